@@ -1,0 +1,88 @@
+# Helpers that keep the per-folder build files short: a library is every .cpp
+# of its folder, a test is every *_test.cpp file.
+
+set(QUILLET_SRC ${CMAKE_SOURCE_DIR}/src)
+set_property(GLOBAL PROPERTY QUILLET_CORE_LIBS "")
+set_property(GLOBAL PROPERTY QUILLET_QT_LIBS "")
+
+# quillet_core_library(NAME DIR [DEPS ...]): Qt-free static library.
+function(quillet_core_library name dir)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${QUILLET_SRC})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${QUILLET_SRC})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY QUILLET_CORE_LIBS ${name})
+endfunction()
+
+# quillet_qt_library(NAME DIR [DEPS ...] [EXCLUDE files...]): Qt Widgets static library.
+function(quillet_qt_library name dir)
+  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+  foreach(x ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/${x}$")
+  endforeach()
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(NOT cpps)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${QUILLET_SRC})
+    target_link_libraries(${name} INTERFACE Qt6::Widgets ${A_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_include_directories(${name} PUBLIC ${QUILLET_SRC})
+  target_link_libraries(${name} PUBLIC Qt6::Widgets ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY QUILLET_QT_LIBS ${name})
+endfunction()
+
+# quillet_core_tests(DIR LIBS...): each DIR/*_test.cpp becomes a test program
+# linked with LIBS; no display needed.
+function(quillet_core_tests dir)
+  set(libs ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  foreach(t ${tests})
+    get_filename_component(base ${t} NAME_WE)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+    string(REPLACE "/" "_" prefix "${rel}")
+    set(exe "t_${prefix}_${base}")
+    add_executable(${exe} ${t})
+    target_link_libraries(${exe} PRIVATE ${libs} GTest::gtest GTest::gtest_main)
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${exe} PRIVATE
+      QUILLET_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/corpus"
+      QUILLET_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES LABELS core)
+  endforeach()
+endfunction()
+
+# quillet_gui_tests(DIR LIBS...): each DIR/*_test.cpp becomes a test program
+# with a QApplication on the offscreen platform, linked with LIBS.
+function(quillet_gui_tests dir)
+  set(qt ${ARGN})
+  set(core "")
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  foreach(t ${tests})
+    get_filename_component(base ${t} NAME_WE)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+    string(REPLACE "/" "_" prefix "${rel}")
+    set(exe "t_${prefix}_${base}")
+    add_executable(${exe} ${t} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${exe} PRIVATE ${qt} ${core} Qt6::Widgets Qt6::Test GTest::gtest)
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${exe} PRIVATE
+      QUILLET_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/corpus"
+      QUILLET_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()

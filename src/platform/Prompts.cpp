@@ -1,0 +1,64 @@
+#include "platform/Prompts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace prompts {
+
+Hooks& hooks() {
+  static Hooks h;
+  return h;
+}
+
+Answer askYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
+  if (hooks().yesNoCancel) return hooks().yesNoCancel(caption, text);
+  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::NoButton, parent);
+  auto* yes = box.addButton("&Yes", QMessageBox::YesRole);
+  auto* no = box.addButton("&No", QMessageBox::NoRole);
+  auto* cancel = box.addButton("Cancel", QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == yes) return Answer::Yes;
+  if (box.clickedButton() == no) return Answer::No;
+  return Answer::Cancel;
+}
+
+QString errorBoxText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
+  return message;
+}
+
+void showError(QWidget* parent, const QString& message) {
+  const QString text = errorBoxText(message);
+  if (hooks().error) return hooks().error(text);
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
+                  parent);
+  box.exec();
+}
+
+void showMessage(QWidget* parent, const QString& text) {
+  if (hooks().message) return hooks().message(text);
+  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                  parent);
+  box.exec();
+}
+
+bool inputText(QWidget* parent, const QString& caption, const QString& prompt, QString& value) {
+  if (hooks().input) return hooks().input(caption, prompt, value);
+  bool ok = false;
+  const QString v = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+  if (ok) value = v;
+  return ok;
+}
+
+void openUrl(const QString& url) {
+  if (hooks().url) return hooks().url(url);
+  QDesktopServices::openUrl(QUrl(url));
+}
+
+}  // namespace prompts

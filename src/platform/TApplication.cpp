@@ -1,0 +1,28 @@
+#include "platform/TApplication.h"
+
+#include <exception>
+
+#include "platform/Prompts.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName("Quillet 1.0");
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    reportException();
+    return true;
+  }
+}
+
+void reportException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    prompts::showError(QApplication::activeWindow(), QString::fromUtf8(e.what()));
+  } catch (...) {
+    prompts::showError(QApplication::activeWindow(), "Unknown error");
+  }
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The editing control: the one class that knows QTextEdit and QTextDocument.
+// Everything else edits the document through the operations below.
+//
+// Positions count the characters of Text(), in which every paragraph break
+// is the two characters CR LF; they are UTF-16 units otherwise. Attributes
+// read back exactly as they were set: the automatic colour stays its own
+// value, sizes are whole points (half points from files are kept), indents
+// are whole points.
+#include <QPoint>
+#include <QString>
+#include <QTextEdit>
+
+#include "richedit/DocumentModel.h"
+
+class TRichEdit;
+
+/// Character attributes of the selection (or of the insertion format when
+/// the selection is empty), or the control's default attributes.
+class TTextAttributes {
+ public:
+  TTextAttributes(TRichEdit* owner, bool defaults) : owner_(owner), defaults_(defaults) {}
+  quillet::TColor Color() const;
+  void setColor(quillet::TColor c);
+  QString Name() const;
+  void setName(const QString& face);
+  int Size() const;  ///< whole points
+  void setSize(int points);
+  quillet::TFontStyles Style() const;
+  void setStyle(quillet::TFontStyles s);
+  /// All four at once, as one undo step.
+  quillet::CharFormat format() const;
+  void setFormat(const quillet::CharFormat& f);
+  /// Takes all attributes of another attribute set.
+  void Assign(const TTextAttributes& other) { setFormat(other.format()); }
+
+ private:
+  TRichEdit* owner_;
+  bool defaults_;
+};
+
+/// Paragraph attributes of every paragraph the selection touches (read from
+/// the first of them).
+class TParaAttributes {
+ public:
+  explicit TParaAttributes(TRichEdit* owner) : owner_(owner) {}
+  quillet::TAlignment Alignment() const;
+  void setAlignment(quillet::TAlignment a);
+  int FirstIndent() const;  ///< points
+  void setFirstIndent(int points);
+  int LeftIndent() const;  ///< points: later lines relative to the first
+  void setLeftIndent(int points);
+  int RightIndent() const;  ///< points
+  void setRightIndent(int points);
+
+ private:
+  TRichEdit* owner_;
+};
+
+/// Search options of FindText.
+enum TSearchType : unsigned { stWholeWord = 1, stMatchCase = 2 };
+
+class TRichEdit : public QTextEdit {
+  Q_OBJECT
+ public:
+  explicit TRichEdit(QWidget* parent = nullptr);
+  ~TRichEdit() override;
+
+  // --- Text -------------------------------------------------------------
+  /// The whole document as plain text, breaks as CR LF.
+  QString Text() const;
+  /// Replaces the whole document; CR LF, CR and LF each end a paragraph.
+  /// The new text takes the current insertion format. Not undoable; clears
+  /// the undo history.
+  void setText(const QString& text);
+  /// Length of Text() without building it.
+  int TextLength() const;
+  /// Empties the document (and the undo history).
+  void Clear();
+
+  // --- Selection --------------------------------------------------------
+  int SelStart() const;
+  /// Moves the caret; the selection becomes empty. Clamped to the text.
+  void setSelStart(int pos);
+  int SelLength() const;
+  /// Selects from SelStart onwards; clamped to the text.
+  void setSelLength(int len);
+  QString SelText() const;
+  /// Replaces the selection ("" deletes it), leaving the caret after the new
+  /// text. Recorded for undo like any edit.
+  void setSelText(const QString& text);
+  void SelectAll();
+  /// Deletes the selection (undoable); nothing when it is empty.
+  void ClearSelection();
+
+  /// Zero-based laid-out line (y) and column (x) of the selection's end.
+  QPoint CaretPos() const;
+  /// Number of laid-out lines: a wrapped paragraph counts each of its lines.
+  int LinesCount() const;
+
+  // --- Attributes -------------------------------------------------------
+  TTextAttributes SelAttributes() { return TTextAttributes(this, false); }
+  TTextAttributes DefAttributes() { return TTextAttributes(this, true); }
+  TParaAttributes Paragraph() { return TParaAttributes(this); }
+
+  // --- Search -----------------------------------------------------------
+  /// Position of the first match that starts at or after `start` and ends
+  /// within start + length, or -1. `options` is a set of TSearchType bits.
+  int FindText(const QString& text, int start, int length, unsigned options) const;
+
+  // --- Clipboard and undo -----------------------------------------------
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  /// Undoes the last recorded edit; returns false when there was none.
+  bool Undo();
+  bool CanUndo() const;
+  /// Groups the edits made until the matching EndUndoGroup into one undo step.
+  void BeginUndoGroup();
+  void EndUndoGroup();
+
+  // --- Whole documents --------------------------------------------------
+  /// The document as a model (for writers).
+  quillet::Document toDocument() const;
+  /// Replaces the document with a model. Not undoable; clears the undo
+  /// history; caret at the start.
+  void loadDocument(const quillet::Document& doc);
+
+  /// Replaces the document with a file read as RTF (a file that is not RTF
+  /// is read as plain text). Throws quillet::FileError ("Cannot open file
+  /// <path>", "Failed to Load Stream"); the document is unchanged then.
+  void LinesLoadFromFile(const QString& path);
+  /// Writes the whole document as RTF, whole or not at all. Throws
+  /// quillet::FileError ("Cannot create file <path>").
+  void LinesSaveToFile(const QString& path) const;
+
+  // --- State switched by the HTML export ----------------------------------
+  bool HideSelection() const { return hideSelection_; }
+  void setHideSelection(bool hide);
+  bool ReadOnly() const { return isReadOnly(); }
+  void setReadOnly(bool ro) { QTextEdit::setReadOnly(ro); }
+
+  /// True while PlainText transfers are on; kept for callers that switch it.
+  bool PlainText() const { return plainText_; }
+  void setPlainText(bool on) { plainText_ = on; }
+
+ signals:
+  /// A key was released (auto-repeat excluded): Qt key and the modifiers
+  /// reported with the release.
+  void keyReleased(int qtKey, quint32 nativeVirtualKey, Qt::KeyboardModifiers modifiers);
+  /// A mouse button was released over the control.
+  void mouseReleased(Qt::MouseButton button);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  QMimeData* createMimeDataFromSelection() const override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  friend class TTextAttributes;
+  friend class TParaAttributes;
+  struct Impl;
+  Impl* d;
+  bool hideSelection_ = false;
+  bool plainText_ = false;
+};

@@ -1,0 +1,60 @@
+// Whole-or-nothing file writing.
+#include "util/SafeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "util/Errors.h"
+
+using namespace quillet;
+namespace fs = std::filesystem;
+
+namespace {
+fs::path freshDir() {
+  auto d = fs::temp_directory_path() / ("quillet-safefile-" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+}  // namespace
+
+TEST(SafeFile, WritesAndReplaces) {
+  const auto dir = freshDir();
+  const std::string path = (dir / "a.txt").string();
+  writeWholeFile(path, "first");
+  writeWholeFile(path, "second");
+  EXPECT_EQ(readWholeFile(path), "second");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+TEST(SafeFile, AbandonedWriteLeavesTheOldFile) {
+  const auto dir = freshDir();
+  const std::string path = (dir / "keep.txt").string();
+  writeWholeFile(path, "good");
+  {
+    SafeFileWriter w(path);
+    w.write("half");
+  }  // no commit: as when a writer throws halfway
+  EXPECT_EQ(readWholeFile(path), "good");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+TEST(SafeFile, ErrorsNameThePath) {
+  const auto dir = freshDir();
+  const std::string missing = (dir / "nope" / "x.txt").string();
+  try {
+    writeWholeFile(missing, "x");
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing);
+  }
+  try {
+    readWholeFile(missing);
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
+  }
+  EXPECT_THROW(readWholeFile(dir.string()), FileError);
+  EXPECT_THROW(writeWholeFile(dir.string(), "x"), FileError);
+}
