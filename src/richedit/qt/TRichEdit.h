@@ -145,9 +145,9 @@ class TRichEdit : public QTextEdit {
   void setPlainText(bool on) { plainText_ = on; }
 
  signals:
-  /// A key was released (auto-repeat excluded): Qt key and the modifiers
-  /// reported with the release.
-  void keyReleased(int qtKey, quint32 nativeVirtualKey, Qt::KeyboardModifiers modifiers);
+  /// A key was released (auto-repeat excluded): the Qt key and the
+  /// modifiers reported with the release.
+  void keyReleased(int qtKey, Qt::KeyboardModifiers modifiers);
   /// A mouse button was released over the control.
   void mouseReleased(Qt::MouseButton button);
 
