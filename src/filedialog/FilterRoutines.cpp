@@ -1,0 +1,79 @@
+#include "filedialog/FilterRoutines.h"
+
+#include "util/StringRoutines.h"
+
+namespace quillet {
+
+std::vector<std::string> splitFilterLines(std::string_view spec) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < spec.size()) {
+    std::size_t end = spec.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(spec.substr(start));
+      break;
+    }
+    lines.emplace_back(spec.substr(start, end - start));
+    start = end + 1;
+    if (spec[end] == '\r' && start < spec.size() && spec[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+std::string FilterTitle(std::string_view Line) {
+  std::string before, after;
+  if (Line.empty()) return {};
+  SplitAt(Line, "|", before, after);
+  return before;
+}
+
+std::string FilterDescription(std::string_view Line) {
+  std::string before, after;
+  if (Line.empty()) return {};
+  SplitAt(Line, "|", before, after);
+  SplitAt(after, "|", before, after);
+  return before;
+}
+
+std::string FilterMask(std::string_view Line) {
+  std::string before, after;
+  if (Line.empty()) return {};
+  SplitAt(Line, "|", before, after);
+  SplitAt(after, "|", before, after);
+  return after;
+}
+
+std::string FilterDescriptions(const std::vector<std::string>& Lines) {
+  std::string result;
+  for (const std::string& line : Lines) {
+    if (line.find('|') != std::string::npos)
+      result += FilterDescription(line);
+    else
+      result += line;
+    result += "\r\n";
+  }
+  return result;
+}
+
+std::string ApplyFilterExt(std::string_view FileName, std::string_view Line) {
+  if (Line.empty() || FileName.empty()) return {};
+  const std::string mask = FilterMask(Line);
+  const std::string_view newExt =
+      mask.empty() ? std::string_view{} : std::string_view(mask).substr(1);
+  std::string result(FileName);
+  SubstituteText(fileExtension(FileName), newExt, result, false, false);
+  return result;
+}
+
+std::string_view fileNamePart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view fileExtension(std::string_view name) {
+  const std::size_t pos = name.find_last_of("./");
+  if (pos == std::string_view::npos || name[pos] != '.') return {};
+  return name.substr(pos);
+}
+
+}  // namespace quillet
