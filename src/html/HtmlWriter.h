@@ -1,6 +1,14 @@
 #pragma once
 // The HTML export: a document and a title become the bytes of an e-book's
 // HTML source (div, span and blockquote elements with inline CSS).
+//
+// The file is Windows-1252 text with CR LF line ends. Its shape is fixed
+// byte for byte because other tools read it: a div per run of paragraphs with
+// one alignment, a span per run of characters with equal attributes, nested
+// blockquotes for indent levels, "<br />" after every paragraph break, and
+// numeric references for "&", "<", ">", bytes above 128 and characters
+// Windows-1252 cannot store.
+#include <memory>
 #include <string>
 
 #include "richedit/DocumentModel.h"
@@ -17,19 +25,28 @@ struct HtmlLastFormat {
 };
 
 /// Streams the HTML of a document, one paragraph at a time, into a ByteSink.
+/// It holds at most one paragraph's output plus one block of bytes, and hands
+/// the sink blocks of about kBlockBytes.
 class HtmlWriter : public ParagraphSink {
  public:
-  /// `title` is UTF-8 and written as typed.
+  static constexpr std::size_t kBlockBytes = 1 << 20;
+
+  /// `title` is UTF-8 and written as typed: no references for "&" or "<";
+  /// characters Windows-1252 cannot store become "&#N;"; a NUL ends it.
   HtmlWriter(std::string title, ByteSink& out);
   ~HtmlWriter() override;
+  HtmlWriter(const HtmlWriter&) = delete;
+  HtmlWriter& operator=(const HtmlWriter&) = delete;
+
   void paragraph(Paragraph& p) override;
+  /// Writes the last paragraph and the closing frame, and flushes everything.
   void finish(Paragraph& last) override;
   /// Valid after finish().
   const HtmlLastFormat& last() const;
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 /// The whole HTML file of a document in memory.
