@@ -1,0 +1,112 @@
+#include "editing/SelectionTracking.h"
+
+#include "editing/CharacterFormatting.h"
+#include "editing/EditCommands.h"
+#include "editing/TComboBox.h"
+#include "html/StyleVocabulary.h"
+#include "platform/TSpeedButton.h"
+#include "richedit/qt/TRichEdit.h"
+
+using namespace quillet;
+
+namespace {
+
+/// Page Up, Page Down, End, Home and the four arrows.
+bool isNavigationKey(int key) {
+  return key >= vk::Prior && key <= vk::Down;
+}
+
+}  // namespace
+
+SelectionTracking::SelectionTracking(TRichEdit* editor, EditorState& state,
+                                     const FormatControls& controls,
+                                     CharacterFormatting& characterFormatting,
+                                     EditCommands& editCommands, MainWindowRoutines routines)
+    : editor_(editor),
+      state_(state),
+      controls_(controls),
+      characterFormatting_(characterFormatting),
+      editCommands_(editCommands),
+      routines_(std::move(routines)) {}
+
+void SelectionTracking::SyncToolBar() {
+  TTextAttributes attrs = editor_->SelAttributes();
+  state_.CurrentFontName = attrs.Name();
+  state_.CurrentFontSize = attrs.Size();
+
+  const std::string family = FaceToFamily(state_.CurrentFontName.toStdString());
+  if (!family.empty()) controls_.cbFontName->setText(QString::fromStdString(family));
+  controls_.cbFontSize->setText(QString::fromStdString(SizeName(state_.CurrentFontSize)));
+
+  // Text from a file may be underlined and struck out at once; the shared
+  // group then leaves only strike-out down while CurrentStyle keeps both.
+  state_.CurrentStyle = attrs.Style();
+  controls_.sbBold->setDown(state_.CurrentStyle & fsBold);
+  controls_.sbItalic->setDown(state_.CurrentStyle & fsItalic);
+  controls_.sbUnderline->setDown(state_.CurrentStyle & fsUnderline);
+  controls_.sbStrikeOut->setDown(state_.CurrentStyle & fsStrikeOut);
+
+  // The alignment group is never all up, so a justified paragraph leaves
+  // the button that was down.
+  state_.CurrentAlignment = editor_->Paragraph().Alignment();
+  controls_.sbAlignLeft->setDown(state_.CurrentAlignment == taLeftJustify);
+  controls_.sbAlignCenter->setDown(state_.CurrentAlignment == taCenter);
+  controls_.sbAlignRight->setDown(state_.CurrentAlignment == taRightJustify);
+}
+
+void SelectionTracking::reEditorMouseUp() {
+  SyncToolBar();
+  if (routines_.UpdateStatusBar) routines_.UpdateStatusBar();
+}
+
+void SelectionTracking::flipAndApply(TSpeedButton* button, void (CharacterFormatting::*apply)()) {
+  button->setDown(!button->Down());
+  (characterFormatting_.*apply)();
+}
+
+void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
+  const bool ctrl = shift & ssCtrl;
+
+  if (editor_->SelLength() > 0) {
+    if (ctrl && key == 'X') editCommands_.CutSelection();
+    if (ctrl && key == 'C') editCommands_.CopySelection();
+    if (ctrl && key == 'V') editCommands_.PasteClipboard();
+    state_.DocumentModified = true;
+    if (state_.CurrentFileName.isEmpty()) state_.CurrentFileName = "untitled.rtf";
+  }
+
+  if (ctrl) {
+    switch (key) {
+      case 'F':
+        if (routines_.ShowFindDialog) routines_.ShowFindDialog();
+        break;
+      case 'H':
+        if (routines_.ShowReplaceDialog) routines_.ShowReplaceDialog();
+        break;
+      case 'B':
+        flipAndApply(controls_.sbBold, &CharacterFormatting::ApplyBold);
+        break;
+      case 'T':
+        flipAndApply(controls_.sbItalic, &CharacterFormatting::ApplyItalic);
+        break;
+      case 'U':
+        flipAndApply(controls_.sbUnderline, &CharacterFormatting::ApplyUnderline);
+        break;
+      case 'K':
+        flipAndApply(controls_.sbStrikeOut, &CharacterFormatting::ApplyStrikeOut);
+        break;
+      case 'S':
+        if (routines_.SaveDocument) routines_.SaveDocument();
+        break;
+      default:
+        break;
+    }
+  }
+
+  if (!isNavigationKey(key) && shift == 0) state_.DocumentModified = true;
+  if (isNavigationKey(key)) SyncToolBar();
+
+  if (routines_.UpdateCaption) routines_.UpdateCaption(state_.CurrentFileName);
+  if (routines_.UpdateStatusBar) routines_.UpdateStatusBar();
+  editor_->setFocus();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Selection tracking and the keyboard: brings the format tool bar and the
+// current format (all but the colour) in step with the text at the caret
+// after a mouse release or a caret-movement key, runs the Ctrl shortcuts on
+// key release, decides from released keys when the document counts as
+// changed, and refreshes caption and status bar after every key release.
+//
+// The main window hands in the editor, its state, the format controls (all
+// of them are written here), the character formatting and edit command
+// objects, and its own routines below. It connects the editor's
+// mouseReleased to reEditorMouseUp and maps keyReleased(qtKey, modifiers)
+// through virtualKeyFromQt and shiftStateOfRelease into reEditorKeyUp.
+#include <QString>
+#include <functional>
+
+#include "editing/EditorState.h"
+#include "editing/FormatControls.h"
+#include "platform/VirtualKeys.h"
+
+class TRichEdit;
+class CharacterFormatting;
+class EditCommands;
+
+/// Main-window routines the keyboard handler runs; an empty one is skipped.
+struct MainWindowRoutines {
+  std::function<void()> ShowFindDialog;
+  std::function<void()> ShowReplaceDialog;
+  std::function<void()> SaveDocument;
+  std::function<void(const QString& fileName)> UpdateCaption;
+  std::function<void()> UpdateStatusBar;
+};
+
+class SelectionTracking {
+ public:
+  SelectionTracking(TRichEdit* editor, EditorState& state, const FormatControls& controls,
+                    CharacterFormatting& characterFormatting, EditCommands& editCommands,
+                    MainWindowRoutines routines);
+
+  /// Face, size, style and alignment at the caret become the current ones
+  /// and are shown on the tool bar. A face outside the three families leaves
+  /// the family box as it was; a justified paragraph leaves the alignment
+  /// buttons as they were. The colour is not refreshed. Sets the boxes'
+  /// texts without running their handlers.
+  void SyncToolBar();
+
+  /// Any mouse button released over the editor.
+  void reEditorMouseUp();
+
+  /// A key released in the editor: `key` is its virtual-key code, `shift`
+  /// the modifiers still held. Runs the Ctrl shortcuts (X, C, V only with a
+  /// selection; F, H, B, T, U, K, S always), marks the document as modified
+  /// for any release while text is selected and for any key other than the
+  /// caret-movement keys released with no modifier, synchronises the tool
+  /// bar after a caret-movement key, then refreshes caption and status bar
+  /// and gives the editor the focus.
+  void reEditorKeyUp(int key, TShiftState shift);
+
+ private:
+  void flipAndApply(TSpeedButton* button, void (CharacterFormatting::*apply)());
+
+  TRichEdit* editor_;
+  EditorState& state_;
+  FormatControls controls_;
+  CharacterFormatting& characterFormatting_;
+  EditCommands& editCommands_;
+  MainWindowRoutines routines_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The status bar of the main window: caret line and column, line and
+// character counts, and the Caps Lock and Num Lock states. It is refreshed
+// only when UpdateStatusBar is called (after mouse and key releases in the
+// editor, on repaint, after New, Open and Save), not continuously.
+//
+// The main window hands in the editor and its TStatusBar (the constructor
+// gives the bar its five panels), connects the bar's resized() to
+// StatusBar1Resize and calls UpdateStatusBar at those moments. Tests may
+// hand in their own reading of the lock keys.
+#include <functional>
+
+#include "platform/LockKeys.h"
+
+class TRichEdit;
+class TStatusBar;
+
+class StatusBar {
+ public:
+  using LockReader = std::function<lockkeys::State()>;
+
+  StatusBar(TRichEdit* editor, TStatusBar* bar, LockReader readLocks = lockkeys::current);
+
+  /// Panel 0: "line : column" of the selection's end, both from 1.
+  /// Panel 1: "Lines: n     Chars: m", laid-out lines without an empty last
+  /// one, characters with each break counted as two. Panels 2 and 3: "CAPS"
+  /// and "NUM" when those locks are on, else empty.
+  void UpdateStatusBar();
+  /// Shares the bar's width out: panels 0 and 1 get (width - 110) / 2 each,
+  /// never less than 0; the other three keep 50, 50 and 10.
+  void StatusBar1Resize();
+
+ private:
+  TRichEdit* editor_;
+  TStatusBar* bar_;
+  LockReader readLocks_;
+};

@@ -1,0 +1,70 @@
+#include "editing/TStatusBar.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+
+namespace {
+constexpr int kHeight = 19;
+constexpr int kTextMargin = 2;
+}  // namespace
+
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
+  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TStatusBar::setPanels(std::vector<TStatusPanel> panels) {
+  for (auto& p : panels) p.Width = std::max(0, p.Width);
+  panels_ = std::move(panels);
+  update();
+}
+
+void TStatusBar::setPanelText(int i, const QString& text) {
+  auto& p = panels_.at(std::size_t(i));
+  if (p.Text == text) return;
+  p.Text = text;
+  update();
+}
+
+void TStatusBar::setPanelWidth(int i, int width) {
+  auto& p = panels_.at(std::size_t(i));
+  width = std::max(0, width);
+  if (p.Width == width) return;
+  p.Width = width;
+  update();
+}
+
+QSize TStatusBar::sizeHint() const {
+  int w = 0;
+  for (const auto& p : panels_) w += p.Width;
+  return QSize(w, kHeight);
+}
+
+void TStatusBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  int x = 0;
+  for (const auto& p : panels_) {
+    if (p.Width > 0) {
+      const QRect r(x, 0, p.Width, height());
+      if (p.Bevel) {
+        QStyleOptionFrame opt;
+        opt.initFrom(this);
+        opt.rect = r.adjusted(0, 1, -1, -1);
+        opt.state |= QStyle::State_Sunken;
+        opt.lineWidth = 1;
+        opt.frameShape = QFrame::Panel;
+        style()->drawPrimitive(QStyle::PE_Frame, &opt, &painter, this);
+      }
+      painter.drawText(r.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                       int(p.Alignment | Qt::AlignVCenter), p.Text);
+    }
+    x += p.Width;
+  }
+}
+
+void TStatusBar::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  emit resized();
+}
