@@ -9,6 +9,8 @@
 #include "html/HtmlWriter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "html/StyleVocabulary.h"
 #include "util/Codepage.h"
@@ -45,6 +47,33 @@ constexpr bool isSpecial(unsigned char c) {
   return c == '&' || c == '<' || c == '>';
 }
 
+/// Length of the longest prefix of s written unchanged: ASCII other than
+/// "&", "<" and ">". Looks at eight bytes at a time; a block that may hold a
+/// byte to stop at is checked byte by byte.
+std::size_t plainPrefix(const char* s, std::size_t n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  std::size_t j = 0;
+  for (;;) {
+    while (j + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, s + j, 8);
+      // "<" and ">" differ only in bit 1.
+      if ((w & kHighs) | hasZeroByte(w ^ (kOnes * '&')) |
+          hasZeroByte((w | (kOnes * 2)) ^ (kOnes * '>')))
+        break;
+      j += 8;
+    }
+    const std::size_t end = std::min(n, j + 8);
+    for (; j < end; ++j) {
+      const auto c = static_cast<unsigned char>(s[j]);
+      if (c >= 0x80 || isSpecial(c)) return j;
+    }
+    if (j == n) return n;
+  }
+}
+
 /// Document text: "&", "<", ">" and bytes above 128 become "&#N;", 128 (the
 /// euro sign) stays a byte, and characters 1252 cannot store become their
 /// code point's reference.
@@ -52,12 +81,7 @@ void appendText(std::string& out, std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
-    std::size_t j = i;
-    while (j < n) {
-      const auto c = static_cast<unsigned char>(text[j]);
-      if (c >= 0x80 || isSpecial(c)) break;
-      ++j;
-    }
+    const std::size_t j = i + plainPrefix(text.data() + i, n - i);
     out.append(text.data() + i, j - i);
     if (j == n) break;
     const auto c = static_cast<unsigned char>(text[j]);
@@ -72,7 +96,7 @@ void appendText(std::string& out, std::string_view text) {
     if (b == 0x80)
       out.push_back(static_cast<char>(0x80));
     else
-      appendReference(out, b > 0 ? static_cast<std::uint32_t>(b) : static_cast<std::uint32_t>(cp));
+      appendReference(out, b >= 0 ? static_cast<std::uint32_t>(b) : static_cast<std::uint32_t>(cp));
   }
 }
 
@@ -135,8 +159,30 @@ class Builder {
     return p.mark;
   }
 
+  /// Span tags of recently seen attributes: text tends to switch between a
+  /// few formats (plain and italic), and building a tag is slow beside
+  /// copying it.
+  struct CachedTag {
+    CharFormat format;
+    std::string tag;
+  };
+  std::array<CachedTag, 4> tags;
+  std::size_t tagCount = 0;
+  std::size_t nextTag = 0;
+
+  const std::string& spanTag(const CharFormat& f) {
+    for (std::size_t k = 0; k < tagCount; ++k)
+      if (sameAttributes(tags[k].format, f)) return tags[k].tag;
+    CachedTag& slot = tags[nextTag];
+    nextTag = (nextTag + 1) % tags.size();
+    tagCount = std::min(tagCount + 1, tags.size());
+    slot.format = f;
+    slot.tag = SpanTag(f);
+    return slot.tag;
+  }
+
   void openSpan(const CharFormat& f) {
-    buf += SpanTag(f);
+    buf += spanTag(f);
     span = f;
   }
 
