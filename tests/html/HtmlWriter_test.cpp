@@ -350,6 +350,7 @@ Document randomDocument(std::mt19937& rng) {
   static const int indents[] = {0, 940, 959, 960, 1920, 2000, 5760, -959, -960, -2000, 19200};
   static const char* pieces[] = {"a",
                                  "bc ",
+                                 "plain text, ",
                                  " ",
                                  "&",
                                  "<",
@@ -383,7 +384,9 @@ Document randomDocument(std::mt19937& rng) {
     const int runs = rng() % 4;
     for (int r = 0; r < runs; ++r) {
       std::string text;
-      const int n = rng() % 4;  // 0: an empty run, which holds no character
+      // Some long runs, so whole blocks of plain text are skipped at once; 0
+      // makes an empty run, which holds no character.
+      const int n = rng() % 8 == 0 ? rng() % 40 : rng() % 4;
       for (int c = 0; c < n; ++c) text += pick(pieces);
       p.runs.push_back(
           Run{text, rng() % 3 ? randomFormat() : (p.runs.empty() ? kSans : p.runs.back().format)});
