@@ -112,7 +112,7 @@ void ShowHTMLProperties(QWidget* parent) {
       delete Properties;
       Properties = nullptr;
     }
-  } free;
+  } freeOnReturn;
   Properties->ebTitle->setText(HTMLTitle);
   Properties->exec();
   const QString typed = Properties->ebTitle->text();
