@@ -1,0 +1,533 @@
+#include "filedialog/qt/TLsFilelistView27.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileIconProvider>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeDatabase>
+#include <QStackedLayout>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <algorithm>
+
+#include "filedialog/qt/FolderPath.h"
+#include "platform/Prompts.h"
+
+using ItemKind = TLsFilelistView27::ItemKind;
+
+namespace filelist {
+
+struct Entry {
+  QString caption;
+  QString path;  ///< folder joined with the name; a drive's root ends in "/"
+  ItemKind kind;
+  QFileInfo info;
+  QString fsType;  ///< drives only
+};
+
+/// The items of one folder (or of the drive view) in display order, with
+/// icons and type names looked up once per extension, never per file.
+class FileListModel : public QAbstractTableModel {
+ public:
+  enum Column { ColName, ColSize, ColType, ColModified, ColumnCount };
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void setEntries(std::vector<Entry> entries) {
+    beginResetModel();
+    entries_ = std::move(entries);
+    endResetModel();
+  }
+  const Entry& at(int row) const { return entries_[static_cast<std::size_t>(row)]; }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : ColumnCount;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const Entry& e = at(index.row());
+    switch (role) {
+      case Qt::DisplayRole:
+        switch (index.column()) {
+          case ColName:
+            return e.caption;
+          case ColSize:
+            return sizeText(e);
+          case ColType:
+            return typeName(e);
+          case ColModified:
+            return modifiedText(e);
+        }
+        return {};
+      case Qt::DecorationRole:
+        return index.column() == ColName ? QVariant(icon(e)) : QVariant();
+      case Qt::TextAlignmentRole:
+        if (index.column() == ColSize) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    return {};
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    static const char* const kTitles[] = {"Name", "Size", "Type", "Modified"};
+    return QString::fromLatin1(kTitles[section]);
+  }
+
+ private:
+  static QString sizeText(const Entry& e) {
+    if (e.kind != ItemKind::File) return {};
+    const qint64 kb = (e.info.size() + 1023) / 1024;
+    return QLocale().toString(kb) + QStringLiteral(" KB");
+  }
+
+  static QString modifiedText(const Entry& e) {
+    if (e.kind != ItemKind::File && e.kind != ItemKind::Folder) return {};
+    const QDateTime t = e.info.lastModified();
+    return QLocale().toString(t.date(), QLocale::ShortFormat) + ' ' +
+           t.time().toString(QStringLiteral("HH:mm:ss"));
+  }
+
+  QString typeName(const Entry& e) const {
+    switch (e.kind) {
+      case ItemKind::Parent:
+        return {};
+      case ItemKind::Drive:
+        return e.fsType;
+      case ItemKind::Folder:
+        return QStringLiteral("Folder");
+      case ItemKind::File:
+        break;
+    }
+    const QString suffix = e.info.suffix().toLower();
+    auto it = typeNames_.constFind(suffix);
+    if (it != typeNames_.constEnd()) return *it;
+    const QMimeType mt = mimeFor(e);
+    QString name = mt.isDefault() ? QString() : mt.comment();
+    if (name.isEmpty())
+      name = suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    typeNames_.insert(suffix, name);
+    return name;
+  }
+
+  QIcon icon(const Entry& e) const {
+    switch (e.kind) {
+      case ItemKind::Parent:
+        return QIcon::fromTheme(QStringLiteral("go-up"), icons_.icon(QFileIconProvider::Folder));
+      case ItemKind::Drive:
+        return icons_.icon(QFileIconProvider::Drive);
+      case ItemKind::Folder:
+        return icons_.icon(QFileIconProvider::Folder);
+      case ItemKind::File:
+        break;
+    }
+    const QString suffix = e.info.suffix().toLower();
+    auto it = fileIcons_.constFind(suffix);
+    if (it != fileIcons_.constEnd()) return *it;
+    const QMimeType mt = mimeFor(e);
+    QIcon result = QIcon::fromTheme(mt.iconName());
+    if (result.isNull()) result = QIcon::fromTheme(mt.genericIconName());
+    if (result.isNull()) result = icons_.icon(QFileIconProvider::File);
+    fileIcons_.insert(suffix, result);
+    return result;
+  }
+
+  // By name alone: reading the file's content to guess its type would cost
+  // a disk read per file.
+  QMimeType mimeFor(const Entry& e) const {
+    return mimeDb_.mimeTypeForFile(e.info.fileName(), QMimeDatabase::MatchExtension);
+  }
+
+  std::vector<Entry> entries_;
+  QFileIconProvider icons_;
+  QMimeDatabase mimeDb_;
+  mutable QHash<QString, QIcon> fileIcons_;
+  mutable QHash<QString, QString> typeNames_;
+};
+
+namespace {
+
+char16_t fold(QChar c) {
+  return c.toCaseFolded().unicode();
+}
+
+/// Whole-name wildcard match ("*" any run, "?" one character), ignoring case.
+bool globMatch(QStringView pat, QStringView name) {
+  qsizetype p = 0, n = 0, starP = -1, starN = 0;
+  while (n < name.size()) {
+    if (p < pat.size() && pat[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pat.size() && (pat[p] == '?' || fold(pat[p]) == fold(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP >= 0) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == '*') ++p;
+  return p == pat.size();
+}
+
+QStringView extensionOf(QStringView name) {
+  const qsizetype dot = name.lastIndexOf('.');
+  return dot < 0 ? QStringView() : name.mid(dot);
+}
+
+bool lessByName(const Entry& a, const Entry& b) {
+  const int c = a.caption.compare(b.caption, Qt::CaseInsensitive);
+  return c != 0 ? c < 0 : a.caption < b.caption;
+}
+
+}  // namespace
+}  // namespace filelist
+
+using filelist::Entry;
+using filelist::FileListModel;
+
+/// One of the list's two views; it hands mouse releases and its keys to the
+/// list after (for keys: instead of) its own handling.
+template <class Base>
+class FileListPane : public Base {
+ public:
+  explicit FileListPane(TLsFilelistView27* owner) : Base(owner), owner_(owner) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    Base::mouseReleaseEvent(e);
+    owner_->mouseReleased(e->button());
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+      if (owner_->handleKey(e->key())) return e->accept();
+    }
+    Base::keyPressEvent(e);
+  }
+
+ private:
+  TLsFilelistView27* owner_;
+};
+
+TLsFilelistView27::TLsFilelistView27(QWidget* parent)
+    : QWidget(parent), model_(new FileListModel(this)) {
+  listView_ = new FileListPane<QListView>(this);
+  treeView_ = new FileListPane<QTreeView>(this);
+  for (QAbstractItemView* v :
+       {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(treeView_)}) {
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setContextMenuPolicy(Qt::CustomContextMenu);
+    v->setModel(model_);
+    connect(v, &QAbstractItemView::clicked, this, &TLsFilelistView27::itemClicked);
+    connect(v, &QAbstractItemView::doubleClicked, this, &TLsFilelistView27::itemDoubleClicked);
+    connect(v, &QWidget::customContextMenuRequested, this, &TLsFilelistView27::showContextMenu);
+  }
+  // Both views show the same highlight.
+  QItemSelectionModel* own = treeView_->selectionModel();
+  treeView_->setSelectionModel(listView_->selectionModel());
+  delete own;
+
+  treeView_->setRootIsDecorated(false);
+  treeView_->setItemsExpandable(false);
+  treeView_->setUniformRowHeights(true);
+  treeView_->setAllColumnsShowFocus(true);
+  treeView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  treeView_->header()->setStretchLastSection(false);
+  treeView_->setColumnWidth(FileListModel::ColName, 180);
+  treeView_->setColumnWidth(FileListModel::ColSize, 70);
+  treeView_->setColumnWidth(FileListModel::ColType, 110);
+  treeView_->setColumnWidth(FileListModel::ColModified, 130);
+
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  stack_->addWidget(listView_);
+  stack_->addWidget(treeView_);
+  setFocusProxy(listView_);
+
+  contextMenu_ = new QMenu(this);
+  applySelectionMode();
+  setViewStyle(vsList);
+  showDrives();
+}
+
+TLsFilelistView27::~TLsFilelistView27() = default;
+
+QString TLsFilelistView27::Directory() const {
+  return dir_.isEmpty() ? filelist::kDrives : dir_;
+}
+
+void TLsFilelistView27::setDirectory(const QString& dir) {
+  changeTo(dir);
+}
+
+bool TLsFilelistView27::changeTo(const QString& value) {
+  if (filelist::isDrives(value)) {
+    if (dir_.isEmpty()) return false;
+    showDrives();
+    return true;
+  }
+  // Compared exactly: on this system two names that differ in case are two
+  // folders.
+  const QString dir = filelist::folderPath(value);
+  if (dir.isEmpty() || dir == dir_ || !QFileInfo(dir).isDir()) return false;
+  QDir::setCurrent(dir);  // a folder we may list but not enter is still shown
+  dir_ = dir;
+  fill();
+  return true;
+}
+
+void TLsFilelistView27::setMask(const QString& mask) {
+  if (mask == mask_) return;
+  mask_ = mask;
+  patterns_.clear();
+  bool all = false;
+  for (const QString& part : mask.split(';')) {
+    const QString p = part.trimmed();
+    if (p.isEmpty()) continue;
+    if (p == QLatin1String("*") || p == QLatin1String("*.*")) all = true;
+    patterns_.push_back(p);
+  }
+  if (all) patterns_.clear();
+  if (!dir_.isEmpty()) fill();
+}
+
+bool TLsFilelistView27::matchesMask(const QString& name) const {
+  if (patterns_.empty()) return true;
+  const QStringView ext = filelist::extensionOf(name);
+  for (const QString& p : patterns_) {
+    if (filelist::globMatch(p, name) && filelist::globMatch(filelist::extensionOf(p), ext))
+      return true;
+  }
+  return false;
+}
+
+void TLsFilelistView27::setMultiSelect(bool on) {
+  multiSelect_ = on;
+  applySelectionMode();
+}
+
+void TLsFilelistView27::applySelectionMode() {
+  const auto mode =
+      multiSelect_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+  listView_->setSelectionMode(mode);
+  treeView_->setSelectionMode(mode);
+}
+
+void TLsFilelistView27::setViewStyle(TViewStyle style) {
+  const bool hadFocus = currentView()->hasFocus();
+  viewStyle_ = style;
+  if (style == vsReport) {
+    stack_->setCurrentWidget(treeView_);
+  } else {
+    const bool large = style == vsIcon;
+    listView_->setViewMode(large ? QListView::IconMode : QListView::ListMode);
+    listView_->setMovement(QListView::Static);
+    listView_->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+    listView_->setFlow(style == vsList ? QListView::TopToBottom : QListView::LeftToRight);
+    listView_->setWrapping(true);
+    listView_->setResizeMode(QListView::Adjust);
+    listView_->setWordWrap(large);
+    listView_->setGridSize(large ? QSize(88, 64) : QSize());
+    stack_->setCurrentWidget(listView_);
+  }
+  setFocusProxy(currentView());
+  if (hadFocus) currentView()->setFocus();
+}
+
+QAbstractItemView* TLsFilelistView27::currentView() const {
+  return static_cast<QAbstractItemView*>(stack_->currentWidget());
+}
+
+QAbstractItemView* TLsFilelistView27::listPane() const {
+  return listView_;
+}
+
+QAbstractItemView* TLsFilelistView27::detailsPane() const {
+  return treeView_;
+}
+
+int TLsFilelistView27::ItemCount() const {
+  return model_->rowCount();
+}
+
+QString TLsFilelistView27::ItemCaption(int i) const {
+  return model_->at(i).caption;
+}
+
+ItemKind TLsFilelistView27::ItemKindAt(int i) const {
+  return model_->at(i).kind;
+}
+
+bool TLsFilelistView27::ItemSelected(int i) const {
+  return listView_->selectionModel()->isSelected(model_->index(i, 0));
+}
+
+int TLsFilelistView27::SelCount() const {
+  return static_cast<int>(SelectedItems().size());
+}
+
+std::vector<int> TLsFilelistView27::SelectedItems() const {
+  // The details view highlights whole rows, the others the name column only.
+  std::vector<int> rows;
+  for (const QModelIndex& idx : listView_->selectionModel()->selectedIndexes())
+    if (idx.column() == 0) rows.push_back(idx.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+QString TLsFilelistView27::ItemPath(int i) const {
+  return model_->at(i).path;
+}
+
+void TLsFilelistView27::showDrives() {
+  dir_.clear();
+  std::vector<Entry> drives;
+  for (const QString& root : filelist::mountedFolders()) {
+    const QFileInfo info(root);
+    drives.push_back({root, filelist::folderPath(root), ItemKind::Drive, info,
+                      QString::fromLatin1(QStorageInfo(root).fileSystemType())});
+  }
+  model_->setEntries(std::move(drives));
+  clickedRow_ = -1;
+  currentView()->selectionModel()->setCurrentIndex(model_->index(0, 0),
+                                                   QItemSelectionModel::NoUpdate);
+}
+
+void TLsFilelistView27::fill() {
+  std::vector<Entry> folders, files;
+  // Without QDir::System: no sockets, pipes, devices or broken links.
+  QDirIterator it(dir_, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo fi = it.fileInfo();
+    const QString name = fi.fileName();
+    if (fi.isDir())
+      folders.push_back({name, dir_ + name, ItemKind::Folder, fi, QString()});
+    else if (matchesMask(name))
+      files.push_back({name, dir_ + name, ItemKind::File, fi, QString()});
+  }
+  std::sort(folders.begin(), folders.end(), filelist::lessByName);
+  std::sort(files.begin(), files.end(), filelist::lessByName);
+
+  std::vector<Entry> entries;
+  entries.reserve(folders.size() + files.size() + 1);
+  entries.push_back({QStringLiteral(" Parent"), dir_ + QStringLiteral(".."), ItemKind::Parent,
+                     QFileInfo(), QString()});
+  std::move(folders.begin(), folders.end(), std::back_inserter(entries));
+  std::move(files.begin(), files.end(), std::back_inserter(entries));
+  model_->setEntries(std::move(entries));
+  clickedRow_ = -1;
+  // The first entry takes the keyboard focus without being highlighted.
+  currentView()->selectionModel()->setCurrentIndex(model_->index(0, 0),
+                                                   QItemSelectionModel::NoUpdate);
+  currentView()->scrollToTop();
+}
+
+void TLsFilelistView27::Refresh() {
+  if (dir_.isEmpty())
+    showDrives();
+  else
+    fill();
+}
+
+void TLsFilelistView27::OneLevelUp() {
+  if (dir_.isEmpty()) return;
+  bool moved;
+  if (dir_ == QLatin1String("/")) {
+    showDrives();
+    moved = true;
+  } else {
+    moved = changeTo(QFileInfo(dir_.chopped(1)).path());
+  }
+  if (moved) emit Navigated();
+}
+
+void TLsFilelistView27::NewFolder() {
+  if (dir_.isEmpty()) return;
+  QString name;
+  if (!prompts::inputText(this, QStringLiteral("Add New Folder"),
+                          QStringLiteral("Enter new folder name"), name) ||
+      name.isEmpty())
+    return;
+  const QString path = dir_ + name;
+  if (QFileInfo::exists(path)) {
+    prompts::showMessage(this, path + QStringLiteral(" already exists"));
+    return;
+  }
+  if (!QDir().mkdir(path)) {
+    prompts::showError(this, QStringLiteral("Cannot create folder ") + path);
+    return;
+  }
+  fill();
+}
+
+void TLsFilelistView27::openItem(int row) {
+  if (row < 0 || row >= ItemCount()) return;
+  const Entry& e = model_->at(row);
+  switch (e.kind) {
+    case ItemKind::Parent:
+      OneLevelUp();
+      return;
+    case ItemKind::Drive:
+    case ItemKind::Folder:
+      if (changeTo(e.path)) emit Navigated();
+      return;
+    case ItemKind::File:
+      return;
+  }
+}
+
+void TLsFilelistView27::itemClicked(const QModelIndex& index) {
+  clickedRow_ = index.row();
+  emit Click();
+}
+
+void TLsFilelistView27::itemDoubleClicked(const QModelIndex& index) {
+  clickedRow_ = index.row();
+  openItem(index.row());
+  emit DblClick();
+}
+
+void TLsFilelistView27::mouseReleased(Qt::MouseButton button) {
+  emit MouseUp(button);
+}
+
+bool TLsFilelistView27::handleKey(int key) {
+  switch (key) {
+    case Qt::Key_Backspace:
+      OneLevelUp();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Opens folders, drives and the parent entry; a file stays as it is.
+      openItem(currentView()->currentIndex().row());
+      return true;
+  }
+  return false;
+}
+
+void TLsFilelistView27::showContextMenu(const QPoint& pos) {
+  const QModelIndex index = currentView()->indexAt(pos);
+  contextMenu_->clear();
+  if (index.isValid() && model_->at(index.row()).kind != ItemKind::File) {
+    const int row = index.row();
+    contextMenu_->addAction(QStringLiteral("Open"), this, [this, row] { openItem(row); });
+  }
+  if (!dir_.isEmpty())
+    contextMenu_->addAction(QStringLiteral("New Folder"), this, &TLsFilelistView27::NewFolder);
+  contextMenu_->addAction(QStringLiteral("Refresh"), this, &TLsFilelistView27::Refresh);
+  contextMenu_->popup(currentView()->viewport()->mapToGlobal(pos));
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The file dialog's file list: one folder's subfolders and matching files, or
+// the drive view (the mounted volumes). It opens folders on a double-click or
+// Enter, goes up on Backspace, creates folders, and shows its entries in four
+// view styles. It reports clicks, double-clicks and mouse releases after its
+// own handling of them, so the dialog sees the list's new state.
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QAbstractItemView;
+class QListView;
+class QMenu;
+class QModelIndex;
+class QPoint;
+class QStackedLayout;
+class QTreeView;
+
+namespace filelist {
+class FileListModel;
+}
+template <class Base>
+class FileListPane;
+
+class TLsFilelistView27 : public QWidget {
+  Q_OBJECT
+ public:
+  /// Large icons, small icons, list in columns, details with columns.
+  enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+  enum class ItemKind { Parent, Drive, Folder, File };
+
+  explicit TLsFilelistView27(QWidget* parent = nullptr);
+  ~TLsFilelistView27() override;
+
+  /// The folder shown, always ending in "/", or "Drives" in the drive view.
+  QString Directory() const;
+  /// "Drives" (any case) shows the drive view. An existing folder is shown
+  /// and becomes the process's current directory; a folder that does not
+  /// exist, or the folder already shown, changes nothing.
+  void setDirectory(const QString& dir);
+
+  /// Patterns separated by ";", such as "*.rtf" or "*.htm;*.html". A file is
+  /// listed when its whole name matches a pattern, ignoring case, so "*.htm"
+  /// does not list ".html" files; "*" and "*.*" list every file. Folders are
+  /// listed whatever the mask.
+  QString Mask() const { return mask_; }
+  void setMask(const QString& mask);
+
+  bool MultiSelect() const { return multiSelect_; }
+  void setMultiSelect(bool on);
+
+  TViewStyle ViewStyle() const { return viewStyle_; }
+  void setViewStyle(TViewStyle style);
+
+  /// The items in display order: the parent entry, folders, then files.
+  int ItemCount() const;
+  QString ItemCaption(int i) const;
+  ItemKind ItemKindAt(int i) const;
+  bool ItemSelected(int i) const;
+  /// Number of highlighted items.
+  int SelCount() const;
+  /// The highlighted items' rows in display order.
+  std::vector<int> SelectedItems() const;
+
+  /// Item i's full path: the folder joined with its name (".." for the
+  /// parent entry); a drive's path is its root folder, ending in "/".
+  QString ItemPath(int i) const;
+  /// The row the user last clicked, or -1.
+  int ClickedItem() const { return clickedRow_; }
+
+  /// From a folder to its parent; from the root to the drive view; nothing
+  /// in the drive view.
+  void OneLevelUp();
+  /// Asks for a name ("Add New Folder"), refuses one that exists with
+  /// "<path> already exists", otherwise creates it and refills the list.
+  /// Does nothing in the drive view.
+  void NewFolder();
+  /// Lists the shown folder again.
+  void Refresh();
+
+  /// The view showing the items now.
+  QAbstractItemView* currentView() const;
+  /// The view of the three list styles and that of the details style, for
+  /// the window's tab order.
+  QAbstractItemView* listPane() const;
+  QAbstractItemView* detailsPane() const;
+
+ signals:
+  void Click();
+  void DblClick();
+  void MouseUp(Qt::MouseButton button);
+  /// The list moved to another folder on its own (double-click, keys, its
+  /// context menu, OneLevelUp), not through setDirectory.
+  void Navigated();
+
+ private:
+  friend class filelist::FileListModel;
+  template <class>
+  friend class FileListPane;
+
+  void fill();
+  void showDrives();
+  bool changeTo(const QString& dir);
+  void openItem(int row);
+  void itemClicked(const QModelIndex& index);
+  void itemDoubleClicked(const QModelIndex& index);
+  void mouseReleased(Qt::MouseButton button);
+  bool handleKey(int key);
+  void showContextMenu(const QPoint& pos);
+  void applySelectionMode();
+  bool matchesMask(const QString& name) const;
+
+  QString dir_;  // "" while the drive view is shown
+  QString mask_ = QStringLiteral("*.*");
+  std::vector<QString> patterns_;  // lower-case; empty means every file
+  bool multiSelect_ = false;
+  TViewStyle viewStyle_ = vsList;
+  int clickedRow_ = -1;
+
+  filelist::FileListModel* model_;
+  QStackedLayout* stack_;
+  QListView* listView_;
+  QTreeView* treeView_;
+  QMenu* contextMenu_;
+};

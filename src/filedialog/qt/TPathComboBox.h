@@ -1,0 +1,29 @@
+#pragma once
+// The file dialog's folder combo: the drive view, the mounted volumes, and
+// the chain of folders from the volume down to the current path, indented,
+// with the desktop's icons. Picking an entry moves the path there.
+#include <QComboBox>
+#include <QString>
+
+class TPathComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit TPathComboBox(QWidget* parent = nullptr);
+
+  /// The folder shown, ending in "/", or "Drives" for the drive view.
+  QString Path() const { return path_; }
+  /// Adds the trailing "/" when missing (the folder need not exist). A path
+  /// equal to the current one changes nothing; otherwise the entries are
+  /// rebuilt and Change is raised. An empty path is ignored.
+  void setPath(const QString& path);
+
+ signals:
+  /// The path changed, by the user's pick or by setPath.
+  void Change();
+
+ private:
+  void rebuild();
+  void entryPicked(int index);
+
+  QString path_;
+};
