@@ -25,9 +25,11 @@ bool sameAttributes(const CharFormat& a, const CharFormat& b) {
   return a.color == b.color && a.points() == b.points() && a.style == b.style && a.name == b.name;
 }
 
-/// A level below zero would close blockquotes that were never opened.
+/// A level below zero would close blockquotes that were never opened. Each
+/// level costs a line per level on every change, so an absurd indent from a
+/// file (millions of points) would make the output grow with its square.
 int paragraphLevel(const ParaFormat& f) {
-  return std::max(0, IndentLevel(f.firstIndentPoints()));
+  return std::clamp(IndentLevel(f.firstIndentPoints()), 0, HtmlWriter::kMaxLevel);
 }
 
 void appendReference(std::string& out, std::uint32_t n) {

@@ -30,6 +30,10 @@ struct HtmlLastFormat {
 class HtmlWriter : public ParagraphSink {
  public:
   static constexpr std::size_t kBlockBytes = 1 << 20;
+  /// Deepest blockquote nesting written: 3072 points of indent, far beyond
+  /// any page (the indent commands stop at level 6). Deeper paragraphs are
+  /// written at this level, shallower than zero at level 0.
+  static constexpr int kMaxLevel = 64;
 
   /// `title` is UTF-8 and written as typed: no references for "&" or "<";
   /// characters Windows-1252 cannot store become "&#N;"; a NUL ends it.

@@ -124,7 +124,8 @@ std::string referenceHtml(const Document& doc, const std::string& title, HtmlLas
       curAlign = c.p->alignment;
       o += "</span></div>\r\n" + DivTag(curAlign) + span(*c.f);
     }
-    const int level = std::max(0, c.p->firstIndent / kTwipsPerPoint / IndentStep);
+    const int level =
+        std::clamp(c.p->firstIndent / kTwipsPerPoint / IndentStep, 0, HtmlWriter::kMaxLevel);
     if (level > open) {
       o += "</span>";
       for (int b = open; b <= level - 1; ++b) o += "\r\n" + spaces(b) + "<blockquote>";
@@ -295,6 +296,19 @@ TEST(HtmlWriter, Bodies) {
   }
 }
 
+TEST(HtmlWriter, AbsurdIndentStopsAtTheDeepestLevel) {
+  // 100 million points would be two million levels, written on every change.
+  const Document d = Doc().para(taLeftJustify, 100000000).run("a").para().run("b").d;
+  const std::string html = writeHtml(d, "");
+  std::size_t opened = 0;
+  for (std::size_t at = 0; (at = html.find("<blockquote>", at)) != std::string::npos; ++at)
+    ++opened;
+  EXPECT_EQ(opened, static_cast<std::size_t>(HtmlWriter::kMaxLevel));
+  EXPECT_NE(html.find("\r\n" + std::string(2 * (HtmlWriter::kMaxLevel - 1), ' ') + "<blockquote>"),
+            std::string::npos);
+  EXPECT_LT(html.size(), 20000u);
+}
+
 TEST(HtmlWriter, TitleIsWrittenAsTyped) {
   struct Row {
     const char* typed;
@@ -347,7 +361,8 @@ Document randomDocument(std::mt19937& rng) {
   static const TColor colors[] = {clBlack, clWindowText, 0x0000FF, 0x000008};
   static const char* faces[] = {"Arial", "Times New Roman", "Courier New", "Verdana", "arial"};
   static const int halfPoints[] = {20, 21, 14, 48, 52, 18, 19};
-  static const int indents[] = {0, 940, 959, 960, 1920, 2000, 5760, -959, -960, -2000, 19200};
+  static const int indents[] = {0,    940,  959,  960,   1920,  2000,
+                                5760, -959, -960, -2000, 19200, 2000000000};
   static const char* pieces[] = {"a",
                                  "bc ",
                                  "plain text, ",
