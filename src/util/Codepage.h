@@ -19,8 +19,26 @@ bool isValidUtf8(std::string_view s);
 
 /// The code point of byte b in Windows code page `codepage`. Code pages the
 /// program does not know are read as 1252. Bytes a page leaves undefined map
-/// to the C1 control of the same value, as Windows does.
+/// to the code point of the same value (a C1 control), as Windows does.
+/// Single-byte pages known: 1250-1258, 874, 437, 850 and 10000 (Mac Roman).
+/// A multi-byte page gives the byte's value for ASCII and U+FFFD otherwise.
 char32_t decodeByte(int codepage, unsigned char b);
+
+/// Characters of bytes 0x80..0xFF of a single-byte page (1252 for pages the
+/// program does not know), or nullptr for a multi-byte page.
+const char16_t* singleByteHighHalf(int codepage);
+
+/// True for the pages whose characters may take several bytes: 932, 936,
+/// 949, 950, 1361 and 65001 (UTF-8).
+bool isMultiByteCodepage(int codepage);
+
+/// Appends the UTF-8 form of `bytes` read in `codepage`. Malformed or
+/// incomplete sequences of a multi-byte page become U+FFFD, one byte at a time.
+void appendDecoded(std::string& out, int codepage, std::string_view bytes);
+
+/// The Windows code page of a font character set (RTF \fcharset), or 0 when
+/// the set names none (default, symbol, OEM sets the program cannot read).
+int codepageOfCharset(int charset);
 
 /// The Windows-1252 byte of a code point, or -1 when 1252 cannot store it.
 int encodeCp1252(char32_t cp);

@@ -1,0 +1,62 @@
+#include "richedit/DocumentFile.h"
+
+#include "richedit/PlainText.h"
+#include "richedit/RtfWriter.h"
+#include "util/ByteSink.h"
+#include "util/SafeFile.h"
+
+namespace quillet {
+
+namespace {
+
+std::string readAll(ByteSource& source) {
+  std::string all;
+  for (std::string_view b = source.read(); !b.empty(); b = source.read()) all.append(b);
+  return all;
+}
+
+}  // namespace
+
+InputFormat readDocumentStream(ByteSource& source, ParagraphSink& sink, InputFormat format,
+                               const std::function<void(const RtfTables&)>& onTables) {
+  const std::string head = peekBytes(source, 5);
+  PrefixedSource whole(head, source);
+  if (format == InputFormat::Detect)
+    format = looksLikeRtf(head) ? InputFormat::Rtf : InputFormat::Text;
+  if (format == InputFormat::Rtf) {
+    readRtf(whole, sink, onTables);
+  } else {
+    if (onTables) {
+      RtfTables tables;
+      tables.fonts.push_back(CharFormat{}.name);
+      tables.colors.push_back(CharFormat{}.color);
+      onTables(tables);
+    }
+    readPlainText(readAll(whole), sink);
+  }
+  return format;
+}
+
+Document loadDocumentFile(const std::string& path) {
+  FileSource source(path);
+  DocumentBuilder builder;
+  readDocumentStream(source, builder, InputFormat::Detect);
+  return std::move(builder.document());
+}
+
+void saveRtfFile(const std::string& path, const Document& doc) {
+  SafeFileWriter file(path);
+  FileSink sink(file);
+  writeRtf(doc, sink);
+  file.commit();
+}
+
+std::string readPlainTextFile(const std::string& path) {
+  return textFromTextFile(readWholeFile(path));
+}
+
+void writePlainTextFile(const std::string& path, std::string_view utf8Text) {
+  writeWholeFile(path, textFileBytes(utf8Text));
+}
+
+}  // namespace quillet

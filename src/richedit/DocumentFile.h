@@ -1,0 +1,41 @@
+#pragma once
+// Document files as the program opens and saves them: RTF with a plain-text
+// fallback, plain text through the line reader and writer. Saves are whole or
+// nothing (a temporary file beside the target, renamed into place).
+// Failures throw FileError: "Cannot open file <path>", "Cannot create file
+// <path>", "Failed to Load Stream".
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "richedit/ByteSource.h"
+#include "richedit/DocumentModel.h"
+#include "richedit/RtfReader.h"
+
+namespace quillet {
+
+/// Opens a file as the rich edit control's LoadFromFile does: RTF when it
+/// starts as RTF, plain text otherwise (every line a paragraph).
+Document loadDocumentFile(const std::string& path);
+
+/// Saves a document as RTF.
+void saveRtfFile(const std::string& path, const Document& doc);
+
+/// The line reader: the file's text as UTF-8 with CR LF after every line.
+std::string readPlainTextFile(const std::string& path);
+
+/// The line writer: writes `utf8Text` with CR LF after every line.
+void writePlainTextFile(const std::string& path, std::string_view utf8Text);
+
+/// What a stream is read as.
+enum class InputFormat : std::uint8_t { Detect, Rtf, Text };
+
+/// Reads a document from a stream into `sink` as it goes: RTF block by block,
+/// plain text whole (its encoding depends on all of its bytes). Detect reads
+/// RTF when the stream starts as RTF. `onTables` is called before the first
+/// paragraph with the faces and colours the document may use. Returns the
+/// format the stream was read as.
+InputFormat readDocumentStream(ByteSource& source, ParagraphSink& sink, InputFormat format,
+                               const std::function<void(const RtfTables&)>& onTables = {});
+
+}  // namespace quillet

@@ -1,0 +1,750 @@
+#include "richedit/RtfReader.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <unordered_map>
+
+#include "richedit/RtfControlWords.h"
+#include "richedit/RtfTokenizer.h"
+#include "util/Codepage.h"
+#include "util/Errors.h"
+
+namespace quillet {
+
+namespace {
+
+/// Where the text of a group goes.
+enum class Dest : std::uint8_t {
+  Text,        ///< the document
+  FontTable,   ///< face names
+  ColorTable,  ///< colour entries
+  Upr,         ///< the ANSI half of \upr, whose \ud half is read instead
+};
+
+/// \f value meaning "the default font" (\deff), whatever \deff turns out to be.
+constexpr int kDefaultFont = INT_MIN;
+/// RTF's size when no \fs is given: 12 points.
+constexpr int kDefaultHalfPoints = 24;
+/// Largest size taken from a file; larger ones are ignored.
+constexpr int kMaxHalfPoints = 3276;
+
+/// The reader's state: copied when a group opens, restored when it closes.
+struct State {
+  // reset by \plain
+  int font = kDefaultFont;
+  int halfPoints = kDefaultHalfPoints;
+  int color = 0;
+  TFontStyles style = 0;
+  bool hidden = false;
+  // reset by \pard
+  TAlignment alignment = taLeftJustify;
+  int fi = 0;
+  int li = 0;
+  int ri = 0;
+  // belong to the group
+  Dest dest = Dest::Text;
+  int uc = 1;  ///< bytes of fallback text after each \uN
+};
+
+struct Font {
+  std::string name;
+  int codepage = 0;  ///< 0: the document's
+};
+
+class Reader {
+ public:
+  Reader(ByteSource& source, ParagraphSink& sink,
+         const std::function<void(const RtfTables&)>& onTables)
+      : tokens_(source), sink_(sink), onTables_(onTables) {}
+
+  void run();
+
+ private:
+  // Structure
+  void openGroup();
+  /// False when the group closed was the document's.
+  bool closeGroup();
+  void skipGroup() { skipDepth_ = 1; }
+  void finishDocument();
+
+  // Control words and symbols
+  void word(const RtfToken& t);
+  void textWord(const RtfControlWord& w, const RtfToken& t);
+  void symbol(unsigned char c);
+  void setStyle(FontStyle bit, bool on);
+
+  // Text
+  void text(std::string_view bytes);
+  void hexByte(unsigned char b);
+  /// Bytes in the current code page, after fallback skipping.
+  void putBytes(std::string_view bytes);
+  void putChar(char32_t cp);
+  void unicode(int param);
+  /// Called before anything is added to the document's text.
+  void startContent();
+  void refreshFormat();
+  void flushMultiByte();
+  void flushRun();
+
+  // Paragraphs
+  void breakParagraph();
+  ParaFormat paraFormat() const;
+  CharFormat charFormat();
+  void deliver(Paragraph& p, bool last);
+
+  // Tables
+  void fontTableText(std::string_view bytes);
+  void fontNameBytes(std::string_view bytes);
+  void flushFontName();
+  void commitFont();
+  void colorTableText(std::string_view bytes);
+  const Font* findFont(int index) const;
+  const std::string& fontName(int index) const;
+  int fontCodepage(int index) const;
+  TColor colorOf(int index) const;
+
+  RtfTokenizer tokens_;
+  ParagraphSink& sink_;
+  const std::function<void(const RtfTables&)>& onTables_;
+
+  State state_;
+  std::vector<State> stack_;
+  std::size_t skipDepth_ = 0;  ///< > 0 while a skipped group is open
+  bool star_ = false;          ///< the last token was \*
+  int skipCount_ = 0;          ///< fallback bytes still to skip after \uN
+  char32_t highSurrogate_ = 0;
+
+  // Document-wide settings and tables.
+  int docCodepage_ = 1252;
+  int deff_ = 0;
+  std::map<int, Font> fonts_;
+  std::vector<TColor> colors_;
+  Font fontEntry_;           ///< the font table entry being read
+  std::string fontRaw_;      ///< bytes of its name not yet decoded
+  int fontEntryIndex_ = -1;  ///< its \f, or -1 when no entry is open
+  int red_ = 0, green_ = 0, blue_ = 0;
+  bool colorGiven_ = false;
+
+  // Text gathering: run_ holds text in runFormat_ not yet added to cur_.
+  bool formatDirty_ = true;
+  int codepage_ = 1252;
+  const char16_t* highHalf_ = nullptr;  ///< nullptr for a multi-byte page
+  std::string multiByte_;               ///< bytes of a multi-byte page awaiting decoding
+  std::string run_;
+  CharFormat runFormat_;
+  Paragraph cur_;
+  Paragraph held_;  ///< the last paragraph ended; handed on when more content follows
+  bool hasHeld_ = false;
+  int pendingTabs_ = 0;  ///< cells ended in this row and not yet written
+  bool tablesSent_ = false;
+};
+
+void Reader::run() {
+  for (;;) {
+    const RtfToken t = tokens_.next();
+    if (skipDepth_ > 0) {
+      if (t.kind == RtfTokenKind::GroupOpen) {
+        ++skipDepth_;
+      } else if (t.kind == RtfTokenKind::GroupClose) {
+        if (--skipDepth_ == 0 && !closeGroup()) return;
+      } else if (t.kind == RtfTokenKind::End) {
+        break;
+      }
+      continue;
+    }
+    const bool star = star_;
+    star_ = false;
+    if (t.kind != RtfTokenKind::Text && t.kind != RtfTokenKind::Hex) flushMultiByte();
+    switch (t.kind) {
+      case RtfTokenKind::End:
+        finishDocument();
+        return;
+      case RtfTokenKind::GroupOpen:
+        openGroup();
+        break;
+      case RtfTokenKind::GroupClose:
+        if (!closeGroup()) return;
+        break;
+      case RtfTokenKind::Word:
+        if (star && !findRtfWord(t.text))
+          skipGroup();
+        else
+          word(t);
+        break;
+      case RtfTokenKind::Symbol:
+        symbol(t.value);
+        break;
+      case RtfTokenKind::Hex:
+        hexByte(t.value);
+        break;
+      case RtfTokenKind::Text:
+        text(t.text);
+        break;
+      case RtfTokenKind::Bin:
+        if (skipCount_ > 0) --skipCount_;
+        break;
+    }
+  }
+  finishDocument();
+}
+
+void Reader::openGroup() {
+  skipCount_ = 0;
+  if (stack_.size() >= static_cast<std::size_t>(kMaxRtfDepth)) throw failedToLoadStream();
+  stack_.push_back(state_);
+}
+
+bool Reader::closeGroup() {
+  skipCount_ = 0;
+  if (stack_.empty()) return true;  // a stray brace before the document's group
+  if (state_.dest == Dest::FontTable) commitFont();
+  if (stack_.size() == 1) {
+    finishDocument();
+    return false;
+  }
+  state_ = stack_.back();
+  stack_.pop_back();
+  formatDirty_ = true;
+  return true;
+}
+
+void Reader::word(const RtfToken& t) {
+  const RtfControlWord* w = findRtfWord(t.text);
+  if (!w) return;
+  const int p = t.param;
+  switch (w->id) {
+    // Document settings, wherever they appear.
+    case RtfWord::Ansi:
+      docCodepage_ = 1252;
+      formatDirty_ = true;
+      return;
+    case RtfWord::Mac:
+      docCodepage_ = 10000;
+      formatDirty_ = true;
+      return;
+    case RtfWord::Pc:
+      docCodepage_ = 437;
+      formatDirty_ = true;
+      return;
+    case RtfWord::Pca:
+      docCodepage_ = 850;
+      formatDirty_ = true;
+      return;
+    case RtfWord::Ansicpg:
+      if (t.hasParam && p > 0) docCodepage_ = p;
+      formatDirty_ = true;
+      return;
+    case RtfWord::Deff:
+      if (t.hasParam) deff_ = p;
+      formatDirty_ = true;
+      return;
+    case RtfWord::Uc:
+      if (t.hasParam && p >= 0) state_.uc = p;
+      return;
+    case RtfWord::U:
+      unicode(t.hasParam ? p : 0);
+      return;
+    default:
+      break;
+  }
+  if (w->kind == RtfKind::SkipDest) return skipGroup();
+  switch (state_.dest) {
+    case Dest::FontTable:
+      if (w->id == RtfWord::F) {
+        commitFont();
+        fontEntryIndex_ = t.hasParam ? p : 0;
+        fontEntry_ = Font{};
+        fontRaw_.clear();
+      } else if (w->id == RtfWord::Fcharset && fontEntryIndex_ >= 0 && fontEntry_.codepage == 0) {
+        fontEntry_.codepage = codepageOfCharset(p);
+      } else if (w->id == RtfWord::Cpg && fontEntryIndex_ >= 0 && p > 0) {
+        fontEntry_.codepage = p;
+      }
+      return;
+    case Dest::ColorTable:
+      if (w->id == RtfWord::Red || w->id == RtfWord::Green || w->id == RtfWord::Blue) {
+        const int v = std::clamp(p, 0, 255);
+        (w->id == RtfWord::Red ? red_ : w->id == RtfWord::Green ? green_ : blue_) = v;
+        colorGiven_ = true;
+      }
+      return;
+    case Dest::Text:
+    case Dest::Upr:
+      return textWord(*w, t);
+  }
+}
+
+void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
+  const int p = t.param;
+  const bool on = !t.hasParam || p != 0;
+  if (w.kind == RtfKind::Toggle) {
+    switch (w.id) {
+      case RtfWord::B:
+        return setStyle(fsBold, on);
+      case RtfWord::I:
+        return setStyle(fsItalic, on);
+      case RtfWord::Strike:
+      case RtfWord::Striked:
+        return setStyle(fsStrikeOut, on);
+      case RtfWord::V:
+        state_.hidden = on;
+        return;
+      default:
+        return setStyle(fsUnderline, on);  // every kind of underline
+    }
+  }
+  switch (w.id) {
+    case RtfWord::Fonttbl:
+      state_.dest = Dest::FontTable;
+      fontEntryIndex_ = -1;
+      return;
+    case RtfWord::Colortbl:
+      state_.dest = Dest::ColorTable;
+      red_ = green_ = blue_ = 0;
+      colorGiven_ = false;
+      return;
+    case RtfWord::Upr:
+      state_.dest = Dest::Upr;
+      return;
+    case RtfWord::Ud:
+      state_.dest = Dest::Text;
+      return;
+    case RtfWord::Plain:
+      state_.font = kDefaultFont;
+      state_.halfPoints = kDefaultHalfPoints;
+      state_.color = 0;
+      state_.style = 0;
+      state_.hidden = false;
+      formatDirty_ = true;
+      return;
+    case RtfWord::Pard:
+      state_.alignment = taLeftJustify;
+      state_.fi = state_.li = state_.ri = 0;
+      return;
+    case RtfWord::F:
+      state_.font = t.hasParam ? p : 0;
+      formatDirty_ = true;
+      return;
+    case RtfWord::Fs:
+      if (p > 0 && p <= kMaxHalfPoints) state_.halfPoints = p;
+      formatDirty_ = true;
+      return;
+    case RtfWord::Cf:
+      if (p >= 0) state_.color = p;
+      formatDirty_ = true;
+      return;
+    case RtfWord::Ulnone:
+      return setStyle(fsUnderline, false);
+    case RtfWord::Ql:
+      state_.alignment = taLeftJustify;
+      return;
+    case RtfWord::Qr:
+      state_.alignment = taRightJustify;
+      return;
+    case RtfWord::Qc:
+      state_.alignment = taCenter;
+      return;
+    case RtfWord::Qj:
+      state_.alignment = taJustify;
+      return;
+    case RtfWord::Fi:
+      state_.fi = p;
+      return;
+    case RtfWord::Li:
+      state_.li = p;
+      return;
+    case RtfWord::Ri:
+      state_.ri = p;
+      return;
+    default:
+      break;
+  }
+  if (state_.dest != Dest::Text) return;
+  switch (w.id) {
+    case RtfWord::Par:
+    case RtfWord::Line:
+    case RtfWord::Row:
+      pendingTabs_ = 0;
+      return breakParagraph();
+    case RtfWord::Cell:
+    case RtfWord::Nestcell:
+      if (!state_.hidden) ++pendingTabs_;
+      return;
+    case RtfWord::Tab:
+      return putChar('\t');
+    case RtfWord::Emdash:
+      return putChar(0x2014);
+    case RtfWord::Endash:
+      return putChar(0x2013);
+    case RtfWord::Emspace:
+      return putChar(0x2003);
+    case RtfWord::Enspace:
+      return putChar(0x2002);
+    case RtfWord::Qmspace:
+      return putChar(0x2005);
+    case RtfWord::Lquote:
+      return putChar(0x2018);
+    case RtfWord::Rquote:
+      return putChar(0x2019);
+    case RtfWord::Ldblquote:
+      return putChar(0x201C);
+    case RtfWord::Rdblquote:
+      return putChar(0x201D);
+    case RtfWord::Bullet:
+      return putChar(0x2022);
+    default:
+      return;
+  }
+}
+
+void Reader::setStyle(FontStyle bit, bool on) {
+  state_.style = on ? (state_.style | bit) : (state_.style & ~bit);
+  formatDirty_ = true;
+}
+
+void Reader::symbol(unsigned char c) {
+  switch (c) {
+    case '*':
+      star_ = true;
+      return;
+    case '\n':
+      if (state_.dest == Dest::Text) {
+        pendingTabs_ = 0;
+        breakParagraph();
+      }
+      return;
+    case '\\':
+    case '{':
+    case '}': {
+      const char ch = static_cast<char>(c);
+      return text(std::string_view(&ch, 1));
+    }
+    case '~':
+      if (skipCount_ > 0) {
+        --skipCount_;
+        return;
+      }
+      return putChar(0x00A0);
+    case '_':
+      if (skipCount_ > 0) {
+        --skipCount_;
+        return;
+      }
+      return putChar('-');
+    case '-':  // an optional hyphen shows only at a line end: left out
+      if (skipCount_ > 0) --skipCount_;
+      return;
+    default:
+      return;
+  }
+}
+
+void Reader::text(std::string_view bytes) {
+  if (skipCount_ > 0) {
+    const auto n = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(skipCount_));
+    skipCount_ -= static_cast<int>(n);
+    bytes.remove_prefix(n);
+    if (bytes.empty()) return;
+  }
+  switch (state_.dest) {
+    case Dest::Text:
+      return putBytes(bytes);
+    case Dest::FontTable:
+      return fontTableText(bytes);
+    case Dest::ColorTable:
+      return colorTableText(bytes);
+    case Dest::Upr:
+      return;
+  }
+}
+
+void Reader::hexByte(unsigned char b) {
+  if (skipCount_ > 0) {
+    --skipCount_;
+    return;
+  }
+  // A line break or NUL written as \'hh is not text.
+  if (b == '\r' || b == '\n' || b == 0) return;
+  const char c = static_cast<char>(b);
+  if (state_.dest == Dest::FontTable)
+    fontNameBytes(std::string_view(&c, 1));  // \'3b is a ';' of the name
+  else if (state_.dest == Dest::Text)
+    putBytes(std::string_view(&c, 1));
+}
+
+void Reader::putBytes(std::string_view bytes) {
+  if (state_.hidden) return;
+  startContent();
+  if (formatDirty_) refreshFormat();
+  if (!highHalf_) {
+    multiByte_.append(bytes);
+    return;
+  }
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t j = i;
+    while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
+    run_.append(bytes.data() + i, j - i);
+    while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x80) {
+      appendUtf8(run_, highHalf_[static_cast<unsigned char>(bytes[j]) - 0x80]);
+      ++j;
+    }
+    i = j;
+  }
+}
+
+void Reader::putChar(char32_t cp) {
+  if (state_.dest != Dest::Text || state_.hidden) return;
+  startContent();
+  if (formatDirty_) refreshFormat();
+  appendUtf8(run_, cp);
+}
+
+void Reader::unicode(int param) {
+  skipCount_ = state_.uc;
+  if (state_.dest == Dest::ColorTable || state_.dest == Dest::Upr) return;
+  if (state_.dest == Dest::Text && state_.hidden) return;
+  const long v = param < 0 ? param + 65536L : param;
+  char32_t cp = v >= 0 && v <= 0xFFFF ? static_cast<char32_t>(v) : 0xFFFD;
+  if (cp >= 0xD800 && cp <= 0xDBFF) {
+    if (highSurrogate_) {
+      const char32_t lone = 0xFFFD;
+      highSurrogate_ = 0;
+      if (state_.dest == Dest::Text) putChar(lone);
+    }
+    highSurrogate_ = cp;
+    return;
+  }
+  if (cp >= 0xDC00 && cp <= 0xDFFF) {
+    cp = highSurrogate_ ? 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (cp - 0xDC00) : 0xFFFD;
+    highSurrogate_ = 0;
+  }
+  if (cp == 0 || cp == '\r' || cp == '\n') return;
+  if (state_.dest == Dest::FontTable) {
+    if (fontEntryIndex_ >= 0) {
+      flushFontName();
+      appendUtf8(fontEntry_.name, cp);
+    }
+    return;
+  }
+  putChar(cp);
+}
+
+void Reader::startContent() {
+  if (hasHeld_) {
+    deliver(held_, false);
+    hasHeld_ = false;
+  }
+  if (highSurrogate_) {
+    highSurrogate_ = 0;
+    if (formatDirty_) refreshFormat();
+    appendUtf8(run_, 0xFFFD);
+  }
+  if (pendingTabs_ > 0) {
+    if (formatDirty_) refreshFormat();
+    run_.append(static_cast<std::size_t>(pendingTabs_), '\t');
+    pendingTabs_ = 0;
+  }
+}
+
+void Reader::refreshFormat() {
+  formatDirty_ = false;
+  const std::string& name = fontName(state_.font);
+  const TColor color = colorOf(state_.color);
+  if (runFormat_.name != name || runFormat_.halfPoints != state_.halfPoints ||
+      runFormat_.color != color || runFormat_.style != state_.style) {
+    flushMultiByte();
+    flushRun();
+    runFormat_.name = name;
+    runFormat_.halfPoints = state_.halfPoints;
+    runFormat_.color = color;
+    runFormat_.style = state_.style;
+  }
+  const int fontCp = fontCodepage(state_.font);
+  const int cp = fontCp > 0 ? fontCp : docCodepage_;
+  if (cp != codepage_) {
+    flushMultiByte();  // in the page it was written in
+    codepage_ = cp;
+  }
+  highHalf_ = singleByteHighHalf(codepage_);
+}
+
+void Reader::flushMultiByte() {
+  if (multiByte_.empty()) return;
+  const std::size_t before = run_.size();
+  appendDecoded(run_, codepage_, multiByte_);
+  multiByte_.clear();
+  // Decoded line breaks and NULs are not text.
+  const auto tail = run_.begin() + static_cast<std::ptrdiff_t>(before);
+  run_.erase(
+      std::remove_if(tail, run_.end(), [](char c) { return c == '\r' || c == '\n' || c == 0; }),
+      run_.end());
+}
+
+void Reader::flushRun() {
+  if (run_.empty()) return;
+  appendText(cur_, run_, runFormat_);
+  run_.clear();
+}
+
+void Reader::breakParagraph() {
+  startContent();
+  flushMultiByte();
+  if (formatDirty_) refreshFormat();
+  flushRun();
+  cur_.format = paraFormat();
+  cur_.mark = charFormat();
+  std::swap(held_, cur_);
+  hasHeld_ = true;
+  cur_ = Paragraph{};
+}
+
+ParaFormat Reader::paraFormat() const {
+  ParaFormat f;
+  f.alignment = state_.alignment;
+  f.firstIndent = state_.li + state_.fi;
+  f.offset = -state_.fi;
+  f.rightIndent = state_.ri;
+  return f;
+}
+
+CharFormat Reader::charFormat() {
+  if (formatDirty_) refreshFormat();
+  return runFormat_;
+}
+
+void Reader::deliver(Paragraph& p, bool last) {
+  if (!tablesSent_) {
+    tablesSent_ = true;
+    if (onTables_) {
+      RtfTables tables;
+      tables.fonts.push_back(fontName(kDefaultFont));
+      for (const auto& [index, font] : fonts_)
+        if (std::find(tables.fonts.begin(), tables.fonts.end(), font.name) == tables.fonts.end())
+          tables.fonts.push_back(font.name);
+      tables.colors.push_back(clWindowText);
+      for (TColor c : colors_)
+        if (std::find(tables.colors.begin(), tables.colors.end(), c) == tables.colors.end())
+          tables.colors.push_back(c);
+      onTables_(tables);
+    }
+  }
+  if (last)
+    sink_.finish(p);
+  else
+    sink_.paragraph(p);
+  p = Paragraph{};
+}
+
+void Reader::finishDocument() {
+  flushMultiByte();
+  if (highSurrogate_ && !state_.hidden) {
+    highSurrogate_ = 0;
+    if (formatDirty_) refreshFormat();
+    appendUtf8(run_, 0xFFFD);
+  }
+  if (formatDirty_) refreshFormat();
+  flushRun();
+  // The last \par of a document ends its last paragraph; it does not start
+  // an empty one. Writers end every paragraph with \par, the last included.
+  if (hasHeld_ && cur_.runs.empty()) return deliver(held_, true);
+  if (hasHeld_) deliver(held_, false);
+  cur_.format = paraFormat();
+  cur_.mark = charFormat();
+  deliver(cur_, true);
+}
+
+// Font table: "\fN ... Name;" entries, each often in a group of its own.
+void Reader::fontTableText(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t semi = bytes.find(';');
+    fontNameBytes(bytes.substr(0, semi));
+    if (semi == std::string_view::npos) return;
+    commitFont();
+    fontEntryIndex_ = -1;
+    bytes.remove_prefix(semi + 1);
+  }
+}
+
+void Reader::fontNameBytes(std::string_view bytes) {
+  if (fontEntryIndex_ >= 0) fontRaw_.append(bytes);
+}
+
+void Reader::flushFontName() {
+  if (fontRaw_.empty()) return;
+  const int cp = fontEntry_.codepage > 0 ? fontEntry_.codepage : docCodepage_;
+  appendDecoded(fontEntry_.name, cp, fontRaw_);  // whole, so that byte pairs stay together
+  fontRaw_.clear();
+}
+
+void Reader::commitFont() {
+  if (fontEntryIndex_ < 0) return;
+  flushFontName();
+  std::string& name = fontEntry_.name;
+  // Face names hold no control characters (a stray tab, a NUL) and no
+  // surrounding blanks.
+  name.erase(std::remove_if(name.begin(), name.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+             name.end());
+  const auto notSpace = [](char c) { return c != ' '; };
+  name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
+  name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
+  if (!name.empty()) {
+    fonts_[fontEntryIndex_] = fontEntry_;
+    fontEntry_.name.clear();
+    formatDirty_ = true;
+  }
+}
+
+void Reader::colorTableText(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c != ';') continue;
+    colors_.push_back(colorGiven_ ? static_cast<TColor>(red_ | (green_ << 8) | (blue_ << 16))
+                                  : clWindowText);
+    red_ = green_ = blue_ = 0;
+    colorGiven_ = false;
+  }
+  formatDirty_ = true;
+}
+
+const Font* Reader::findFont(int index) const {
+  auto it = fonts_.find(index == kDefaultFont ? deff_ : index);
+  if (it == fonts_.end() && index != kDefaultFont) it = fonts_.find(deff_);
+  return it == fonts_.end() ? nullptr : &it->second;
+}
+
+const std::string& Reader::fontName(int index) const {
+  static const std::string fallback = CharFormat{}.name;
+  const Font* f = findFont(index);
+  return f ? f->name : fallback;
+}
+
+int Reader::fontCodepage(int index) const {
+  const Font* f = findFont(index);
+  return f ? f->codepage : 0;
+}
+
+TColor Reader::colorOf(int index) const {
+  if (index <= 0 || static_cast<std::size_t>(index) >= colors_.size()) return clWindowText;
+  return colors_[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+bool looksLikeRtf(std::string_view bytes) {
+  return bytes.substr(0, 5) == "{\\rtf";
+}
+
+void readRtf(std::string_view bytes, ParagraphSink& sink) {
+  StringSource source(bytes);
+  readRtf(source, sink);
+}
+
+void readRtf(ByteSource& source, ParagraphSink& sink,
+             const std::function<void(const RtfTables&)>& onTables) {
+  Reader reader(source, sink, onTables);
+  reader.run();
+}
+
+}  // namespace quillet

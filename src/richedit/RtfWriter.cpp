@@ -1,0 +1,308 @@
+#include "richedit/RtfWriter.h"
+
+#include <array>
+#include <charconv>
+
+#include "richedit/RtfControlWords.h"
+#include "util/Codepage.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr std::size_t kBlock = 1 << 20;
+/// Lines are broken at the first chance after this many characters.
+constexpr std::size_t kLineLength = 120;
+
+// Bytes written as they are.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x7F; ++c) t[c] = c != '\\' && c != '{' && c != '}';
+  return t;
+}();
+
+void addColor(RtfTables& t, TColor c) {
+  for (TColor k : t.colors)
+    if (k == c) return;
+  t.colors.push_back(c);
+}
+
+void addFormat(RtfTables& t, const CharFormat& f, std::string& lastName) {
+  if (f.name != lastName) {
+    bool known = false;
+    for (const std::string& n : t.fonts) known = known || n == f.name;
+    if (!known) t.fonts.push_back(f.name);
+    lastName = f.name;
+  }
+  addColor(t, f.color);
+}
+
+}  // namespace
+
+RtfTables rtfTablesOf(const Document& doc) {
+  RtfTables t;
+  t.colors.push_back(clWindowText);
+  std::string lastName;
+  lastName.push_back('\0');  // matches no face
+  for (const Paragraph& p : doc.paragraphs) {
+    for (const Run& r : p.runs) addFormat(t, r.format, lastName);
+    addFormat(t, p.mark, lastName);
+  }
+  return t;
+}
+
+void writeRtf(const Document& doc, ByteSink& out) {
+  RtfWriter w(out, rtfTablesOf(doc));
+  for (std::size_t i = 0; i < doc.paragraphs.size(); ++i)
+    w.write(doc.paragraphs[i], i + 1 == doc.paragraphs.size());
+}
+
+std::string writeRtf(const Document& doc) {
+  StringSink sink;
+  writeRtf(doc, sink);
+  return std::move(sink.data);
+}
+
+RtfWriter::RtfWriter(ByteSink& out, const RtfTables& tables) : out_(out) {
+  buf_.reserve(kBlock + 4096);
+  header(tables);
+}
+
+RtfWriter::~RtfWriter() = default;
+
+void RtfWriter::header(const RtfTables& tables) {
+  buf_.append("{");
+  word(rtfWordName(RtfWord::Rtf), 1);
+  word(rtfWordName(RtfWord::Ansi));
+  word(rtfWordName(RtfWord::Ansicpg), 1252);
+  word(rtfWordName(RtfWord::Deff), 0);
+  word(rtfWordName(RtfWord::Uc), 1);
+  buf_.append("{");
+  word(rtfWordName(RtfWord::Fonttbl));
+  std::vector<std::string> faces = tables.fonts;
+  if (faces.empty()) faces.push_back(CharFormat{}.name);
+  for (const std::string& face : faces) {
+    if (fonts_.count(face)) continue;
+    const int index = static_cast<int>(fonts_.size());
+    fonts_.emplace(face, index);
+    buf_.append("{");
+    word(rtfWordName(RtfWord::F), index);
+    word(rtfWordName(RtfWord::Fnil));
+    word(rtfWordName(RtfWord::Fcharset), 0);
+    // A ';' inside the name would end it: write it as \'3b.
+    std::size_t start = 0;
+    for (std::size_t semi = face.find(';');; semi = face.find(';', start)) {
+      text(std::string_view(face).substr(start, semi - start));
+      if (semi == std::string::npos) break;
+      hex(';');
+      start = semi + 1;
+    }
+    buf_.append(";}");
+    needSpace_ = false;
+  }
+  buf_.append("}\r\n{");
+  col_ = 1;
+  word(rtfWordName(RtfWord::Colortbl));
+  buf_.append(" ;");
+  colors_.emplace(clWindowText, 0);
+  int index = 1;
+  for (TColor c : tables.colors) {
+    if (colors_.count(c)) continue;
+    colors_.emplace(c, index++);
+    word(rtfWordName(RtfWord::Red), c & 0xFF);
+    word(rtfWordName(RtfWord::Green), (c >> 8) & 0xFF);
+    word(rtfWordName(RtfWord::Blue), (c >> 16) & 0xFF);
+    buf_.push_back(';');
+    needSpace_ = false;
+  }
+  buf_.append("}\r\n");
+  col_ = 0;
+  word(rtfWordName(RtfWord::Pard));
+  word(rtfWordName(RtfWord::Plain));
+}
+
+void RtfWriter::word(std::string_view name) {
+  if (col_ >= kLineLength) {
+    buf_.append("\r\n");
+    col_ = 0;
+  }
+  buf_.push_back('\\');
+  buf_.append(name);
+  col_ += 1 + name.size();
+  needSpace_ = true;
+}
+
+void RtfWriter::word(std::string_view name, long long value) {
+  word(name);
+  char num[24];
+  const auto r = std::to_chars(num, num + sizeof num, value);
+  buf_.append(num, r.ptr);
+  col_ += static_cast<std::size_t>(r.ptr - num);
+}
+
+void RtfWriter::write(const Paragraph& p, bool last) {
+  setPara(p.format);
+  for (const Run& r : p.runs) {
+    setChar(r.format);
+    text(r.text);
+  }
+  // The paragraph mark carries the attributes of the break.
+  setChar(p.mark);
+  word(rtfWordName(RtfWord::Par));
+  buf_.append("\r\n");
+  col_ = 0;
+  needSpace_ = false;
+  if (last) {
+    buf_.append("}\r\n");
+    flush();
+  } else if (buf_.size() >= kBlock) {
+    flush();
+  }
+}
+
+void RtfWriter::setPara(const ParaFormat& f) {
+  if (f == para_) return;
+  para_ = f;
+  word(rtfWordName(RtfWord::Pard));
+  switch (f.alignment) {
+    case taRightJustify:
+      word(rtfWordName(RtfWord::Qr));
+      break;
+    case taCenter:
+      word(rtfWordName(RtfWord::Qc));
+      break;
+    case taJustify:
+      word(rtfWordName(RtfWord::Qj));
+      break;
+    default:
+      break;
+  }
+  // The model's first-line indent is \li + \fi and its offset is -\fi.
+  const long long fi = -static_cast<long long>(f.offset);
+  const long long li = static_cast<long long>(f.firstIndent) + f.offset;
+  if (fi != 0) word(rtfWordName(RtfWord::Fi), fi);
+  if (li != 0) word(rtfWordName(RtfWord::Li), li);
+  if (f.rightIndent != 0) word(rtfWordName(RtfWord::Ri), f.rightIndent);
+}
+
+void RtfWriter::setChar(const CharFormat& f) {
+  const int font = fontIndex(f.name);
+  if (font != font_) word(rtfWordName(RtfWord::F), font_ = font);
+  if (f.halfPoints != halfPoints_) word(rtfWordName(RtfWord::Fs), halfPoints_ = f.halfPoints);
+  const int color = colorIndex(f.color);
+  if (color != color_) word(rtfWordName(RtfWord::Cf), color_ = color);
+  const TFontStyles changed = f.style ^ style_;
+  if (changed) {
+    const auto toggle = [&](FontStyle bit, RtfWord on) {
+      if (!(changed & bit)) return;
+      if (f.style & bit)
+        word(rtfWordName(on));
+      else if (bit == fsUnderline)
+        word(rtfWordName(RtfWord::Ulnone));
+      else
+        word(rtfWordName(on), 0);
+    };
+    toggle(fsBold, RtfWord::B);
+    toggle(fsItalic, RtfWord::I);
+    toggle(fsUnderline, RtfWord::Ul);
+    toggle(fsStrikeOut, RtfWord::Strike);
+    style_ = f.style;
+  }
+}
+
+void RtfWriter::text(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t j = i;
+    while (j < s.size() && kPlain[static_cast<unsigned char>(s[j])]) ++j;
+    if (j > i) plain(s.substr(i, j - i));
+    if (j == s.size()) break;
+    const auto c = static_cast<unsigned char>(s[j]);
+    if (c == '\\' || c == '{' || c == '}') {
+      const char esc[2] = {'\\', static_cast<char>(c)};
+      needSpace_ = false;
+      buf_.append(esc, 2);
+      col_ += 2;
+      i = j + 1;
+    } else if (c == '\t') {
+      word(rtfWordName(RtfWord::Tab));
+      i = j + 1;
+    } else if (c < 0x80) {
+      hex(c);
+      i = j + 1;
+    } else {
+      const char32_t cp = nextUtf8(s, j);
+      const int b = encodeCp1252(cp);
+      if (b >= 0)
+        hex(static_cast<unsigned char>(b));
+      else
+        unicode(cp);
+      i = j;
+    }
+  }
+}
+
+void RtfWriter::plain(std::string_view s) {
+  if (needSpace_) {
+    buf_.push_back(' ');
+    ++col_;
+    needSpace_ = false;
+  }
+  while (col_ + s.size() > kLineLength) {
+    // Break after a space: the space stays text, the line break is ignored.
+    const std::size_t from = kLineLength > col_ ? kLineLength - col_ : 0;
+    const std::size_t space = s.find(' ', from);
+    if (space == std::string_view::npos) break;
+    buf_.append(s.substr(0, space + 1));
+    buf_.append("\r\n");
+    col_ = 0;
+    s.remove_prefix(space + 1);
+  }
+  buf_.append(s);
+  col_ += s.size();
+}
+
+void RtfWriter::hex(unsigned char b) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const char esc[4] = {'\\', '\'', kDigits[b >> 4], kDigits[b & 15]};
+  needSpace_ = false;
+  buf_.append(esc, 4);
+  col_ += 4;
+}
+
+void RtfWriter::unicode(char32_t cp) {
+  const auto one = [&](long long unit) {
+    // \u takes a signed 16-bit number.
+    word(rtfWordName(RtfWord::U), unit > 32767 ? unit - 65536 : unit);
+    buf_.push_back('?');
+    ++col_;
+    needSpace_ = false;
+  };
+  if (cp >= 0x10000) {
+    one(0xD800 + ((cp - 0x10000) >> 10));
+    one(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  } else {
+    one(cp);
+  }
+}
+
+int RtfWriter::fontIndex(const std::string& name) {
+  if (lastName_ && *lastName_ == name) return lastFont_;
+  const auto it = fonts_.find(name);
+  lastFont_ = it == fonts_.end() ? 0 : it->second;
+  lastName_ = it == fonts_.end() ? nullptr : &it->first;
+  return lastFont_;
+}
+
+int RtfWriter::colorIndex(TColor c) const {
+  const auto it = colors_.find(c);
+  return it == colors_.end() ? 0 : it->second;
+}
+
+void RtfWriter::flush() {
+  if (buf_.empty()) return;
+  out_.write(buf_);
+  buf_.clear();
+}
+
+}  // namespace quillet

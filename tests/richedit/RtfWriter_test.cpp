@@ -1,0 +1,197 @@
+// The RTF writer: the words it writes for each attribute, and write-then-read
+// giving back the same document.
+#include "richedit/RtfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include "richedit/RtfReader.h"
+#include "richedit/RtfTestDump.h"
+
+using namespace quillet;
+using quillet::test::dump;
+
+namespace {
+
+const CharFormat kPlain{clWindowText, "Arial", 24, 0};
+
+Document read(std::string_view rtf) {
+  DocumentBuilder b;
+  readRtf(rtf, b);
+  return std::move(b.document());
+}
+
+// The body of a one-paragraph file: what follows the header's "\pard\plain".
+std::string body(const Document& d) {
+  const std::string rtf = writeRtf(d);
+  const std::size_t at = rtf.find("\\pard\\plain");
+  return at == std::string::npos ? rtf : rtf.substr(at + 11);
+}
+
+Document frame(const CharFormat& word, const std::string& text = "word") {
+  Document d;
+  Paragraph& p = d.paragraphs[0];
+  appendText(p, "before ", kPlain);
+  appendText(p, text, word);
+  appendText(p, " after", kPlain);
+  p.mark = kPlain;
+  return d;
+}
+
+CharFormat with(void (*change)(CharFormat&)) {
+  CharFormat f = kPlain;
+  change(f);
+  return f;
+}
+
+struct WriterRow {
+  const char* name;
+  CharFormat format;
+  const char* text;
+  const char* expected;
+};
+
+const WriterRow kRows[] = {
+    {"bold", with([](CharFormat& f) { f.style = fsBold; }), "word", " before \\b word\\b0  after"},
+    {"italic", with([](CharFormat& f) { f.style = fsItalic; }), "word",
+     " before \\i word\\i0  after"},
+    {"underline", with([](CharFormat& f) { f.style = fsUnderline; }), "word",
+     " before \\ul word\\ulnone  after"},
+    {"strike", with([](CharFormat& f) { f.style = fsStrikeOut; }), "word",
+     " before \\strike word\\strike0  after"},
+    {"half points", with([](CharFormat& f) { f.halfPoints = 21; }), "word",
+     " before \\fs21 word\\fs24  after"},
+    {"colour", with([](CharFormat& f) { f.color = 0x0000FF; }), "word",
+     " before \\cf1 word\\cf0  after"},
+    {"face", with([](CharFormat& f) { f.name = "Times New Roman"; }), "word",
+     " before \\f1 word\\f0  after"},
+    {"escapes", kPlain, "a\\b{c}", " before a\\\\b\\{c\\} after"},
+    {"1252 above 127", kPlain, "caf\u00e9\u20ac", " before caf\\'e9\\'80 after"},
+    {"beyond 1252", kPlain, "\u0142\uF0B7", " before \\u322?\\u-3913? after"},
+    {"surrogate pair", kPlain, "\U0001F60A", " before \\u-10179?\\u-8694? after"},
+    {"tab", kPlain, "a\tb", " before a\\tab b after"},
+    {"control character", kPlain, "a\x0b", " before a\\'0b after"},
+};
+
+class RtfWriterRow : public testing::TestWithParam<WriterRow> {};
+
+TEST_P(RtfWriterRow, WritesTheWord) {
+  const WriterRow& row = GetParam();
+  const Document d = frame(row.format, row.text);
+  EXPECT_EQ(body(d), std::string(row.expected) + "\\par\r\n}\r\n");
+  EXPECT_EQ(read(writeRtf(d)), d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RtfWriterRow, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<WriterRow>& i) {
+                           std::string n = i.param.name;
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+TEST(RtfWriter, HeaderDeclaresWhatIsUsed) {
+  Document d = frame(with([](CharFormat& f) {
+    f.name = "Courier New";
+    f.color = 0x00FF00;
+  }));
+  const std::string rtf = writeRtf(d);
+  EXPECT_EQ(rtf.substr(0, rtf.find("\\pard")),
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+            "{\\f1\\fnil\\fcharset0 Courier New;}}\r\n{\\colortbl ;\\red0\\green255\\blue0;}\r\n");
+}
+
+TEST(RtfWriter, ParagraphFormatWrittenWhenItChanges) {
+  Document d;
+  d.paragraphs.resize(3);
+  for (auto& p : d.paragraphs) {
+    appendText(p, "x", kPlain);
+    p.mark = kPlain;
+  }
+  d.paragraphs[0].format = {taCenter, 720, -360, 240};
+  d.paragraphs[1].format = d.paragraphs[0].format;
+  EXPECT_EQ(body(d), "\\pard\\qc\\fi360\\li360\\ri240 x\\par\r\nx\\par\r\n\\pard x\\par\r\n}\r\n");
+}
+
+// Every attribute and edge of the model, read back exactly.
+Document everything() {
+  Document d;
+  d.paragraphs.clear();
+  const TAlignment aligns[] = {taLeftJustify, taRightJustify, taCenter, taJustify};
+  for (int k = 0; k < 8; ++k) {
+    Paragraph p;
+    p.format = {aligns[k % 4], 48 * 20 * k, k % 2 ? -360 : 360, 20 * k};
+    CharFormat f = kPlain;
+    f.style = static_cast<TFontStyles>(k * 2 + 1) & 15;
+    f.halfPoints = 16 + k * 3;
+    f.color = k == 0 ? clWindowText : k == 1 ? clBlack : 0x102030u * k;
+    f.name = k % 3 == 0 ? "Arial" : k % 3 == 1 ? "Times New Roman" : "Font;With{Odd}\\Name\u00e9";
+    appendText(p, "Text \u00e9\u20ac\u0142\U0001F600 {x}\\ \t end", f);
+    CharFormat g = f;
+    g.style ^= fsUnderline;
+    appendText(p, " more", g);
+    p.mark = k % 2 ? f : g;
+    d.paragraphs.push_back(p);
+  }
+  d.paragraphs.push_back(Paragraph{});  // an empty paragraph in the middle
+  d.paragraphs.back().mark = kPlain;
+  d.paragraphs.push_back(d.paragraphs[2]);
+  d.paragraphs.push_back(Paragraph{});  // and an empty last one
+  d.paragraphs.back().mark.halfPoints = 33;
+  return d;
+}
+
+TEST(RtfRoundTrip, EveryAttributeTwice) {
+  const Document d = everything();
+  const Document once = read(writeRtf(d));
+  EXPECT_EQ(once, d);
+  EXPECT_EQ(read(writeRtf(once)), d);
+  EXPECT_EQ(writeRtf(once), writeRtf(d));  // saving again changes no byte
+}
+
+TEST(RtfRoundTrip, EmptyDocumentsKeepTheirFormat) {
+  Document d;
+  d.paragraphs[0].mark = with([](CharFormat& f) { f.style = fsBold; });
+  d.paragraphs[0].format.alignment = taCenter;
+  EXPECT_EQ(read(writeRtf(d)), d);
+  Document two;
+  two.paragraphs.resize(2);  // the text "\r\n"
+  for (auto& p : two.paragraphs) p.mark = kPlain;
+  EXPECT_EQ(read(writeRtf(two)), two) << "a final empty paragraph was lost or doubled";
+}
+
+TEST(RtfWriter, LinesStayShort) {
+  Document d;
+  std::string prose;
+  for (int k = 0; k < 400; ++k) prose += "word\u00e9 ";
+  appendText(d.paragraphs[0], prose, kPlain);
+  d.paragraphs[0].mark = kPlain;
+  const std::string rtf = writeRtf(d);
+  std::size_t longest = 0, start = 0;
+  for (std::size_t nl = rtf.find('\n'); nl != std::string::npos; nl = rtf.find('\n', start)) {
+    longest = std::max(longest, nl - start);
+    start = nl + 1;
+  }
+  EXPECT_LE(longest, 200u);
+  EXPECT_EQ(read(rtf), d);
+}
+
+TEST(RtfWriter, StreamingWriterWritesWhatTheWholeWriterWrites) {
+  const Document d = everything();
+  StringSink sink;
+  RtfWriter w(sink, rtfTablesOf(d));
+  replay(d, w);
+  EXPECT_EQ(sink.data, writeRtf(d));
+}
+
+TEST(RtfWriter, UndeclaredFaceAndColourFallBack) {
+  StringSink sink;
+  RtfWriter w(sink, RtfTables{{"Arial"}, {clWindowText}});
+  Document d = frame(with([](CharFormat& f) {
+    f.name = "Georgia";
+    f.color = 0xFF;
+  }));
+  replay(d, w);
+  EXPECT_EQ(dump(read(sink.data)), "before word after");
+}
+
+}  // namespace
