@@ -1,5 +1,184 @@
 #include "app/Quillet01.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPaintEvent>
+
+#include "about/AboutBox01.h"
+#include "app/DocumentFiles.h"
+#include "editing/CharacterFormatting.h"
+#include "editing/EditCommands.h"
+#include "editing/ParagraphFormatting.h"
+#include "editing/SelectionTracking.h"
+#include "editing/StatusBar.h"
+#include "editing/TStatusBar.h"
+#include "filedialog/qt/FileDialog01.h"
+#include "html/qt/Properties01.h"
+#include "platform/TApplication.h"
+#include "platform/TSpeedButton.h"
+#include "platform/TToolBar.h"
+#include "platform/VirtualKeys.h"
+#include "richedit/qt/TRichEdit.h"
+#include "search/SearchCommands.h"
+#include "settings/SettingsFile.h"
+#include "settings/qt/FormPlacement.h"
+
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) { setWindowTitle("Quillet"); }
+namespace {
+const char* kOpenFilters =
+    "Open Rich Text|Rich Text Documents (*.rtf)|*.rtf\r\nOpen Text|Text Documents (*.txt)|*.txt";
+const char* kSaveFilters =
+    "Save As HTM|HTM documents (*.htm)|*.htm\r\nSave As HTML|HTML documents (*.html)|*.html\r\n"
+    "Save As Rich Text|Rich Text Documents (*.rtf)|*.rtf\r\nSave As Text|Text Documents "
+    "(*.txt)|*.txt";
+}  // namespace
+
+TForm1::TForm1(const QString& programFolder, QWidget* parent)
+    : QWidget(parent), programFolderOverride_(programFolder) {
+  buildLayout();
+  wireEvents();
+  guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+QString TForm1::settingsPath() const { return ProgramFolder + "Quillet.ini"; }
+
+void TForm1::FormCreate() {
+  FileDialogInfo.OpenFilters = kOpenFilters;
+  FileDialogInfo.SaveFilters = kSaveFilters;
+
+  State.CurrentAlignment = quillet::taLeftJustify;
+  State.CurrentColor = quillet::clBlack;
+  State.CurrentFontName = "Arial";
+  State.CurrentFontSize = 10;
+  State.CurrentStyle = 0;
+
+  QFont editorFont("Arial");
+  editorFont.setPointSize(10);
+  reEditor->setFont(editorFont);
+  quillet::CharFormat def;
+  def.color = quillet::clBlack;
+  def.name = "Arial";
+  def.style = 0;
+  def.setPoints(10);
+  reEditor->DefAttributes().setFormat(def);
+
+  reEditor->setSelStart(0);
+  reEditor->setSelLength(0);
+  reEditor->SelAttributes().Assign(reEditor->DefAttributes());
+  reEditor->Paragraph().setAlignment(quillet::taLeftJustify);
+
+  ProgramFolder = programFolderOverride_.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                  : programFolderOverride_;
+  if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
+  CurrentFolder = ProgramFolder;
+
+  CurrentFolder = QString::fromStdString(quillet::prepareSettings(
+      settingsPath().toUtf8().toStdString(), ProgramFolder.toUtf8().toStdString()));
+
+  tbAbout->resize(28, tbAbout->height());
+  State.CurrentFileName = "untitled.rtf";
+}
+
+void TForm1::FormShow() { LoadFormPlacement(this, settingsPath(), "Form"); }
+
+void TForm1::FormPaint() {
+  UpdateCaption(State.CurrentFileName);
+  reEditor->setFocus();
+  UpdateStatusBar();
+}
+
+bool TForm1::FormClose() {
+  const bool mayClose = QuerySaveChanges();
+  // The folder and the placement are remembered on every attempt; a settings
+  // file that cannot be written is reported but never keeps the window open.
+  guarded([this] {
+    quillet::writeSettings(settingsPath().toUtf8().toStdString(),
+                           CurrentFolder.toUtf8().toStdString());
+    SaveFormPlacement(this, settingsPath(), "Form");
+  });
+  return mayClose;
+}
+
+void TForm1::tbFormatResize(TToolBar* sender) {
+  int width = 0;
+  if (sender == tbStandard)
+    width = 78;
+  else if (sender == tbFormat)
+    width = 477;
+  else if (sender == tbEdit)
+    width = 245;
+  else if (sender == tbAbout)
+    width = 28;
+  else
+    return;
+  if (sender->width() != width) sender->resize(width, sender->height());
+}
+
+void TForm1::UpdateCaption(const QString& fileName) { setWindowTitle(fileName + " - Quillet"); }
+
+void TForm1::UpdateStatusBar() { statusBar->UpdateStatusBar(); }
+
+void TForm1::SyncToolBar() { selectionTracking->SyncToolBar(); }
+
+bool TForm1::QuerySaveChanges() { return documentFiles->QuerySaveChanges(); }
+
+void TForm1::SaveDocument() { documentFiles->SaveDocument(); }
+
+void TForm1::ShowFindDialog() { searchCommands->ShowFindDialog(); }
+
+void TForm1::ShowReplaceDialog() { searchCommands->ShowReplaceDialog(); }
+
+void TForm1::sbNewClick() { documentFiles->sbNewClick(); }
+
+void TForm1::sbOpenClick() { documentFiles->sbOpenClick(); }
+
+void TForm1::sbSaveClick() {
+  SaveDocument();
+  UpdateCaption(State.CurrentFileName);
+  UpdateStatusBar();
+  reEditor->setFocus();
+}
+
+void TForm1::sbPropertiesClick() { ShowHTMLProperties(this); }
+
+void TForm1::sbAboutClick() {
+  ShowAboutBox(this, "Quillet 1.0", ProductDescription, MakerNotice, ProductWebPageAddress);
+}
+
+void TForm1::reEditorKeyUp(int qtKey, Qt::KeyboardModifiers modifiers) {
+  selectionTracking->reEditorKeyUp(virtualKeyFromQt(qtKey), shiftStateOfRelease(qtKey, modifiers));
+}
+
+void TForm1::reEditorMouseUp() { selectionTracking->reEditorMouseUp(); }
+
+void TForm1::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    guarded([this] { FormShow(); });
+  }
+}
+
+void TForm1::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  guarded([this] { FormPaint(); });
+}
+
+void TForm1::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  // A window manager that composites never repaints a window uncovered by a
+  // dialog; coming back to the window counts as such a repaint.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) update();
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+  bool close = false;
+  guarded([&] { close = FormClose(); });
+  if (close)
+    e->accept();
+  else
+    e->ignore();
+}

@@ -1,13 +1,117 @@
 #pragma once
 // The main window: tool bars, the editing area and the status bar, and the
 // program-wide state (document name and folder, modified flag, current
-// character and paragraph format). It wires controls to the subsystems.
-#include <QMainWindow>
+// character and paragraph format). It owns the subsystems and routes each
+// control's event to the subsystem that does the work.
+#include <QMenu>
+#include <QString>
+#include <QWidget>
+#include <memory>
 
-class TForm1 : public QMainWindow {
+#include "editing/EditorState.h"
+
+class TRichEdit;
+class TSpeedButton;
+class TToolBar;
+class TStatusBar;
+class TComboBox;
+class StatusBar;
+class CharacterFormatting;
+class ParagraphFormatting;
+class SelectionTracking;
+class EditCommands;
+class SearchCommands;
+class DocumentFiles;
+
+class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  /// `programFolder` replaces the executable's folder (for tests); empty
+  /// means the executable's folder.
+  explicit TForm1(const QString& programFolder = QString(), QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // --- Program-wide state ----------------------------------------------
+  /// Folder of the executable, ending in a separator.
+  QString ProgramFolder;
+  /// Folder of the current document, ending in a separator.
+  QString CurrentFolder;
+  /// Modified flag, document name and current format.
+  EditorState State;
+
+  /// The settings file beside the executable.
+  QString settingsPath() const;
+
+  // --- Routines used across subsystems -----------------------------------
+  /// Caption: the name followed by " - Quillet".
+  void UpdateCaption(const QString& fileName);
+  void UpdateStatusBar();
+  void SyncToolBar();
+  bool QuerySaveChanges();
+  void SaveDocument();
+  void ShowFindDialog();
+  void ShowReplaceDialog();
+
+  // --- Controls --------------------------------------------------------
+  QWidget* ControlBar1 = nullptr;
+  TToolBar* tbStandard = nullptr;
+  TToolBar* tbEdit = nullptr;
+  TToolBar* tbAbout = nullptr;
+  TToolBar* tbFormat = nullptr;
+  TSpeedButton *sbNew = nullptr, *sbOpen = nullptr, *sbSave = nullptr;
+  TSpeedButton *sbUndo = nullptr, *sbFind = nullptr, *sbReplace = nullptr,
+               *sbProperties = nullptr;
+  TSpeedButton *sbSelectAll = nullptr, *sbCut = nullptr, *sbCopy = nullptr, *sbPaste = nullptr;
+  TSpeedButton* sbDelete = nullptr;
+  TSpeedButton* sbAbout = nullptr;
+  TComboBox *cbFontName = nullptr, *cbFontSize = nullptr;
+  TSpeedButton* SpeedButton1 = nullptr;
+  TSpeedButton *sbBold = nullptr, *sbItalic = nullptr, *sbUnderline = nullptr,
+               *sbStrikeOut = nullptr;
+  TSpeedButton* sbColor = nullptr;
+  TSpeedButton *sbAlignLeft = nullptr, *sbAlignCenter = nullptr, *sbAlignRight = nullptr;
+  TSpeedButton *sbIndentIncrease = nullptr, *sbindentDecrease = nullptr;
+  TRichEdit* reEditor = nullptr;
+  TStatusBar* StatusBar1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction *pmUndo = nullptr, *pmCut = nullptr, *pmCopy = nullptr, *pmPaste = nullptr,
+          *pmDelete = nullptr, *pmSelectAll = nullptr;
+
+  // --- Subsystems ------------------------------------------------------
+  std::unique_ptr<CharacterFormatting> characterFormatting;
+  std::unique_ptr<ParagraphFormatting> paragraphFormatting;
+  std::unique_ptr<StatusBar> statusBar;
+  std::unique_ptr<EditCommands> editCommands;
+  std::unique_ptr<SearchCommands> searchCommands;
+  std::unique_ptr<SelectionTracking> selectionTracking;
+  std::unique_ptr<DocumentFiles> documentFiles;
+
+  // --- Event handlers --------------------------------------------------
+  void FormCreate();
+  void FormShow();
+  void FormPaint();
+  /// Returns false when the close was aborted.
+  bool FormClose();
+  void tbFormatResize(TToolBar* sender);
+  void sbNewClick();
+  void sbOpenClick();
+  void sbSaveClick();
+  void sbPropertiesClick();
+  void sbAboutClick();
+  void reEditorKeyUp(int qtKey, Qt::KeyboardModifiers modifiers);
+  void reEditorMouseUp();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void buildLayout();
+  void wireEvents();
+  QString programFolderOverride_;
+  bool shownOnce_ = false;
 };
 
 extern TForm1* Form1;

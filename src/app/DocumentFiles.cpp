@@ -1,0 +1,99 @@
+#include "app/DocumentFiles.h"
+
+#include <QFileInfo>
+
+#include "filedialog/qt/FileDialog01.h"
+#include "platform/Prompts.h"
+#include "richedit/DocumentFile.h"
+#include "richedit/qt/TRichEdit.h"
+
+namespace {
+
+// Splits a full path into its folder (with the trailing separator) and name.
+void splitPath(const QString& path, QString& folder, QString& name) {
+  const int slash = path.lastIndexOf('/');
+  folder = path.left(slash + 1);
+  name = path.mid(slash + 1);
+}
+
+std::string local(const QString& s) { return s.toUtf8().toStdString(); }
+
+}  // namespace
+
+DocumentFiles::DocumentFiles(QWidget* window, TRichEdit* editor, EditorState& state,
+                             QString& currentFolder, std::function<void()> refresh)
+    : window_(window),
+      reEditor_(editor),
+      state_(state),
+      currentFolder_(currentFolder),
+      refresh_(std::move(refresh)) {}
+
+bool DocumentFiles::QuerySaveChanges() {
+  if (!state_.DocumentModified || reEditor_->TextLength() == 0) return true;
+  switch (prompts::askYesNoCancel(window_, "Information", "Save current document?")) {
+    case prompts::Answer::Cancel:
+      return false;
+    case prompts::Answer::No:
+      return true;
+    case prompts::Answer::Yes:
+      // A cancelled save keeps the document: the command that asked stops.
+      // A failed save throws and ends that command as well.
+      return SaveDocument();
+  }
+  return false;
+}
+
+bool DocumentFiles::SaveDocument() {
+  FileDialogInfo.Mode = 2;
+  FileDialogInfo.SaveFilterIndex = 2;
+  FileDialogInfo.Folder = currentFolder_;
+  FileDialogInfo.FileName = currentFolder_ + state_.CurrentFileName;
+  if (ExecuteFileDialog() == 2) return false;
+
+  splitPath(FileDialogInfo.FileName, currentFolder_, state_.CurrentFileName);
+  const QString path = currentFolder_ + state_.CurrentFileName;
+  switch (FileDialogInfo.SaveFilterIndex) {
+    case 1:
+    case 2:
+      WriteHTML();
+      break;
+    case 3:
+      reEditor_->LinesSaveToFile(path);
+      break;
+    default:
+      quillet::writePlainTextFile(local(path), reEditor_->Text().toUtf8().toStdString());
+      break;
+  }
+  state_.DocumentModified = false;
+  return true;
+}
+
+void DocumentFiles::sbNewClick() {
+  if (!QuerySaveChanges()) return;
+  reEditor_->Clear();
+  state_.CurrentFileName = "untitled.rtf";
+  refresh_();
+}
+
+void DocumentFiles::sbOpenClick() {
+  if (!QuerySaveChanges()) return;
+  FileDialogInfo.Mode = 1;
+  FileDialogInfo.OpenFilterIndex = 1;
+  FileDialogInfo.Folder = currentFolder_;
+  FileDialogInfo.FileName.clear();
+  if (ExecuteFileDialog() == 2) return;
+
+  // The document is replaced only once the new file has been read whole.
+  const QString path = FileDialogInfo.FileName;
+  if (FileDialogInfo.OpenFilterIndex == 2) {
+    const std::string text = quillet::readPlainTextFile(local(path));
+    reEditor_->setPlainText(true);
+    reEditor_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    reEditor_->setPlainText(false);
+  } else {
+    reEditor_->LinesLoadFromFile(path);
+  }
+  splitPath(path, currentFolder_, state_.CurrentFileName);
+  state_.DocumentModified = false;
+  refresh_();
+}

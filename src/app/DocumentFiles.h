@@ -1,0 +1,47 @@
+#pragma once
+// The document's life: New, Open, Save, the HTML export and the question
+// that guards unsaved changes. One document at a time lives in the editor;
+// its name, folder and modified flag are the main window's. The file kind of
+// a transfer is the filter line chosen in the file dialog, never the name's
+// extension.
+//
+// Nothing is lost: Open replaces the document only once the new file has
+// been read, every save replaces its target whole, and a prompt answered Yes
+// whose save was cancelled or failed stops the command that asked.
+#include <QString>
+#include <functional>
+
+#include "editing/EditorState.h"
+
+class QWidget;
+class TRichEdit;
+
+class DocumentFiles {
+ public:
+  /// `refresh` updates the caption and the status bar and gives the editor
+  /// the focus.
+  DocumentFiles(QWidget* window, TRichEdit* editor, EditorState& state, QString& currentFolder,
+                std::function<void()> refresh);
+
+  /// True when the caller may replace or drop the document.
+  bool QuerySaveChanges();
+  /// Asks for a name and kind and writes the document. Returns false when
+  /// the dialog was cancelled (nothing written, nothing changed).
+  bool SaveDocument();
+  void sbNewClick();
+  void sbOpenClick();
+  /// Writes the document as HTML beside CurrentFolder + CurrentFileName.
+  void WriteHTML();
+
+  /// The HTML file's name for a document name: "x.rtf" gives "x.htm", a
+  /// name ending in ".html" stays, a name without extension gets ".htm".
+  /// Empty for an empty name.
+  static QString htmlFileName(const QString& documentName);
+
+ private:
+  QWidget* window_;
+  TRichEdit* reEditor_;
+  EditorState& state_;
+  QString& currentFolder_;
+  std::function<void()> refresh_;
+};

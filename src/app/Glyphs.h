@@ -1,0 +1,10 @@
+#pragma once
+// The tool bar's pictures, drawn at start-up: 24 by 24 pixels each.
+#include <QIcon>
+
+enum class Glyph {
+  New, Open, Save, Undo, Find, Replace, Properties, SelectAll, Cut, Copy, Paste, Delete, About,
+  Color, AlignLeft, AlignCenter, AlignRight, IndentIncrease, IndentDecrease
+};
+
+QIcon glyphIcon(Glyph g);

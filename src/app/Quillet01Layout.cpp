@@ -1,0 +1,154 @@
+// The main window's controls, built once at creation: the control bar with
+// its four tool bars, the editor, the status bar and the editor's menu.
+#include <QVBoxLayout>
+
+#include "app/Glyphs.h"
+#include "app/Quillet01.h"
+#include "editing/TComboBox.h"
+#include "editing/TStatusBar.h"
+#include "platform/TSpeedButton.h"
+#include "platform/TToolBar.h"
+#include "richedit/qt/TRichEdit.h"
+
+namespace {
+
+QFont sansSerif8() {
+  QFont f("MS Sans Serif");
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(11);
+  return f;
+}
+
+TSpeedButton* glyphButton(TToolBar* bar, Glyph g, const QString& hint) {
+  auto* b = new TSpeedButton(bar);
+  b->setIcon(glyphIcon(g));
+  b->setIconSize(QSize(20, 20));
+  b->setToolTip(hint);
+  bar->add(b);
+  return b;
+}
+
+TSpeedButton* styleButton(TToolBar* bar, const QString& caption, const QString& hint,
+                          void (*style)(QFont&)) {
+  auto* b = new TSpeedButton(bar);
+  b->setText(caption);
+  QFont f = sansSerif8();
+  f.setBold(true);
+  style(f);
+  b->setFont(f);
+  b->setToolTip(hint);
+  bar->add(b);
+  return b;
+}
+
+TComboBox* comboBox(TToolBar* bar, int width, const QStringList& items, const QString& text) {
+  auto* cb = new TComboBox(bar);
+  cb->setItems(items);
+  cb->setText(text);
+  cb->setFixedSize(width, 22);
+  bar->add(cb);
+  return cb;
+}
+
+}  // namespace
+
+void TForm1::buildLayout() {
+  setWindowTitle("Quillet");
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(201, 223, 245));
+  setPalette(pal);
+  setAutoFillBackground(true);
+  setFont(sansSerif8());
+  move(167, 107);
+  resize(521, 426);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  // Two rows of 28 pixels; the tool bars sit at fixed places in them.
+  ControlBar1 = new QWidget(this);
+  ControlBar1->setFixedHeight(60);
+  ControlBar1->setAutoFillBackground(true);
+  ControlBar1->setProperty("quilletNoScale", true);
+  column->addWidget(ControlBar1);
+
+  auto makeBar = [this](int left, int top) {
+    auto* bar = new TToolBar(ControlBar1);
+    bar->move(left, top);
+    bar->setProperty("quilletNoScale", true);
+    return bar;
+  };
+  tbStandard = makeBar(11, 2);
+  tbEdit = makeBar(102, 2);
+  tbAbout = makeBar(360, 2);
+  tbFormat = makeBar(11, 32);
+
+  sbNew = glyphButton(tbStandard, Glyph::New, "New document (Ctrl+N)");
+  sbOpen = glyphButton(tbStandard, Glyph::Open, "Open (Ctrl+O)");
+  sbSave = glyphButton(tbStandard, Glyph::Save, "Save (Ctrl+S)");
+
+  sbUndo = glyphButton(tbEdit, Glyph::Undo, "Undo (Ctrl+Z)");
+  sbFind = glyphButton(tbEdit, Glyph::Find, "Find (Ctrl+F)");
+  sbReplace = glyphButton(tbEdit, Glyph::Replace, "Replace (Ctrl+H)");
+  sbProperties = glyphButton(tbEdit, Glyph::Properties, "HTML Properties");
+  tbEdit->addDivider()->setObjectName("ToolButton5");
+  sbSelectAll = glyphButton(tbEdit, Glyph::SelectAll, "Select All (Ctrl+A)");
+  sbCut = glyphButton(tbEdit, Glyph::Cut, "Cut (Ctrl+X)");
+  sbCopy = glyphButton(tbEdit, Glyph::Copy, "Copy (Ctrl+C)");
+  sbPaste = glyphButton(tbEdit, Glyph::Paste, "Paste (Ctrl+V)");
+  tbEdit->addDivider()->setObjectName("ToolButton1");
+  sbDelete = glyphButton(tbEdit, Glyph::Delete, "Delete (Del)");
+
+  sbAbout = glyphButton(tbAbout, Glyph::About, "About...");
+
+  cbFontName = comboBox(tbFormat, 109, {"Monospace", "Sans Serif", "Serif"}, "Sans Serif");
+  cbFontSize = comboBox(tbFormat, 76,
+                        {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large",
+                         "H1", "H2", "H3", "H4", "H5", "H6"},
+                        "small");
+  SpeedButton1 = new TSpeedButton(tbFormat);
+  SpeedButton1->setFixedSize(12, 24);
+  SpeedButton1->setEnabled(false);
+  tbFormat->add(SpeedButton1);
+  sbBold = styleButton(tbFormat, "B", "Bold (Ctrl+B)", [](QFont&) {});
+  sbItalic = styleButton(tbFormat, "I", "Italic (Ctrl+T)", [](QFont& f) { f.setItalic(true); });
+  sbUnderline =
+      styleButton(tbFormat, "U", "Underline (Ctrl+U)", [](QFont& f) { f.setUnderline(true); });
+  sbStrikeOut =
+      styleButton(tbFormat, "S", "Strikeout (Ctrl+K)", [](QFont& f) { f.setStrikeOut(true); });
+  tbFormat->addDivider()->setObjectName("ToolButton4");
+  sbColor = glyphButton(tbFormat, Glyph::Color, "Font Color");
+  tbFormat->addDivider()->setObjectName("ToolButton3");
+  sbAlignLeft = glyphButton(tbFormat, Glyph::AlignLeft, "Align Left (Ctrl+L)");
+  sbAlignCenter = glyphButton(tbFormat, Glyph::AlignCenter, "Center");
+  sbAlignRight = glyphButton(tbFormat, Glyph::AlignRight, "Align Right (Ctrl+R)");
+  tbFormat->addDivider()->setObjectName("ToolButton2");
+  sbIndentIncrease = glyphButton(tbFormat, Glyph::IndentIncrease, "Increase Indent");
+  sbindentDecrease = glyphButton(tbFormat, Glyph::IndentDecrease, "Decrease Indent");
+
+  for (auto* b : {sbBold, sbItalic, sbUnderline, sbStrikeOut}) b->setAllowAllUp(true);
+  sbBold->setGroupIndex(1);
+  sbItalic->setGroupIndex(2);
+  sbUnderline->setGroupIndex(3);
+  sbStrikeOut->setGroupIndex(3);
+  for (auto* b : {sbAlignLeft, sbAlignCenter, sbAlignRight}) b->setGroupIndex(5);
+  sbAlignLeft->setDown(true);
+
+  // Pin the designed widths once; tbFormatResize keeps them.
+  tbStandard->resize(78, 24);
+  tbEdit->resize(245, 24);
+  tbAbout->resize(28, 24);
+  tbFormat->resize(477, 24);
+
+  reEditor = new TRichEdit(this);
+  reEditor->setObjectName("reEditor");
+  reEditor->setProperty("quilletNoScale", true);
+  reEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+  column->addWidget(reEditor, 1);
+
+  StatusBar1 = new TStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  column->addWidget(StatusBar1);
+
+}

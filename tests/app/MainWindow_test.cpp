@@ -1,0 +1,113 @@
+// The main window's life: caption, pinned tool bar widths, start-up state,
+// the close question and the settings written at every close attempt.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/Quillet01.h"
+#include "platform/Prompts.h"
+#include "platform/TSpeedButton.h"
+#include "platform/TToolBar.h"
+#include "richedit/qt/TRichEdit.h"
+
+namespace {
+
+QString readAll(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return QString::fromUtf8(f.readAll());
+}
+
+struct MainWindow : ::testing::Test {
+  QTemporaryDir dir;
+  QString folder() const { return dir.path() + "/"; }
+  void TearDown() override { prompts::hooks() = {}; }
+};
+
+}  // namespace
+
+TEST_F(MainWindow, CaptionBeforeAndAfterTheFirstPaint) {
+  TForm1 form(folder());
+  EXPECT_EQ(form.windowTitle(), "Quillet");
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QApplication::processEvents();
+  EXPECT_EQ(form.windowTitle(), "untitled.rtf - Quillet");
+  EXPECT_TRUE(form.reEditor->hasFocus());
+}
+
+TEST_F(MainWindow, StartsWithTheDesignedStateAndCreatesTheSettingsFile) {
+  TForm1 form(folder());
+  EXPECT_EQ(form.ProgramFolder, folder());
+  EXPECT_EQ(form.CurrentFolder, folder());
+  EXPECT_EQ(readAll(folder() + "Quillet.ini"), "SourcePath=" + folder() + "\r\n");
+  EXPECT_EQ(form.State.CurrentFileName, "untitled.rtf");
+  EXPECT_FALSE(form.State.DocumentModified);
+  EXPECT_EQ(form.cbFontName->currentText(), "Sans Serif");
+  EXPECT_EQ(form.cbFontSize->currentText(), "small");
+  EXPECT_TRUE(form.sbAlignLeft->Down());
+  EXPECT_EQ(form.reEditor->SelAttributes().Name(), "Arial");
+  EXPECT_EQ(form.reEditor->SelAttributes().Size(), 10);
+  EXPECT_EQ(form.reEditor->SelAttributes().Color(), quillet::clBlack);
+}
+
+TEST_F(MainWindow, ToolBarWidthsStayPinned) {
+  TForm1 form(folder());
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.resize(900, 500);
+  form.tbFormat->resize(300, 24);
+  form.tbEdit->resize(10, 24);
+  form.resize(400, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(form.tbStandard->width(), 78);
+  EXPECT_EQ(form.tbFormat->width(), 477);
+  EXPECT_EQ(form.tbEdit->width(), 245);
+  EXPECT_EQ(form.tbAbout->width(), 28);
+}
+
+TEST_F(MainWindow, CancelledCloseKeepsTheWindowButWritesTheSettings) {
+  TForm1 form(folder());
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::keyClicks(form.reEditor, "draft");
+  form.State.DocumentModified = true;
+  QString asked;
+  prompts::hooks().yesNoCancel = [&](const QString& caption, const QString& text) {
+    asked = caption + "|" + text;
+    return prompts::Answer::Cancel;
+  };
+  form.CurrentFolder = "/somewhere/else/";
+  EXPECT_FALSE(form.close());
+  EXPECT_EQ(asked, "Information|Save current document?");
+  EXPECT_TRUE(form.isVisible());
+  const QStringList lines = readAll(folder() + "Quillet.ini").split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 5);
+  EXPECT_TRUE(lines[0].startsWith("FormHeight="));
+  EXPECT_TRUE(lines[1].startsWith("FormLeft="));
+  EXPECT_TRUE(lines[2].startsWith("FormTop="));
+  EXPECT_TRUE(lines[3].startsWith("FormWidth="));
+  EXPECT_EQ(lines[4], "SourcePath=/somewhere/else/");
+
+  prompts::hooks().yesNoCancel = [](const QString&, const QString&) {
+    return prompts::Answer::No;
+  };
+  EXPECT_TRUE(form.close());
+}
+
+TEST_F(MainWindow, AnUnmodifiedOrEmptyDocumentClosesWithoutAQuestion) {
+  TForm1 form(folder());
+  form.show();
+  bool asked = false;
+  prompts::hooks().yesNoCancel = [&](const QString&, const QString&) {
+    asked = true;
+    return prompts::Answer::Cancel;
+  };
+  form.State.DocumentModified = true;  // but the editor is empty
+  EXPECT_TRUE(form.close());
+  EXPECT_FALSE(asked);
+}
