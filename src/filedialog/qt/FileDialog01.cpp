@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 #include "filedialog/FilterRoutines.h"
 #include "filedialog/qt/FolderPath.h"
@@ -47,7 +48,9 @@ TFileDialog::TFileDialog(QWidget* parent) : QDialog(parent) {
   auto label = [this, &place](const char* name, const char* caption, int l, int t, int w, int h) {
     auto* lbl = new QLabel(QString::fromLatin1(caption), this);
     lbl->setObjectName(QString::fromLatin1(name));
-    place(lbl, l, t, w, h);
+    // The desktop's substitute for the dialog font may run wider; a label
+    // grows rather than cut its text.
+    place(lbl, l, t, std::max(w, lbl->sizeHint().width()), h);
     return lbl;
   };
   auto speedButton = [this](const char* name, QStyle::StandardPixmap pic, const char* hint, int l,

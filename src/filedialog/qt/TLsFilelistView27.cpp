@@ -46,6 +46,10 @@ class FileListModel : public QAbstractTableModel {
     endResetModel();
   }
   const Entry& at(int row) const { return entries_[static_cast<std::size_t>(row)]; }
+  const std::vector<Entry>& entries() const { return entries_; }
+  /// The size every item of the list styles takes, so that the view lays out
+  /// thousands of items without measuring each.
+  void setItemSize(QSize size) { itemSize_ = size; }
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(entries_.size());
@@ -74,6 +78,9 @@ class FileListModel : public QAbstractTableModel {
         return index.column() == ColName ? QVariant(icon(e)) : QVariant();
       case Qt::TextAlignmentRole:
         if (index.column() == ColSize) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+      case Qt::SizeHintRole:
+        if (index.column() == ColName && itemSize_.isValid()) return itemSize_;
         return {};
     }
     return {};
@@ -150,6 +157,7 @@ class FileListModel : public QAbstractTableModel {
   }
 
   std::vector<Entry> entries_;
+  QSize itemSize_;
   QFileIconProvider icons_;
   QMimeDatabase mimeDb_;
   mutable QHash<QString, QIcon> fileIcons_;
@@ -229,6 +237,7 @@ TLsFilelistView27::TLsFilelistView27(QWidget* parent)
   for (QAbstractItemView* v :
        {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(treeView_)}) {
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setTextElideMode(Qt::ElideRight);
     v->setContextMenuPolicy(Qt::CustomContextMenu);
     v->setModel(model_);
     connect(v, &QAbstractItemView::clicked, this, &TLsFilelistView27::itemClicked);
@@ -240,6 +249,7 @@ TLsFilelistView27::TLsFilelistView27(QWidget* parent)
   treeView_->setSelectionModel(listView_->selectionModel());
   delete own;
 
+  listView_->setUniformItemSizes(true);
   treeView_->setRootIsDecorated(false);
   treeView_->setItemsExpandable(false);
   treeView_->setUniformRowHeights(true);
@@ -326,6 +336,29 @@ void TLsFilelistView27::applySelectionMode() {
   treeView_->setSelectionMode(mode);
 }
 
+void TLsFilelistView27::updateItemSize() {
+  const QFontMetrics fm(listView_->font());
+  if (viewStyle_ == vsIcon) {
+    model_->setItemSize(QSize(84, 32 + 2 * fm.height() + 6));
+    listView_->setGridSize(QSize(88, 32 + 2 * fm.height() + 10));
+    return;
+  }
+  // The widest caption is among the longest ones; measuring a few of them
+  // instead of every name keeps a folder of thousands of files quick.
+  std::vector<const QString*> names;
+  names.reserve(model_->entries().size());
+  for (const Entry& e : model_->entries()) names.push_back(&e.caption);
+  const std::size_t measured = std::min<std::size_t>(names.size(), 32);
+  std::partial_sort(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(measured),
+                    names.end(),
+                    [](const QString* a, const QString* b) { return a->size() > b->size(); });
+  int text = 0;
+  for (std::size_t i = 0; i < measured; ++i) text = std::max(text, fm.horizontalAdvance(*names[i]));
+  text = std::min(text, 400);
+  model_->setItemSize(QSize(16 + text + 14, std::max(fm.height(), 16) + 4));
+  listView_->setGridSize(QSize());
+}
+
 void TLsFilelistView27::setViewStyle(TViewStyle style) {
   const bool hadFocus = currentView()->hasFocus();
   viewStyle_ = style;
@@ -340,7 +373,8 @@ void TLsFilelistView27::setViewStyle(TViewStyle style) {
     listView_->setWrapping(true);
     listView_->setResizeMode(QListView::Adjust);
     listView_->setWordWrap(large);
-    listView_->setGridSize(large ? QSize(88, 64) : QSize());
+    updateItemSize();
+    listView_->doItemsLayout();
     stack_->setCurrentWidget(listView_);
   }
   setFocusProxy(currentView());
@@ -401,6 +435,7 @@ void TLsFilelistView27::showDrives() {
                       QString::fromLatin1(QStorageInfo(root).fileSystemType())});
   }
   model_->setEntries(std::move(drives));
+  updateItemSize();
   clickedRow_ = -1;
   currentView()->selectionModel()->setCurrentIndex(model_->index(0, 0),
                                                    QItemSelectionModel::NoUpdate);
@@ -429,6 +464,7 @@ void TLsFilelistView27::fill() {
   std::move(folders.begin(), folders.end(), std::back_inserter(entries));
   std::move(files.begin(), files.end(), std::back_inserter(entries));
   model_->setEntries(std::move(entries));
+  updateItemSize();
   clickedRow_ = -1;
   // The first entry takes the keyboard focus without being highlighted.
   currentView()->selectionModel()->setCurrentIndex(model_->index(0, 0),

@@ -108,6 +108,7 @@ class TLsFilelistView27 : public QWidget {
   bool handleKey(int key);
   void showContextMenu(const QPoint& pos);
   void applySelectionMode();
+  void updateItemSize();
   bool matchesMask(const QString& name) const;
 
   QString dir_;  // "" while the drive view is shown
