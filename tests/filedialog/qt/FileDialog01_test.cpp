@@ -326,12 +326,24 @@ TEST_F(FileDialogTest, DoubleClickOnFolderOpensItAndTheComboFollows) {
     // The name now belongs to the folder shown.
     EXPECT_EQ(FileDialogInfo.FileName, root_ + "docs/untitled.html");
 
-    doubleClickItem(d.lbFiles, " Parent");
+    // Picking a folder of the combo's chain shows it in the list.
+    const int entry = d.cbDir->findData(root_);
+    ASSERT_GE(entry, 0);
+    d.cbDir->showPopup();
+    QAbstractItemView* popup = d.cbDir->view();
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      popup->visualRect(popup->model()->index(entry, 0)).center());
+    EXPECT_EQ(d.lbFiles->Directory(), root_);
     EXPECT_EQ(FileDialogInfo.Folder, root_);
+
+    const QString above = QFileInfo(tmp_.path()).path();
+    doubleClickItem(d.lbFiles, " Parent");
+    EXPECT_EQ(FileDialogInfo.Folder, above + '/');
     // Backspace goes up without a mouse release; the combo follows at once.
     d.lbFiles->currentView()->setFocus();
     QTest::keyClick(d.lbFiles->currentView(), Qt::Key_Backspace);
-    EXPECT_EQ(FileDialogInfo.Folder, QFileInfo(tmp_.path()).path() + '/');
+    const QString top = QFileInfo(above).path();
+    EXPECT_EQ(FileDialogInfo.Folder, top.endsWith('/') ? top : top + '/');
   });
 }
 
