@@ -1,0 +1,136 @@
+// quillet-convert, run as a program: it must write what the program itself
+// writes for the same document, and fail loudly without harming any input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "html/HtmlWriter.h"
+#include "richedit/DocumentFile.h"
+#include "richedit/PlainText.h"
+#include "util/SafeFile.h"
+
+using namespace quillet;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCorpus = fs::path(QUILLET_CORPUS_DIR) / "rtf";
+
+class Convert : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The converter is built into the same folder as this test.
+    tool_ = fs::read_symlink("/proc/self/exe").parent_path() / "quillet-convert";
+    ASSERT_TRUE(fs::exists(tool_)) << tool_;
+    dir_ = fs::temp_directory_path() / ("quillet-convert-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  /// Runs the converter in dir_; returns its exit status, stderr in err_.
+  int run(const std::string& args, const std::string& stdinFile = "") {
+    const std::string cmd = "cd '" + dir_.string() + "' && '" + tool_.string() + "' " + args +
+                            (stdinFile.empty() ? " </dev/null" : " <" + stdinFile) +
+                            " >stdout.out 2>stderr.out";
+    const int rc = std::system(cmd.c_str());
+    err_ = readWholeFile((dir_ / "stderr.out").string());
+    out_ = readWholeFile((dir_ / "stdout.out").string());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  std::string file(const std::string& name) const { return readWholeFile((dir_ / name).string()); }
+  void put(const std::string& name, std::string_view bytes) const {
+    writeWholeFile((dir_ / name).string(), bytes);
+  }
+
+  fs::path tool_, dir_;
+  std::string out_, err_;
+};
+
+TEST_F(Convert, TextIsWhatSaveAsTextWrites) {
+  for (const char* name :
+       {"pandoc/unicode.rtf", "pandoc/formatting.rtf", "tika/testRTFJapanese.rtf",
+        "striprtf-py/french.rtf", "rtfpipe/Issue52.rtf"}) {
+    SCOPED_TRACE(name);
+    const fs::path src = kCorpus / name;
+    ASSERT_EQ(run("-o out.txt '" + src.string() + "'"), 0) << err_;
+    EXPECT_EQ(file("out.txt"), textFileBytes(loadDocumentFile(src.string()).plainText()));
+  }
+}
+
+TEST_F(Convert, RtfReadsBackToTheSameDocument) {
+  for (const char* name :
+       {"pandoc/writer.rtf", "tika/testRTFWithCurlyBraces.rtf", "r2rtf/para-indent.rtf"}) {
+    SCOPED_TRACE(name);
+    const fs::path src = kCorpus / name;
+    ASSERT_EQ(run("--to rtf -o out.rtf '" + src.string() + "'"), 0) << err_;
+    EXPECT_TRUE(loadDocumentFile((dir_ / "out.rtf").string()) == loadDocumentFile(src.string()));
+  }
+}
+
+TEST_F(Convert, HtmlIsWhatTheProgramExports) {
+  const fs::path src = kCorpus / "pandoc/formatting.rtf";
+  ASSERT_EQ(run("--to html --title 'My Book' -o out.htm '" + src.string() + "'"), 0) << err_;
+  EXPECT_EQ(file("out.htm"), writeHtml(loadDocumentFile(src.string()), "My Book"));
+}
+
+TEST_F(Convert, SeveralInputsBesideThemOrInAFolder) {
+  put("a.rtf", "{\\rtf1 alpha\\par}");
+  put("b.text", "beta\nline");
+  ASSERT_EQ(run("a.rtf b.text"), 0) << err_;
+  EXPECT_EQ(file("a.txt"), "alpha\r\n");
+  EXPECT_EQ(file("b.txt"), "beta\r\nline\r\n");
+  fs::create_directories(dir_ / "out");
+  ASSERT_EQ(run("--to rtf --out-dir out a.rtf b.text"), 0) << err_;
+  EXPECT_EQ(loadDocumentFile((dir_ / "out/a.rtf").string()).plainText(), "alpha");
+  EXPECT_EQ(loadDocumentFile((dir_ / "out/b.rtf").string()).plainText(), "beta\r\nline");
+}
+
+TEST_F(Convert, FromOverridesDetection) {
+  put("r.rtf", "{\\rtf1 x}");
+  ASSERT_EQ(run("--from text -o - r.rtf"), 0) << err_;
+  EXPECT_EQ(out_, "{\\rtf1 x}\r\n");
+}
+
+TEST_F(Convert, StandardInputToStandardOutput) {
+  put("in.rtf", "{\\rtf1 caf\\'e9\\par \\u322?}");
+  ASSERT_EQ(run("-", "in.rtf"), 0) << err_;
+  EXPECT_EQ(out_,
+            "\xEF\xBB\xBF"
+            "caf\xC3\xA9\r\n\xC5\x82\r\n");
+}
+
+TEST_F(Convert, NeverOverwritesAnInput) {
+  put("same.txt", "keep me");
+  EXPECT_NE(run("same.txt"), 0);
+  EXPECT_NE(err_.find("refusing to overwrite input"), std::string::npos) << err_;
+  EXPECT_EQ(file("same.txt"), "keep me");
+  // The output of one input would be another input.
+  put("same.rtf", "{\\rtf1 x}");
+  EXPECT_EQ(run("same.rtf same.txt"), 1);
+  EXPECT_EQ(file("same.txt"), "keep me");
+}
+
+TEST_F(Convert, FailuresAreReportedAndTheRestConverted) {
+  put("good.rtf", "{\\rtf1 ok}");
+  std::string deep = "{\\rtf1 ";
+  deep.append(200000, '{');
+  put("deep.rtf", deep);
+  EXPECT_EQ(run("missing.rtf deep.rtf good.rtf"), 1);
+  EXPECT_NE(err_.find("missing.rtf: Cannot open file missing.rtf"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("deep.rtf: Failed to Load Stream"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(dir_ / "deep.txt")) << "a failed conversion leaves no output";
+  EXPECT_EQ(file("good.txt"), "ok\r\n");
+}
+
+TEST_F(Convert, UsageErrors) {
+  EXPECT_EQ(run(""), 2);
+  EXPECT_EQ(run("--to pdf x.rtf"), 2);
+  EXPECT_EQ(run("-o out a.rtf b.rtf"), 2);
+  EXPECT_EQ(run("--bogus x.rtf"), 2);
+  EXPECT_NE(err_.find("unknown option --bogus"), std::string::npos);
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_NE(out_.find("Usage: quillet-convert"), std::string::npos);
+}
+
+}  // namespace

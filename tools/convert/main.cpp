@@ -1,0 +1,284 @@
+// quillet-convert: converts RTF and plain-text documents to HTML, RTF or
+// plain text from the command line, with the reader and writers the program
+// itself uses. The reader hands paragraphs straight to the writer, so memory
+// stays at about one paragraph whatever the size of the document.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "html/HtmlWriter.h"
+#include "richedit/ByteSource.h"
+#include "richedit/DocumentFile.h"
+#include "richedit/PlainText.h"
+#include "richedit/RtfWriter.h"
+#include "util/ByteSink.h"
+#include "util/Codepage.h"
+#include "util/Errors.h"
+#include "util/SafeFile.h"
+
+namespace {
+
+using namespace quillet;
+
+constexpr const char* kUsage =
+    "Usage: quillet-convert [--from rtf|text] [--to rtf|text|html] [--title TEXT]\n"
+    "                       [-o OUTPUT] [--out-dir DIR] INPUT...\n"
+    "\n"
+    "Converts RTF or plain-text documents as Quillet opens and saves them.\n"
+    "\n"
+    "  --from rtf|text  how to read the inputs (default: RTF when a file starts\n"
+    "                   as RTF, plain text otherwise)\n"
+    "  --to rtf|text|html  what to write (default: text)\n"
+    "  --title TEXT     the title of HTML output\n"
+    "  -o OUTPUT        the output file (one input only); - is standard output\n"
+    "  --out-dir DIR    put outputs in DIR instead of beside their inputs\n"
+    "  -h, --help       show this help\n"
+    "\n"
+    "INPUT - is standard input, converted to standard output unless -o is given.\n"
+    "Outputs get the input's name with the extension .txt, .rtf or .htm, and\n"
+    "never replace an input.\n";
+
+enum class OutputFormat { Text, Rtf, Html };
+
+struct Options {
+  InputFormat from = InputFormat::Detect;
+  OutputFormat to = OutputFormat::Text;
+  std::string title;
+  std::optional<std::string> output;
+  std::optional<std::string> outDir;
+  std::vector<std::string> inputs;
+};
+
+/// A problem with the command line: reported with the usage line, exit 2.
+struct UsageError {
+  std::string message;
+};
+
+Options parseArgs(int argc, char** argv) {
+  Options o;
+  bool optionsDone = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw UsageError{a + " needs a value"};
+      return argv[++i];
+    };
+    if (optionsDone || a == "-" || a.empty() || a[0] != '-') {
+      o.inputs.push_back(a);
+    } else if (a == "--") {
+      optionsDone = true;
+    } else if (a == "-h" || a == "--help") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (a == "--from") {
+      const std::string v = value();
+      if (v == "rtf")
+        o.from = InputFormat::Rtf;
+      else if (v == "text")
+        o.from = InputFormat::Text;
+      else
+        throw UsageError{"--from takes rtf or text, not '" + v + "'"};
+    } else if (a == "--to") {
+      const std::string v = value();
+      if (v == "rtf")
+        o.to = OutputFormat::Rtf;
+      else if (v == "text")
+        o.to = OutputFormat::Text;
+      else if (v == "html")
+        o.to = OutputFormat::Html;
+      else
+        throw UsageError{"--to takes rtf, text or html, not '" + v + "'"};
+    } else if (a == "--title") {
+      o.title = value();
+    } else if (a == "-o") {
+      o.output = value();
+    } else if (a == "--out-dir") {
+      o.outDir = value();
+    } else {
+      throw UsageError{"unknown option " + a};
+    }
+  }
+  if (o.inputs.empty()) throw UsageError{"no input given"};
+  if (o.output && o.inputs.size() > 1) throw UsageError{"-o takes one input only; use --out-dir"};
+  if (o.output && o.outDir) throw UsageError{"-o and --out-dir exclude each other"};
+  return o;
+}
+
+const char* extensionOf(OutputFormat f) {
+  switch (f) {
+    case OutputFormat::Rtf:
+      return ".rtf";
+    case OutputFormat::Html:
+      return ".htm";
+    default:
+      return ".txt";
+  }
+}
+
+/// The input's name with the output's extension, beside it or in outDir.
+std::string outputFor(const std::string& input, const Options& o) {
+  if (o.output) return *o.output;
+  if (input == "-") return o.outDir ? *o.outDir + "/stdin" + extensionOf(o.to) : "-";
+  const std::size_t slash = input.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : input.substr(0, slash + 1);
+  std::string name = input.substr(folder.size());
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  name += extensionOf(o.to);
+  return (o.outDir ? *o.outDir + "/" : folder) + name;
+}
+
+/// Device and inode of an existing file, to tell when two names are one file.
+std::optional<std::pair<dev_t, ino_t>> identity(const std::string& path) {
+  struct stat st {};
+  if (path == "-" || stat(path.c_str(), &st) != 0) return std::nullopt;
+  return std::make_pair(st.st_dev, st.st_ino);
+}
+
+/// Standard output, written in the blocks the writers hand over.
+class StdoutSink : public ByteSink {
+ public:
+  void write(std::string_view bytes) override {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+      throw FileError("Cannot write to standard output");
+  }
+};
+
+/// Creates the RTF writer once the reader knows the document's tables.
+class LazyRtfSink : public ParagraphSink {
+ public:
+  explicit LazyRtfSink(ByteSink& out) : out_(out) {}
+  void tables(const RtfTables& t) { writer_ = std::make_unique<RtfWriter>(out_, t); }
+  void paragraph(Paragraph& p) override { writer_->paragraph(p); }
+  void finish(Paragraph& last) override { writer_->finish(last); }
+
+ private:
+  ByteSink& out_;
+  std::unique_ptr<RtfWriter> writer_;
+};
+
+/// Stops reading at the first character Windows-1252 cannot store.
+class Non1252Finder : public ParagraphSink {
+ public:
+  struct Found {};
+  void paragraph(Paragraph& p) override { check(p); }
+  void finish(Paragraph& last) override { check(last); }
+
+ private:
+  void check(const Paragraph& p) {
+    for (const Run& r : p.runs)
+      if (!canEncodeCp1252(r.text)) throw Found{};
+  }
+};
+
+/// An input that can be read more than once: a file is opened again,
+/// standard input is kept in memory.
+class Input {
+ public:
+  explicit Input(std::string path) : path_(std::move(path)) {
+    if (path_ == "-") {
+      FileSource in(stdin, "standard input");
+      for (std::string_view b = in.read(); !b.empty(); b = in.read()) stdin_.append(b);
+    }
+  }
+  std::unique_ptr<ByteSource> open() const {
+    if (path_ == "-") return std::make_unique<StringSource>(stdin_);
+    return std::make_unique<FileSource>(path_);
+  }
+
+ private:
+  std::string path_;
+  std::string stdin_;
+};
+
+void convert(const Input& input, const Options& o, ByteSink& out) {
+  switch (o.to) {
+    case OutputFormat::Rtf: {
+      LazyRtfSink sink(out);
+      auto src = input.open();
+      readDocumentStream(*src, sink, o.from, [&](const RtfTables& t) { sink.tables(t); });
+      return;
+    }
+    case OutputFormat::Html: {
+      HtmlWriter writer(o.title, out);
+      auto src = input.open();
+      readDocumentStream(*src, writer, o.from);
+      return;
+    }
+    case OutputFormat::Text: {
+      // The encoding of the whole file depends on every character: look first.
+      bool utf8 = false;
+      try {
+        Non1252Finder finder;
+        auto src = input.open();
+        readDocumentStream(*src, finder, o.from);
+      } catch (const Non1252Finder::Found&) {
+        utf8 = true;
+      }
+      PlainTextWriter writer(out, utf8);
+      auto src = input.open();
+      readDocumentStream(*src, writer, o.from);
+      return;
+    }
+  }
+}
+
+void convertOne(const std::string& inputPath, const std::string& outputPath, const Options& o) {
+  const Input input(inputPath);
+  if (outputPath == "-") {
+    StdoutSink out;
+    convert(input, o, out);
+    if (std::fflush(stdout) != 0) throw FileError("Cannot write to standard output");
+    return;
+  }
+  SafeFileWriter file(outputPath);
+  FileSink out(file);
+  convert(input, o, out);
+  file.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  try {
+    o = parseArgs(argc, argv);
+  } catch (const UsageError& e) {
+    std::cerr << "quillet-convert: " << e.message << "\n" << kUsage;
+    return 2;
+  }
+  std::set<std::pair<dev_t, ino_t>> inputIds;
+  for (const std::string& in : o.inputs)
+    if (auto id = identity(in)) inputIds.insert(*id);
+  int status = 0;
+  std::set<std::string> outputsDone;
+  for (const std::string& in : o.inputs) {
+    const std::string out = outputFor(in, o);
+    const auto outId = identity(out);
+    if ((out == in && in != "-") || (outId && inputIds.count(*outId))) {
+      std::cerr << "quillet-convert: " << in << ": refusing to overwrite input " << out << "\n";
+      status = 1;
+      continue;
+    }
+    if (out != "-" && !outputsDone.insert(out).second) {
+      std::cerr << "quillet-convert: " << in << ": output " << out
+                << " was already written by another input\n";
+      status = 1;
+      continue;
+    }
+    try {
+      convertOne(in, out, o);
+    } catch (const std::exception& e) {
+      std::cerr << "quillet-convert: " << in << ": " << e.what() << "\n";
+      status = 1;
+    }
+  }
+  return status;
+}
