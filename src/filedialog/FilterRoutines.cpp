@@ -4,18 +4,18 @@
 
 namespace quillet {
 
-std::vector<std::string> splitFilterLines(std::string_view spec) {
+std::vector<std::string> splitFilterLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
-  while (start < spec.size()) {
-    std::size_t end = spec.find_first_of("\r\n", start);
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) {
-      lines.emplace_back(spec.substr(start));
+      lines.emplace_back(text.substr(start));
       break;
     }
-    lines.emplace_back(spec.substr(start, end - start));
+    lines.emplace_back(text.substr(start, end - start));
     start = end + 1;
-    if (spec[end] == '\r' && start < spec.size() && spec[start] == '\n') ++start;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   return lines;
 }

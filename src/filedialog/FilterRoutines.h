@@ -16,7 +16,7 @@ namespace quillet {
 
 /// The lines of a specification. CR LF, a lone CR and a lone LF each end a
 /// line; a break at the very end adds no empty line; an empty text has none.
-std::vector<std::string> splitFilterLines(std::string_view spec);
+std::vector<std::string> splitFilterLines(std::string_view text);
 
 /// The title field: what is left of the first "|"; empty without one.
 std::string FilterTitle(std::string_view Line);

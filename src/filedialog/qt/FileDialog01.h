@@ -56,7 +56,7 @@ struct TFileDialogInfo {
 extern TFileDialogInfo FileDialogInfo;
 
 /// Shows the dialog modally on FileDialogInfo and returns 1 when the user
-/// accepted a file (OK, or a double-click on a file) and 2 when he cancelled
+/// accepted a file (OK, or a double-click on a file) and 2 when the user cancelled
 /// (Cancel or the close box). Returns 2 without showing anything when either
 /// filter specification is empty.
 int ExecuteFileDialog();
