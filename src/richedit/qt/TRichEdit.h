@@ -9,10 +9,13 @@
 // are whole points.
 #include <QPoint>
 #include <QString>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "richedit/DocumentModel.h"
 
+class QMimeData;
 class TRichEdit;
 
 /// Character attributes of the selection (or of the insertion format when
@@ -164,6 +167,28 @@ class TRichEdit : public QTextEdit {
  private:
   friend class TTextAttributes;
   friend class TParaAttributes;
+  /// The selection as a cursor. Inside an undo group the control's own
+  /// cursor is left alone until the group ends, so that edits in a loop do
+  /// not lay out and repaint after each step.
+  QTextCursor selection() const;
+  void setSelection(const QTextCursor& c);
+  /// Attributes of the first selected character, or the insertion format.
+  quillet::CharFormat selectionCharFormat() const;
+  /// Merges `modifier` into every selected character (one undo step), or
+  /// into the insertion format when the selection is empty.
+  void mergeSelectionCharFormat(const QTextCharFormat& modifier);
+  void setDefaultFormat(const quillet::CharFormat& f);
+  quillet::ParaFormat selectionParaFormat() const;
+  /// Changes every paragraph the selection touches, as one undo step.
+  void changeSelectionParaFormat(void (*change)(quillet::ParaFormat&, int), int value);
+  /// The format new text takes when it replaces the selection.
+  QTextCharFormat replacementFormat() const;
+  void applySelectionPalette();
+  /// Selection as a model, and the clipboard formats built from it.
+  void addRichTextFormats(QMimeData* data) const;
+  /// Reads the RTF or Qt rich formats of `source`; false when it has none.
+  bool readRichFormats(const QMimeData* source, quillet::Document& out) const;
+
   struct Impl;
   Impl* d;
   bool hideSelection_ = false;

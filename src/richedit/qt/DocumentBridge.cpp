@@ -1,0 +1,405 @@
+#include "richedit/qt/DocumentBridge.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace quillet {
+
+namespace {
+
+// Qt refuses sizes outside this range; the exact value stays in our property.
+double visualPointSize(int halfPoints) {
+  return std::clamp(halfPoints / 2.0, 1.0, 1638.0);
+}
+
+QBrush visualColor(TColor c) {
+  // The automatic colour has no brush of its own: Qt then paints with the
+  // palette's text colour, as the system colour would be shown.
+  if (c == clWindowText) return QBrush();
+  return QBrush(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+}
+
+int twipsToPixels(int twips) {
+  return int(std::lround(twips * kPixelsPerTwip));
+}
+int pixelsToTwips(double px) {
+  return int(std::lround(px / kPixelsPerTwip));
+}
+
+struct CharFormatHash {
+  std::size_t operator()(const CharFormat& f) const {
+    std::size_t h = std::hash<std::string>()(f.name);
+    h = h * 31 + f.color;
+    h = h * 31 + std::size_t(f.halfPoints);
+    return h * 31 + f.style;
+  }
+};
+
+struct ParaFormatHash {
+  std::size_t operator()(const ParaFormat& p) const {
+    std::size_t h = p.alignment;
+    h = h * 31 + std::size_t(p.firstIndent);
+    h = h * 31 + std::size_t(p.offset);
+    return h * 31 + std::size_t(p.rightIndent);
+  }
+};
+
+// Most documents use a handful of formats: convert each once.
+class ToQtCache {
+ public:
+  const QTextCharFormat& chars(const CharFormat& f) {
+    auto it = chars_.find(f);
+    if (it == chars_.end()) it = chars_.emplace(f, toQt(f)).first;
+    return it->second;
+  }
+  const QTextBlockFormat& block(const ParaFormat& p) {
+    auto it = blocks_.find(p);
+    if (it == blocks_.end()) it = blocks_.emplace(p, toQt(p)).first;
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<CharFormat, QTextCharFormat, CharFormatHash> chars_;
+  std::unordered_map<ParaFormat, QTextBlockFormat, ParaFormatHash> blocks_;
+};
+
+// Qt shares equal formats by index: read each index once.
+class FromQtCache {
+ public:
+  FromQtCache(const QTextDocument& doc, const CharFormat& fallback)
+      : doc_(doc), fallback_(fallback) {}
+  const CharFormat& chars(int index) {
+    auto it = chars_.find(index);
+    if (it == chars_.end())
+      it = chars_.emplace(index, fromQt(doc_.allFormats().at(index).toCharFormat(), fallback_))
+               .first;
+    return it->second;
+  }
+  const ParaFormat& block(int index) {
+    auto it = blocks_.find(index);
+    if (it == blocks_.end())
+      it = blocks_.emplace(index, fromQt(doc_.allFormats().at(index).toBlockFormat())).first;
+    return it->second;
+  }
+
+ private:
+  const QTextDocument& doc_;
+  const CharFormat& fallback_;
+  std::unordered_map<int, CharFormat> chars_;
+  std::unordered_map<int, ParaFormat> blocks_;
+};
+
+bool droppedFromModel(char16_t c) {
+  return c == 0 || c == 0xFFFC || c == 0xFDD0 || c == 0xFDD1;
+}
+
+}  // namespace
+
+QTextCharFormat colorModifier(TColor color) {
+  QTextCharFormat f;
+  f.setProperty(kPropColor, uint(color));
+  f.setForeground(visualColor(color));
+  return f;
+}
+
+QTextCharFormat faceModifier(const std::string& face) {
+  QTextCharFormat f;
+  f.setProperty(kPropFace, QByteArray(face.data(), qsizetype(face.size())));
+  f.setFontFamilies(QStringList{QString::fromStdString(face)});
+  return f;
+}
+
+QTextCharFormat sizeModifier(int halfPoints) {
+  QTextCharFormat f;
+  f.setProperty(kPropHalfPoints, halfPoints);
+  f.setFontPointSize(visualPointSize(halfPoints));
+  return f;
+}
+
+QTextCharFormat styleModifier(TFontStyles style) {
+  QTextCharFormat f;
+  f.setProperty(kPropStyle, int(style));
+  f.setFontWeight((style & fsBold) ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(style & fsItalic);
+  f.setFontUnderline(style & fsUnderline);
+  f.setFontStrikeOut(style & fsStrikeOut);
+  return f;
+}
+
+QTextCharFormat toQt(const CharFormat& c) {
+  QTextCharFormat f = colorModifier(c.color);
+  f.merge(faceModifier(c.name));
+  f.merge(sizeModifier(c.halfPoints));
+  f.merge(styleModifier(c.style));
+  return f;
+}
+
+CharFormat fromQt(const QTextCharFormat& f, const CharFormat& fallback) {
+  CharFormat c;
+  if (f.hasProperty(kPropColor)) {
+    c.color = f.property(kPropColor).toUInt();
+  } else if (f.hasProperty(QTextFormat::ForegroundBrush)) {
+    const QBrush b = f.foreground();
+    if (b.style() == Qt::NoBrush) {
+      c.color = clWindowText;
+    } else {
+      const QColor q = b.color().toRgb();
+      c.color = TColor(q.red()) | TColor(q.green()) << 8 | TColor(q.blue()) << 16;
+    }
+  } else {
+    c.color = fallback.color;
+  }
+
+  if (f.hasProperty(kPropFace)) {
+    c.name = f.property(kPropFace).toByteArray().toStdString();
+  } else {
+    const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
+    const QString family = f.property(QTextFormat::FontFamily).toString();
+    if (!families.isEmpty())
+      c.name = families.front().toStdString();
+    else if (!family.isEmpty())
+      c.name = family.toStdString();
+    else
+      c.name = fallback.name;
+  }
+
+  if (f.hasProperty(kPropHalfPoints))
+    c.halfPoints = f.property(kPropHalfPoints).toInt();
+  else if (f.hasProperty(QTextFormat::FontPointSize))
+    c.halfPoints = int(std::lround(f.fontPointSize() * 2));
+  else
+    c.halfPoints = fallback.halfPoints;
+
+  if (f.hasProperty(kPropStyle)) {
+    c.style = TFontStyles(f.property(kPropStyle).toInt());
+  } else if (f.hasProperty(QTextFormat::FontWeight) || f.hasProperty(QTextFormat::FontItalic) ||
+             f.hasProperty(QTextFormat::TextUnderlineStyle) ||
+             f.hasProperty(QTextFormat::FontStrikeOut)) {
+    c.style = 0;
+    if (f.fontWeight() > QFont::Medium) c.style |= fsBold;
+    if (f.fontItalic()) c.style |= fsItalic;
+    if (f.fontUnderline()) c.style |= fsUnderline;
+    if (f.fontStrikeOut()) c.style |= fsStrikeOut;
+  } else {
+    c.style = fallback.style;
+  }
+  return c;
+}
+
+void setParaFormat(QTextBlockFormat& f, const ParaFormat& p) {
+  f.setProperty(kPropAlignment, int(p.alignment));
+  f.setProperty(kPropFirstIndent, p.firstIndent);
+  f.setProperty(kPropOffset, p.offset);
+  f.setProperty(kPropRightIndent, p.rightIndent);
+  switch (p.alignment) {
+    case taRightJustify:
+      f.setAlignment(Qt::AlignRight);
+      break;
+    case taCenter:
+      f.setAlignment(Qt::AlignHCenter);
+      break;
+    case taJustify:
+      f.setAlignment(Qt::AlignJustify);
+      break;
+    default:
+      f.setAlignment(Qt::AlignLeft);
+      break;
+  }
+  // Qt indents every line by the left margin and the first one by the text
+  // indent on top of it. Nothing is drawn left of the page.
+  const int first = std::max(0, p.firstIndent);
+  const int later = std::max(0, p.firstIndent + p.offset);
+  f.setLeftMargin(twipsToPixels(later));
+  f.setTextIndent(twipsToPixels(first) - twipsToPixels(later));
+  f.setRightMargin(twipsToPixels(std::max(0, p.rightIndent)));
+}
+
+QTextBlockFormat toQt(const ParaFormat& p) {
+  QTextBlockFormat f;
+  setParaFormat(f, p);
+  return f;
+}
+
+ParaFormat fromQt(const QTextBlockFormat& f) {
+  ParaFormat p;
+  if (f.hasProperty(kPropAlignment)) {
+    p.alignment = TAlignment(f.property(kPropAlignment).toInt());
+  } else {
+    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignRight)
+      p.alignment = taRightJustify;
+    else if (a & Qt::AlignHCenter)
+      p.alignment = taCenter;
+    else if (a & Qt::AlignJustify)
+      p.alignment = taJustify;
+  }
+  p.firstIndent = f.hasProperty(kPropFirstIndent) ? f.property(kPropFirstIndent).toInt()
+                                                  : pixelsToTwips(f.leftMargin() + f.textIndent());
+  p.offset =
+      f.hasProperty(kPropOffset) ? f.property(kPropOffset).toInt() : pixelsToTwips(-f.textIndent());
+  p.rightIndent = f.hasProperty(kPropRightIndent) ? f.property(kPropRightIndent).toInt()
+                                                  : pixelsToTwips(f.rightMargin());
+  return p;
+}
+
+void fillDocument(QTextDocument& doc, const Document& model) {
+  ToQtCache cache;
+  QTextCursor c(&doc);
+  // Emptied inside the edit block, the document reports the whole fill as
+  // one insertion into an empty document, which Qt lays out lazily.
+  c.beginEditBlock();
+  doc.clear();
+  for (std::size_t i = 0; i < model.paragraphs.size(); ++i) {
+    const Paragraph& p = model.paragraphs[i];
+    if (i > 0) c.insertBlock(cache.block(p.format), cache.chars(p.mark));
+    for (const Run& r : p.runs)
+      c.insertText(QString::fromUtf8(r.text.data(), qsizetype(r.text.size())),
+                   cache.chars(r.format));
+  }
+  const Paragraph& first = model.paragraphs.front();
+  c.setPosition(0);
+  c.setBlockFormat(cache.block(first.format));
+  c.setBlockCharFormat(cache.chars(first.mark));
+  c.endEditBlock();
+}
+
+void insertDocument(QTextCursor& c, const Document& model) {
+  ToQtCache cache;
+  c.beginEditBlock();
+  if (c.hasSelection()) c.removeSelectedText();
+  const QTextBlockFormat hostFormat = c.blockFormat();
+  const QTextCharFormat hostMark = c.block().charFormat();
+  const std::size_t last = model.paragraphs.size() - 1;
+  for (std::size_t i = 0; i <= last; ++i) {
+    const Paragraph& p = model.paragraphs[i];
+    for (const Run& r : p.runs)
+      c.insertText(QString::fromUtf8(r.text.data(), qsizetype(r.text.size())),
+                   cache.chars(r.format));
+    if (i < last) {
+      // The pasted break ends this paragraph and brings its format and
+      // mark; the rest of the host paragraph keeps the host's.
+      c.setBlockFormat(cache.block(p.format));
+      c.setBlockCharFormat(cache.chars(p.mark));
+      c.insertBlock(hostFormat, hostMark);
+    }
+  }
+  c.endEditBlock();
+}
+
+void appendModelText(std::string& out, const QChar* s, qsizetype n) {
+  for (qsizetype i = 0; i < n; ++i) {
+    char32_t c = s[i].unicode();
+    if (c < 0x80) {
+      if (c != 0) out.push_back(char(c));
+      continue;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
+      c = QChar::surrogateToUcs4(char16_t(c), s[i + 1].unicode());
+      ++i;
+    } else if (QChar::isSurrogate(c)) {
+      c = 0xFFFD;
+    } else if (droppedFromModel(char16_t(c))) {
+      continue;
+    }
+    if (c < 0x800) {
+      out.push_back(char(0xC0 | (c >> 6)));
+    } else {
+      if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+      } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+      }
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    }
+    out.push_back(char(0x80 | (c & 0x3F)));
+  }
+}
+
+Document readDocument(const QTextDocument& doc, int from, int to, const CharFormat& fallback) {
+  const int end = doc.characterCount() - 1;
+  if (to < 0 || to > end) to = end;
+  from = std::clamp(from, 0, to);
+
+  FromQtCache cache(doc, fallback);
+  Document out{std::vector<Paragraph>{}};
+  QString text;
+  for (QTextBlock b = doc.findBlock(from); b.isValid(); b = b.next()) {
+    Paragraph p;
+    p.format = cache.block(b.blockFormatIndex());
+    int lastIndex = -1;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      const int fStart = frag.position();
+      const int a = std::max(from, fStart), z = std::min(to, fStart + frag.length());
+      if (a >= z) continue;
+      text = frag.text();
+      const int index = frag.charFormatIndex();
+      if (index != lastIndex) {
+        p.runs.push_back(Run{std::string(), cache.chars(index)});
+        lastIndex = index;
+      }
+      appendModelText(p.runs.back().text, text.constData() + (a - fStart), z - a);
+      if (p.runs.back().text.empty()) {
+        p.runs.pop_back();
+        lastIndex = -1;
+      }
+    }
+    // Fragments of equal formats can lie side by side (after edits).
+    std::vector<Run> merged;
+    merged.reserve(p.runs.size());
+    for (Run& r : p.runs) {
+      if (!merged.empty() && merged.back().format == r.format)
+        merged.back().text += r.text;
+      else
+        merged.push_back(std::move(r));
+    }
+    p.runs = std::move(merged);
+
+    const int breakPos = b.position() + b.length() - 1;
+    const bool lastParagraph = breakPos >= to;
+    if (!lastParagraph || breakPos == to || p.runs.empty())
+      p.mark = cache.chars(b.charFormatIndex());
+    else
+      p.mark = p.runs.back().format;  // a range ending inside a paragraph
+    out.paragraphs.push_back(std::move(p));
+    if (lastParagraph) break;
+  }
+  if (out.paragraphs.empty()) out.paragraphs.emplace_back();
+  return out;
+}
+
+void splitLineSeparators(Document& doc) {
+  static const std::string kSep = "\xE2\x80\xA8";
+  std::vector<Paragraph> out;
+  out.reserve(doc.paragraphs.size());
+  for (Paragraph& p : doc.paragraphs) {
+    Paragraph cur;
+    cur.format = p.format;
+    for (Run& r : p.runs) {
+      std::size_t start = 0;
+      for (std::size_t at; (at = r.text.find(kSep, start)) != std::string::npos;
+           start = at + kSep.size()) {
+        appendText(cur, std::string_view(r.text).substr(start, at - start), r.format);
+        cur.mark = r.format;
+        out.push_back(std::move(cur));
+        cur = Paragraph{};
+        cur.format = p.format;
+      }
+      appendText(cur, std::string_view(r.text).substr(start), r.format);
+    }
+    cur.mark = p.mark;
+    out.push_back(std::move(cur));
+  }
+  doc.paragraphs = std::move(out);
+}
+
+}  // namespace quillet

@@ -1,0 +1,80 @@
+#pragma once
+// The bridge between the document model and QTextDocument, in both
+// directions. Our attributes travel as user properties of the Qt formats, next
+// to the visual properties Qt draws from, so that they read back exactly as
+// they were set (the automatic colour, half points, indents in twips). Text
+// that arrived without our properties (pasted HTML) is read from the visual
+// properties instead.
+//
+// Paragraph i of the model is block i of the QTextDocument; the mark of
+// paragraph i (the attributes of its break, and what is typed into it when it
+// is empty) is the block's char format.
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <string>
+
+#include "richedit/DocumentModel.h"
+
+class QTextCursor;
+class QTextDocument;
+
+namespace quillet {
+
+/// User properties of the formats.
+enum BridgeProperty : int {
+  kPropColor = QTextFormat::UserProperty + 1,       ///< TColor as uint
+  kPropFace,                                        ///< face name, UTF-8 bytes
+  kPropHalfPoints,                                  ///< int
+  kPropStyle,                                       ///< TFontStyles as int
+  kPropAlignment = QTextFormat::UserProperty + 11,  ///< TAlignment as int
+  kPropFirstIndent,                                 ///< twips
+  kPropOffset,                                      ///< twips
+  kPropRightIndent,                                 ///< twips
+};
+
+/// Pixels per twip at the editor's logical 96 dpi.
+constexpr double kPixelsPerTwip = 96.0 / 72.0 / kTwipsPerPoint;
+
+// Modifiers that set one attribute, ours and the visual one together; merged
+// into a format they change nothing else.
+QTextCharFormat colorModifier(TColor color);
+QTextCharFormat faceModifier(const std::string& face);
+QTextCharFormat sizeModifier(int halfPoints);
+QTextCharFormat styleModifier(TFontStyles style);
+
+/// A format carrying all four attributes.
+QTextCharFormat toQt(const CharFormat& f);
+/// Our attributes of a Qt format; each one missing from it is taken from the
+/// visual properties, and when those are missing too, from `fallback`.
+CharFormat fromQt(const QTextCharFormat& f, const CharFormat& fallback);
+
+QTextBlockFormat toQt(const ParaFormat& p);
+ParaFormat fromQt(const QTextBlockFormat& f);
+/// The visual margins of a block format brought in line with `p`.
+void setParaFormat(QTextBlockFormat& f, const ParaFormat& p);
+
+/// Replaces the content of `doc` with `model`. Not recorded for undo (the
+/// caller switches undo off around it). Linear in the size of the model.
+void fillDocument(QTextDocument& doc, const Document& model);
+
+/// Inserts `model` at the cursor as ordinary (undoable) edits, replacing the
+/// selection. Its first paragraph joins the cursor's paragraph, its last one
+/// takes the rest of that paragraph, which keeps its own format and mark.
+void insertDocument(QTextCursor& cursor, const Document& model);
+
+/// The model of the Qt positions [from, to) of `doc` (to = -1: the end).
+/// Characters the model cannot hold are dropped (see appendModelText). Text
+/// lacking our properties is read with `fallback`.
+Document readDocument(const QTextDocument& doc, int from = 0, int to = -1,
+                      const CharFormat& fallback = CharFormat{});
+
+/// Appends UTF-16 text to a UTF-8 string as model text: unpaired surrogates
+/// become U+FFFD; NUL, object replacement characters and Qt's frame markers,
+/// which the model cannot hold, are dropped.
+void appendModelText(std::string& out, const QChar* s, qsizetype n);
+
+/// Splits paragraphs at line separators (U+2028), which the model does not
+/// know: each becomes a paragraph break with the paragraph's format.
+void splitLineSeparators(Document& doc);
+
+}  // namespace quillet

@@ -1,0 +1,545 @@
+// The editing control: a QTextEdit that offers the rich edit operations the
+// program uses, with positions counting a break as CR LF and attributes that
+// read back exactly as they were set.
+#include "richedit/qt/TRichEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "richedit/qt/DocumentBridge.h"
+#include "richedit/qt/TRichEditPrivate.h"
+#include "richedit/qt/TextPositions.h"
+#include "richedit/qt/TextSearch.h"
+
+using quillet::CharFormat;
+using quillet::Document;
+using quillet::ParaFormat;
+
+namespace {
+
+bool isBreakChar(QChar c) {
+  return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Inserts text with one format; CR LF, CR, LF and the Unicode separators
+// each end a paragraph. The new paragraphs continue the cursor's one.
+void insertPlain(QTextCursor& c, const QString& text, const QTextCharFormat& format) {
+  qsizetype start = 0;
+  auto flush = [&](qsizetype end) {
+    if (end <= start) return;
+    QString part = text.mid(start, end - start);
+    part.remove(QChar(0));
+    if (!part.isEmpty()) c.insertText(part, format);
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!isBreakChar(text.at(i))) continue;
+    flush(i);
+    c.insertBlock(c.blockFormat(), format);
+    if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+    start = i + 1;
+  }
+  flush(text.size());
+}
+
+QTextCharFormat charFormatAt(QTextDocument* doc, int q) {
+  return quillet::TextReader(*doc).charFormatAt(q);
+}
+
+}  // namespace
+
+// --- TTextAttributes ------------------------------------------------------
+
+quillet::CharFormat TTextAttributes::format() const {
+  return defaults_ ? owner_->d->defFormat : owner_->selectionCharFormat();
+}
+
+void TTextAttributes::setFormat(const quillet::CharFormat& f) {
+  if (defaults_)
+    owner_->setDefaultFormat(f);
+  else
+    owner_->mergeSelectionCharFormat(quillet::toQt(f));
+}
+
+quillet::TColor TTextAttributes::Color() const {
+  return format().color;
+}
+QString TTextAttributes::Name() const {
+  return QString::fromStdString(format().name);
+}
+int TTextAttributes::Size() const {
+  return format().points();
+}
+quillet::TFontStyles TTextAttributes::Style() const {
+  return format().style;
+}
+
+void TTextAttributes::setColor(quillet::TColor c) {
+  if (!defaults_) return owner_->mergeSelectionCharFormat(quillet::colorModifier(c));
+  CharFormat f = owner_->d->defFormat;
+  f.color = c;
+  owner_->setDefaultFormat(f);
+}
+
+void TTextAttributes::setName(const QString& face) {
+  if (!defaults_)
+    return owner_->mergeSelectionCharFormat(quillet::faceModifier(face.toStdString()));
+  CharFormat f = owner_->d->defFormat;
+  f.name = face.toStdString();
+  owner_->setDefaultFormat(f);
+}
+
+void TTextAttributes::setSize(int points) {
+  if (!defaults_) return owner_->mergeSelectionCharFormat(quillet::sizeModifier(points * 2));
+  CharFormat f = owner_->d->defFormat;
+  f.setPoints(points);
+  owner_->setDefaultFormat(f);
+}
+
+void TTextAttributes::setStyle(quillet::TFontStyles s) {
+  if (!defaults_) return owner_->mergeSelectionCharFormat(quillet::styleModifier(s));
+  CharFormat f = owner_->d->defFormat;
+  f.style = s;
+  owner_->setDefaultFormat(f);
+}
+
+// --- TParaAttributes ------------------------------------------------------
+
+quillet::TAlignment TParaAttributes::Alignment() const {
+  return owner_->selectionParaFormat().alignment;
+}
+int TParaAttributes::FirstIndent() const {
+  return owner_->selectionParaFormat().firstIndentPoints();
+}
+int TParaAttributes::LeftIndent() const {
+  return owner_->selectionParaFormat().offset / quillet::kTwipsPerPoint;
+}
+int TParaAttributes::RightIndent() const {
+  return owner_->selectionParaFormat().rightIndentPoints();
+}
+
+void TParaAttributes::setAlignment(quillet::TAlignment a) {
+  owner_->changeSelectionParaFormat(
+      [](ParaFormat& p, int v) { p.alignment = quillet::TAlignment(v); }, a);
+}
+void TParaAttributes::setFirstIndent(int points) {
+  owner_->changeSelectionParaFormat(
+      [](ParaFormat& p, int v) { p.firstIndent = v * quillet::kTwipsPerPoint; }, points);
+}
+void TParaAttributes::setLeftIndent(int points) {
+  owner_->changeSelectionParaFormat(
+      [](ParaFormat& p, int v) { p.offset = v * quillet::kTwipsPerPoint; }, points);
+}
+void TParaAttributes::setRightIndent(int points) {
+  owner_->changeSelectionParaFormat(
+      [](ParaFormat& p, int v) { p.rightIndent = v * quillet::kTwipsPerPoint; }, points);
+}
+
+// --- TRichEdit ------------------------------------------------------------
+
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(new Impl) {
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setAcceptRichText(true);
+  setTabChangesFocus(false);
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(10);
+  setFont(f);
+  d->highlight = palette().brush(QPalette::Active, QPalette::Highlight);
+  d->highlightedText = palette().brush(QPalette::Active, QPalette::HighlightedText);
+  applySelectionPalette();
+  Clear();
+}
+
+TRichEdit::~TRichEdit() {
+  delete d;
+}
+
+QString TRichEdit::Text() const {
+  return quillet::textRange(*document(), 0, document()->characterCount() - 1);
+}
+
+void TRichEdit::setText(const QString& text) {
+  if (text.isEmpty()) return Clear();
+  const CharFormat format = quillet::fromQt(selection().charFormat(), d->defFormat);
+  Document doc{std::vector<quillet::Paragraph>{}};
+  qsizetype start = 0;
+  for (qsizetype i = 0;; ++i) {
+    const bool end = i == text.size();
+    if (!end && !isBreakChar(text.at(i))) continue;
+    quillet::Paragraph p;
+    p.mark = format;
+    if (i > start) {
+      p.runs.push_back(quillet::Run{std::string(), format});
+      quillet::appendModelText(p.runs.back().text, text.constData() + start, i - start);
+      if (p.runs.back().text.empty()) p.runs.clear();
+    }
+    doc.paragraphs.push_back(std::move(p));
+    if (end) break;
+    if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+    start = i + 1;
+  }
+  loadDocument(doc);
+}
+
+int TRichEdit::TextLength() const {
+  return quillet::textLength(*document());
+}
+
+void TRichEdit::Clear() {
+  Document doc;
+  doc.paragraphs.front().mark = d->defFormat;
+  loadDocument(doc);
+}
+
+int TRichEdit::SelStart() const {
+  return quillet::fromQtPosition(*document(), selection().selectionStart());
+}
+
+void TRichEdit::setSelStart(int pos) {
+  QTextCursor c = selection();
+  c.setPosition(quillet::toQtPosition(*document(), pos));
+  setSelection(c);
+}
+
+int TRichEdit::SelLength() const {
+  const QTextCursor c = selection();
+  return quillet::fromQtPosition(*document(), c.selectionEnd()) -
+         quillet::fromQtPosition(*document(), c.selectionStart());
+}
+
+void TRichEdit::setSelLength(int len) {
+  const int start = SelStart();
+  const int end = int(std::min<qint64>(TextLength(), qint64(start) + std::max(len, 0)));
+  QTextCursor c = selection();
+  c.setPosition(quillet::toQtPosition(*document(), start));
+  c.setPosition(quillet::toQtPosition(*document(), end), QTextCursor::KeepAnchor);
+  setSelection(c);
+}
+
+QString TRichEdit::SelText() const {
+  const QTextCursor c = selection();
+  return quillet::textRange(*document(), c.selectionStart(), c.selectionEnd());
+}
+
+QTextCharFormat TRichEdit::replacementFormat() const {
+  const QTextCursor c = selection();
+  if (!c.hasSelection()) return c.charFormat();
+  return charFormatAt(document(), c.selectionStart());
+}
+
+void TRichEdit::setSelText(const QString& text) {
+  QTextCursor c = selection();
+  if (!c.hasSelection() && text.isEmpty()) return;
+  const QTextCharFormat format = replacementFormat();
+  c.beginEditBlock();
+  if (c.hasSelection()) c.removeSelectedText();
+  insertPlain(c, text, format);
+  c.endEditBlock();
+  setSelection(c);
+}
+
+void TRichEdit::SelectAll() {
+  QTextCursor c = selection();
+  c.select(QTextCursor::Document);
+  setSelection(c);
+}
+
+void TRichEdit::ClearSelection() {
+  QTextCursor c = selection();
+  if (!c.hasSelection()) return;
+  c.removeSelectedText();
+  setSelection(c);
+}
+
+namespace {
+
+// Laid-out lines of the blocks before `stop` (all blocks for an invalid one).
+// Qt's layout does not keep per-block line numbers, so they are counted.
+int linesBefore(const QTextDocument* doc, const QTextBlock& stop) {
+  int lines = 0;
+  for (QTextBlock b = doc->begin(); b.isValid() && b != stop; b = b.next())
+    lines += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
+  return lines;
+}
+
+}  // namespace
+
+QPoint TRichEdit::CaretPos() const {
+  QTextDocument* doc = document();
+  const int q = selection().selectionEnd();
+  const QTextBlock b = doc->findBlock(q);
+  doc->documentLayout()->blockBoundingRect(b);  // lays out everything up to b
+  const int offset = q - b.position();
+  const QTextLine line = b.layout() ? b.layout()->lineForTextPosition(offset) : QTextLine();
+  if (!line.isValid()) return QPoint(offset, linesBefore(doc, b));
+  return QPoint(offset - line.textStart(), linesBefore(doc, b) + line.lineNumber());
+}
+
+int TRichEdit::LinesCount() const {
+  QTextDocument* doc = document();
+  doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+  return linesBefore(doc, QTextBlock());
+}
+
+// --- Attributes -------------------------------------------------------------
+
+quillet::CharFormat TRichEdit::selectionCharFormat() const {
+  const QTextCursor c = selection();
+  const QTextCharFormat f =
+      c.hasSelection() ? charFormatAt(document(), c.selectionStart()) : c.charFormat();
+  return quillet::fromQt(f, d->defFormat);
+}
+
+void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
+  QTextDocument* doc = document();
+  QTextCursor c = selection();
+  if (!c.hasSelection()) {
+    QTextCharFormat f = c.charFormat();
+    f.merge(modifier);
+    // In an empty document the insertion format is also the format of its
+    // end, which the first paragraph's mark holds (never recorded for undo).
+    if (doc->characterCount() == 1) c.setBlockCharFormat(f);
+    c.setCharFormat(f);
+    setSelection(c);
+    return;
+  }
+  // Qt formats the break characters inside the selection, but a break's
+  // format is the mark of the block after it, where ours is the mark of the
+  // block it ends. Note the marks first and put them right afterwards.
+  const int s = c.selectionStart(), e = c.selectionEnd();
+  const QTextBlock first = doc->findBlock(s);
+  const QTextBlock stop = doc->findBlock(e).next();
+  std::vector<QTextCharFormat> marks;
+  for (QTextBlock b = first; b != stop; b = b.next()) marks.push_back(b.charFormat());
+
+  c.beginEditBlock();
+  c.mergeCharFormat(modifier);
+  QTextCursor fix(doc);
+  std::size_t i = 0;
+  for (QTextBlock b = first; b != stop; b = b.next(), ++i) {
+    const int breakPos = b.position() + b.length() - 1;
+    QTextCharFormat want = marks[i];
+    if (breakPos >= s && breakPos < e) want.merge(modifier);
+    if (b.charFormat() != want) {
+      fix.setPosition(b.position());
+      fix.setBlockCharFormat(want);
+    }
+  }
+  c.endEditBlock();
+}
+
+void TRichEdit::setDefaultFormat(const quillet::CharFormat& f) {
+  d->defFormat = f;
+  if (document()->characterCount() == 1) {
+    QTextCursor c = selection();
+    c.setBlockCharFormat(quillet::toQt(f));
+    c.setCharFormat(quillet::toQt(f));
+    setSelection(c);
+  }
+}
+
+quillet::ParaFormat TRichEdit::selectionParaFormat() const {
+  return quillet::fromQt(document()->findBlock(selection().selectionStart()).blockFormat());
+}
+
+void TRichEdit::changeSelectionParaFormat(void (*change)(quillet::ParaFormat&, int), int value) {
+  QTextDocument* doc = document();
+  const QTextCursor c = selection();
+  const QTextBlock first = doc->findBlock(c.selectionStart());
+  QTextBlock last = doc->findBlock(c.selectionEnd());
+  // A selection that ends at a paragraph's start does not touch it.
+  if (c.hasSelection() && last != first && c.selectionEnd() == last.position())
+    last = last.previous();
+  QTextCursor w(doc);
+  w.beginEditBlock();
+  for (QTextBlock b = first;; b = b.next()) {
+    QTextBlockFormat f = b.blockFormat();
+    ParaFormat p = quillet::fromQt(f);
+    change(p, value);
+    quillet::setParaFormat(f, p);
+    if (f != b.blockFormat()) {
+      w.setPosition(b.position());
+      w.setBlockFormat(f);
+    }
+    if (b == last) break;
+  }
+  w.endEditBlock();
+}
+
+// --- Search -------------------------------------------------------------------
+
+int TRichEdit::FindText(const QString& text, int start, int length, unsigned options) const {
+  quillet::SearchOptions o;
+  o.wholeWord = options & stWholeWord;
+  o.matchCase = options & stMatchCase;
+  return quillet::findText(*document(), text, start, length, o);
+}
+
+// --- Undo -----------------------------------------------------------------------
+
+bool TRichEdit::Undo() {
+  if (d->undoGroupDepth > 0 || !document()->isUndoAvailable()) return false;
+  undo();
+  return true;
+}
+
+bool TRichEdit::CanUndo() const {
+  return document()->isUndoAvailable();
+}
+
+void TRichEdit::BeginUndoGroup() {
+  if (d->undoGroupDepth++ > 0) return;
+  d->groupSelection = textCursor();
+  d->undoGroup = QTextCursor(document());
+  d->undoGroup.beginEditBlock();
+}
+
+void TRichEdit::EndUndoGroup() {
+  if (d->undoGroupDepth == 0 || --d->undoGroupDepth > 0) return;
+  // Closing the block hands Qt all the group's edits as one change, which it
+  // would lay out at once, however far it reaches. Restarting the layout
+  // first makes it lazy: laid out up to the first edit now, the rest in the
+  // background.
+  QTextDocument* doc = document();
+  if (doc->pageSize().width() > 0) doc->setPageSize(doc->pageSize());
+  d->undoGroup.endEditBlock();
+  d->undoGroup = QTextCursor();
+  setTextCursor(d->groupSelection);
+  d->groupSelection = QTextCursor();
+}
+
+QTextCursor TRichEdit::selection() const {
+  return d->undoGroupDepth > 0 ? d->groupSelection : textCursor();
+}
+
+void TRichEdit::setSelection(const QTextCursor& c) {
+  if (d->undoGroupDepth > 0)
+    d->groupSelection = c;
+  else
+    setTextCursor(c);
+}
+
+// --- Whole documents ------------------------------------------------------------
+
+quillet::Document TRichEdit::toDocument() const {
+  return quillet::readDocument(*document(), 0, -1, d->defFormat);
+}
+
+void TRichEdit::loadDocument(const quillet::Document& model) {
+  // The model goes into a document of its own that no layout watches yet,
+  // which then replaces the shown one: the control starts afresh with the
+  // caret at the start and lays the text out lazily, and there is no history.
+  auto* doc = new QTextDocument(this);
+  doc->setDefaultFont(font());
+  doc->setUndoRedoEnabled(false);
+  quillet::fillDocument(*doc, model);
+  doc->setUndoRedoEnabled(true);
+
+  const bool grouped = d->undoGroupDepth > 0;
+  if (grouped) d->undoGroup.endEditBlock();
+  d->undoGroup = QTextCursor();
+  d->groupSelection = QTextCursor();
+  QTextDocument* old = document();
+  const bool ours = old->parent() == this;  // Qt's control deletes its own first document
+  setDocument(doc);
+  if (ours) delete old;
+  if (grouped) {
+    d->undoGroup = QTextCursor(doc);
+    d->undoGroup.beginEditBlock();
+    d->groupSelection = textCursor();
+  }
+}
+
+// --- Selection display -------------------------------------------------------------
+
+void TRichEdit::setHideSelection(bool hide) {
+  hideSelection_ = hide;
+  applySelectionPalette();
+}
+
+void TRichEdit::applySelectionPalette() {
+  // The selection stays visible without the focus: the inactive colours
+  // are the active ones.
+  QPalette p = palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    if (hideSelection_) {
+      p.setBrush(g, QPalette::Highlight, Qt::transparent);
+      p.setBrush(g, QPalette::HighlightedText, p.brush(g, QPalette::Text));
+    } else {
+      p.setBrush(g, QPalette::Highlight, d->highlight);
+      p.setBrush(g, QPalette::HighlightedText, d->highlightedText);
+    }
+  }
+  setPalette(p);
+  viewport()->update();
+}
+
+// --- Keyboard and mouse ---------------------------------------------------------------
+
+void TRichEdit::keyPressEvent(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  const int key = e->key();
+  if ((mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
+    // Only the editing shortcuts act on the press; the program acts on the
+    // release of every other Ctrl+letter, so the control must not.
+    e->accept();
+    if (mods != Qt::ControlModifier) return;
+    switch (key) {
+      case Qt::Key_A:
+        SelectAll();
+        break;
+      case Qt::Key_Z:
+        if (!isReadOnly()) Undo();
+        break;
+      case Qt::Key_X:
+        CutToClipboard();
+        break;
+      case Qt::Key_C:
+        CopyToClipboard();
+        break;
+      case Qt::Key_V:
+        PasteFromClipboard();
+        break;
+      default:
+        return;
+    }
+    ensureCursorVisible();
+    return;
+  }
+  if (e->matches(QKeySequence::Redo)) return e->accept();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      (mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
+    // Every Enter ends a paragraph: no line separators inside one.
+    QKeyEvent plain(e->type(), key, e->modifiers() & ~(Qt::ShiftModifier | Qt::ControlModifier),
+                    e->text(), e->isAutoRepeat(), e->count());
+    QTextEdit::keyPressEvent(&plain);
+    e->setAccepted(plain.isAccepted());
+    return;
+  }
+  QTextEdit::keyPressEvent(e);
+}
+
+void TRichEdit::keyReleaseEvent(QKeyEvent* e) {
+  QTextEdit::keyReleaseEvent(e);
+  if (!e->isAutoRepeat()) emit keyReleased(e->key(), e->modifiers());
+}
+
+void TRichEdit::mouseReleaseEvent(QMouseEvent* e) {
+  QTextEdit::mouseReleaseEvent(e);
+  emit mouseReleased(e->button());
+}
+
+void TRichEdit::focusOutEvent(QFocusEvent* e) {
+  QTextEdit::focusOutEvent(e);
+}
+
+void TRichEdit::focusInEvent(QFocusEvent* e) {
+  QTextEdit::focusInEvent(e);
+}

@@ -1,0 +1,76 @@
+// Clipboard transfers of the editing control, formatting included. Pasted
+// rich text goes through the document model, so that it arrives with our
+// attributes and in plain paragraphs, whatever program produced it.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "richedit/qt/DocumentBridge.h"
+#include "richedit/qt/TRichEdit.h"
+#include "richedit/qt/TRichEditPrivate.h"
+
+void TRichEdit::CopyToClipboard() {
+  if (!selection().hasSelection()) return;
+  QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection());
+}
+
+void TRichEdit::CutToClipboard() {
+  if (isReadOnly() || !selection().hasSelection()) return;
+  CopyToClipboard();
+  ClearSelection();
+}
+
+void TRichEdit::PasteFromClipboard() {
+  if (isReadOnly()) return;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data && canInsertFromMimeData(data)) insertFromMimeData(data);
+}
+
+QMimeData* TRichEdit::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  const QTextCursor c = selection();
+  if (!c.hasSelection()) return data;
+  data->setHtml(QTextDocumentFragment(c).toHtml());
+  QString plain = c.selectedText();  // keeps non-breaking spaces
+  plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  data->setText(plain);
+  addRichTextFormats(data);
+  return data;
+}
+
+bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasFormat(QStringLiteral("text/rtf")) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void TRichEdit::insertFromMimeData(const QMimeData* source) {
+  if (!source) return;
+  quillet::Document model;
+  QTextCursor c = selection();
+  if (readRichFormats(source, model)) {
+    quillet::insertDocument(c, model);
+  } else if (source->hasText()) {
+    const QString text = source->text();
+    setSelText(text);
+    return;
+  } else {
+    return;
+  }
+  setSelection(c);
+  ensureCursorVisible();
+}
+
+bool TRichEdit::readRichFormats(const QMimeData* source, quillet::Document& out) const {
+  if (!source->hasHtml()) return false;
+  QTextDocument scratch;
+  QTextCursor(&scratch).insertFragment(QTextDocumentFragment::fromHtml(source->html(), document()));
+  // What the HTML does not say takes the format the paste replaces.
+  const quillet::CharFormat fallback = quillet::fromQt(replacementFormat(), d->defFormat);
+  out = quillet::readDocument(scratch, 0, -1, fallback);
+  quillet::splitLineSeparators(out);
+  return true;
+}
+
+void TRichEdit::addRichTextFormats(QMimeData*) const {}

@@ -1,0 +1,73 @@
+#include "richedit/qt/TextSearch.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "richedit/qt/TextPositions.h"
+
+namespace quillet {
+
+namespace {
+
+bool isWordChar(QChar c) {
+  return c.isLetterOrNumber() || c == u'_';
+}
+
+bool wholeWordAt(const QString& text, qsizetype at, qsizetype len) {
+  if (at > 0 && isWordChar(text.at(at - 1))) return false;
+  if (at + len < text.size() && isWordChar(text.at(at + len))) return false;
+  return true;
+}
+
+// A search text holding a CR or LF can match across paragraphs: search in
+// the program's text itself. The find boxes never produce one, so this may
+// copy the text.
+int findInPlainText(const QTextDocument& doc, const QString& text, int start, int end,
+                    SearchOptions options) {
+  const QString all = textRange(doc, 0, doc.characterCount() - 1);
+  const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  for (qsizetype at = all.indexOf(text, start, cs); at >= 0 && at + text.size() <= end;
+       at = all.indexOf(text, at + 1, cs)) {
+    if (!options.wholeWord || wholeWordAt(all, at, text.size())) return int(at);
+  }
+  return -1;
+}
+
+}  // namespace
+
+int findText(const QTextDocument& doc, const QString& text, int start, int length,
+             SearchOptions options) {
+  const int total = textLength(doc);
+  if (text.isEmpty() || start > total) return -1;
+  start = std::max(start, 0);
+  const int end = length < 0 ? total : int(std::min<qint64>(total, qint64(start) + length));
+  if (end - start < text.size()) return -1;
+  if (text.contains(u'\r') || text.contains(u'\n'))
+    return findInPlainText(doc, text, start, end, options);
+
+  const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const int m = int(text.size());
+  const int qLast = doc.characterCount() - 1;
+  const int qEnd = toQtPosition(doc, end);
+  int pos = toQtPosition(doc, start);
+  TextReader reader(doc);
+  int window = 256;
+  // Candidates starting in [pos, limit] are examined per window; the window
+  // also holds one character on each side for the whole-word test.
+  while (pos + m <= qEnd) {
+    const int limit = std::min(qEnd - m, pos + window);
+    const int a = std::max(0, pos - 1);
+    const int z = std::min(qLast, limit + m + 1);
+    const QString chunk = reader.read(a, z);
+    for (qsizetype i = chunk.indexOf(text, pos - a, cs); i >= 0 && a + i <= limit;
+         i = chunk.indexOf(text, i + 1, cs)) {
+      if (!options.wholeWord || wholeWordAt(chunk, i, m)) return fromQtPosition(doc, a + int(i));
+    }
+    pos = limit + 1;
+    window = std::min(window * 2, 1 << 16);
+  }
+  return -1;
+}
+
+}  // namespace quillet

@@ -1,0 +1,319 @@
+// The editing control: positions across breaks, text, selection, attributes,
+// paragraphs, search, undo, keys and the layout-based line numbers.
+#include "richedit/qt/TRichEdit.h"
+
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quillet;
+
+namespace {
+
+const QString kNbsp = QString(QChar(0x00A0));
+const QString kClef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // U+1D11E, two UTF-16 units
+
+CharFormat fmt(TColor color, const char* face, int halfPoints, TFontStyles style) {
+  CharFormat f;
+  f.color = color;
+  f.name = face;
+  f.halfPoints = halfPoints;
+  f.style = style;
+  return f;
+}
+
+}  // namespace
+
+TEST(TRichEdit, TextCountsBreaksAsCrLfAndKeepsSpecialCharacters) {
+  TRichEdit re;
+  const QString text = "ab" + kNbsp + "c\r\n\r\nx" + kClef + "y";
+  re.setText(text);
+  EXPECT_EQ(re.Text(), text);
+  EXPECT_EQ(re.TextLength(), text.size());
+  re.setText("one\rtwo\nthree\r\n");
+  EXPECT_EQ(re.Text(), "one\r\ntwo\r\nthree\r\n");
+  re.setText("");
+  EXPECT_EQ(re.Text(), "");
+  EXPECT_EQ(re.TextLength(), 0);
+}
+
+TEST(TRichEdit, SelectionPositionsMapAcrossBreaks) {
+  // "ab\r\ncd\r\n" + clef + "e": positions 0..10.
+  TRichEdit re;
+  re.setText("ab\r\ncd\r\n" + kClef + "e");
+  struct Row {
+    const char* name;
+    int start, length;
+    int wantStart, wantLength;
+    QString wantText;
+  } rows[] = {
+      {"inside first paragraph", 1, 1, 1, 1, "b"},
+      {"over a break", 1, 4, 1, 4, "b\r\nc"},
+      {"start of second paragraph", 4, 2, 4, 2, "cd"},
+      {"end between CR and LF", 0, 3, 0, 2, "ab"},
+      {"start between CR and LF", 3, 3, 2, 3, "\r\nc"},
+      {"whole break", 2, 2, 2, 2, "\r\n"},
+      {"non-BMP character", 8, 2, 8, 2, kClef},
+      {"length clamped", 9, 100, 9, 2, kClef.mid(1) + "e"},
+      {"start clamped", 50, 3, 11, 0, ""},
+      {"negative start", -5, 2, 0, 2, "ab"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    re.setSelStart(r.start);
+    EXPECT_EQ(re.SelLength(), 0);
+    re.setSelLength(r.length);
+    EXPECT_EQ(re.SelStart(), r.wantStart);
+    EXPECT_EQ(re.SelLength(), r.wantLength);
+    EXPECT_EQ(re.SelText(), r.wantText);
+  }
+}
+
+TEST(TRichEdit, SelTextReplacesLeavesCaretAfterAndUndoes) {
+  TRichEdit re;
+  re.setText("one two\r\nthree");
+  EXPECT_FALSE(re.CanUndo());
+  re.setSelStart(4);
+  re.setSelLength(3);
+  re.setSelText("2\r\nzwei");
+  EXPECT_EQ(re.Text(), "one 2\r\nzwei\r\nthree");
+  EXPECT_EQ(re.SelStart(), 11);
+  EXPECT_EQ(re.SelLength(), 0);
+  re.setSelStart(0);
+  re.setSelLength(4);
+  re.setSelText("");
+  EXPECT_EQ(re.Text(), "2\r\nzwei\r\nthree");
+  EXPECT_TRUE(re.Undo());
+  EXPECT_EQ(re.Text(), "one 2\r\nzwei\r\nthree");
+  EXPECT_TRUE(re.Undo());
+  EXPECT_EQ(re.Text(), "one two\r\nthree");
+  EXPECT_FALSE(re.Undo());
+}
+
+TEST(TRichEdit, UndoGroupMakesOneStepAndLoadingClearsHistory) {
+  TRichEdit re;
+  re.setText("a a a a");
+  re.BeginUndoGroup();
+  for (int pos = re.FindText("a", 0, -1, 0); pos >= 0;
+       pos = re.FindText("a", pos + 2, re.TextLength() - pos - 2, 0)) {
+    re.setSelStart(pos);
+    re.setSelLength(1);
+    re.setSelText("bb");
+  }
+  re.EndUndoGroup();
+  EXPECT_EQ(re.Text(), "bb bb bb bb");
+  EXPECT_TRUE(re.Undo());
+  EXPECT_EQ(re.Text(), "a a a a");
+  EXPECT_FALSE(re.CanUndo());
+
+  re.setSelText("x");
+  EXPECT_TRUE(re.CanUndo());
+  re.setText("new");
+  EXPECT_FALSE(re.CanUndo());
+  re.setSelText("x");
+  re.Clear();
+  EXPECT_FALSE(re.CanUndo());
+  re.setSelText("x");
+  re.loadDocument(Document{});
+  EXPECT_FALSE(re.CanUndo());
+}
+
+TEST(TRichEdit, AttributesReadBackExactly) {
+  TRichEdit re;
+  re.setText("plain text here");
+  struct Row {
+    const char* name;
+    CharFormat f;
+  } rows[] = {
+      {"automatic colour", fmt(clWindowText, "Arial", 20, 0)},
+      {"black", fmt(clBlack, "Arial", 20, 0)},
+      {"colour and all styles", fmt(0x00336699, "Times New Roman", 28, 15)},
+      {"unknown face", fmt(0x000000FF, "Some Face", 18, fsUnderline | fsStrikeOut)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    re.setSelStart(6);
+    re.setSelLength(4);
+    re.SelAttributes().setFormat(r.f);
+    EXPECT_EQ(re.SelAttributes().format(), r.f);
+    re.setSelStart(0);
+    re.setSelLength(5);
+    re.SelAttributes().setColor(r.f.color);
+    re.SelAttributes().setName(QString::fromStdString(r.f.name));
+    re.SelAttributes().setSize(r.f.points());
+    re.SelAttributes().setStyle(r.f.style);
+    EXPECT_EQ(re.SelAttributes().format(), r.f);
+  }
+  // Attribute changes of a selection are edits like any other.
+  EXPECT_TRUE(re.CanUndo());
+}
+
+TEST(TRichEdit, EmptySelectionAttributesAreTheInsertionFormat) {
+  TRichEdit re;
+  EXPECT_EQ(re.SelAttributes().format(), CharFormat{});  // black Arial 10 from the start
+  const CharFormat red = fmt(0x0000FF, "Courier New", 24, fsBold);
+  re.setText("ab");
+  re.setSelStart(1);
+  re.SelAttributes().setFormat(red);
+  EXPECT_FALSE(re.CanUndo());
+  EXPECT_EQ(re.SelAttributes().format(), red);
+  QTest::keyClicks(&re, "X");
+  re.setSelStart(1);
+  re.setSelLength(1);
+  EXPECT_EQ(re.SelText(), "X");
+  EXPECT_EQ(re.SelAttributes().format(), red);
+  re.setSelStart(0);
+  re.setSelLength(1);
+  EXPECT_EQ(re.SelAttributes().format(), CharFormat{});
+}
+
+TEST(TRichEdit, DefAttributesStartAnEmptyDocument) {
+  TRichEdit re;
+  const CharFormat def = fmt(clBlack, "Times New Roman", 24, fsItalic);
+  re.DefAttributes().setFormat(def);
+  EXPECT_EQ(re.SelAttributes().format(), def);  // an empty document takes them at once
+  re.setText("abc");
+  re.Clear();
+  EXPECT_EQ(re.SelAttributes().format(), def);
+  QTest::keyClicks(&re, "q");
+  EXPECT_EQ(re.toDocument().paragraphs[0].runs.at(0).format, def);
+  EXPECT_EQ(re.DefAttributes().Size(), 12);
+}
+
+TEST(TRichEdit, ParagraphAttributesApplyToEveryTouchedParagraph) {
+  TRichEdit re;
+  re.setText("one\r\ntwo\r\nthree\r\nfour");
+  re.setSelStart(2);
+  re.setSelLength(9);  // from "one" into "three"
+  re.Paragraph().setAlignment(taCenter);
+  re.Paragraph().setFirstIndent(48);
+  re.Paragraph().setLeftIndent(-12);
+  re.Paragraph().setRightIndent(6);
+  const Document doc = re.toDocument();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const ParaFormat& p = doc.paragraphs[i].format;
+    EXPECT_EQ(p.alignment, i < 3 ? taCenter : taLeftJustify);
+    EXPECT_EQ(p.firstIndent, i < 3 ? 960 : 0);
+    EXPECT_EQ(p.offset, i < 3 ? -240 : 0);
+    EXPECT_EQ(p.rightIndent, i < 3 ? 120 : 0);
+  }
+  EXPECT_EQ(re.Paragraph().Alignment(), taCenter);
+  EXPECT_EQ(re.Paragraph().FirstIndent(), 48);
+  EXPECT_EQ(re.Paragraph().LeftIndent(), -12);
+  EXPECT_EQ(re.Paragraph().RightIndent(), 6);
+  // A selection ending at the start of a paragraph leaves that one alone.
+  re.setSelStart(10);
+  re.setSelLength(7);  // "three\r\n"
+  re.Paragraph().setAlignment(taRightJustify);
+  EXPECT_EQ(re.toDocument().paragraphs[3].format.alignment, taLeftJustify);
+  EXPECT_EQ(re.toDocument().paragraphs[2].format.alignment, taRightJustify);
+  EXPECT_TRUE(re.Undo());
+  EXPECT_EQ(re.toDocument().paragraphs[2].format.alignment, taCenter);
+}
+
+TEST(TRichEdit, FindTextOptionsAndRange) {
+  TRichEdit re;
+  re.setText("One one\r\ngone on one" + kNbsp + "x");
+  struct Row {
+    const char* name;
+    QString text;
+    int start, length;
+    unsigned options;
+    int want;
+  } rows[] = {
+      {"case ignored", "one", 0, -1, 0, 0},
+      {"match case", "one", 0, -1, stMatchCase, 4},
+      {"from a start", "one", 1, 100, 0, 4},
+      {"inside a word", "one", 5, 100, 0, 10},
+      {"whole word skips gone", "one", 5, 100, stWholeWord, 17},
+      {"whole word on", "on", 0, -1, stWholeWord, 14},
+      {"must end inside the range", "one", 5, 7, 0, -1},
+      {"ends exactly at the range end", "one", 5, 8, 0, 10},
+      {"across a break", "one\r\ngo", 0, -1, 0, 4},
+      {"non-breaking space is its own character", "one" + kNbsp, 0, -1, 0, 17},
+      {"space does not match it", "one x", 0, -1, 0, -1},
+      {"no match", "zzz", 0, -1, 0, -1},
+      {"empty text", "", 0, -1, 0, -1},
+      {"start past the end", "x", 100, 5, 0, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(re.FindText(r.text, r.start, r.length, r.options), r.want);
+  }
+}
+
+TEST(TRichEdit, FindTextReachesFarMatchesInLongParagraphs) {
+  TRichEdit re;
+  QString text(200000, u'a');
+  text[150000] = u'b';
+  re.setText(text + "\r\n" + text);
+  EXPECT_EQ(re.FindText("b", 0, -1, 0), 150000);
+  EXPECT_EQ(re.FindText("b", 150001, -1, 0), 200002 + 150000);
+  EXPECT_EQ(re.FindText("ab", 150001, -1, stWholeWord), -1);
+}
+
+TEST(TRichEdit, CtrlLettersOtherThanEditingKeysDoNothingOnPress) {
+  TRichEdit re;
+  re.setText("hello world");
+  re.setSelStart(5);
+  for (Qt::Key k : {Qt::Key_K, Qt::Key_B, Qt::Key_I, Qt::Key_Y, Qt::Key_D, Qt::Key_H, Qt::Key_U})
+    QTest::keyClick(&re, k, Qt::ControlModifier);
+  QTest::keyClick(&re, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(re.Text(), "hello world");
+  EXPECT_EQ(re.SelAttributes().Style(), 0);
+
+  QTest::keyClicks(&re, "!");
+  EXPECT_EQ(re.Text(), "hello! world");
+  QTest::keyClick(&re, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(re.Text(), "hello world");
+  QTest::keyClick(&re, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // no redo
+  EXPECT_EQ(re.Text(), "hello world");
+
+  QTest::keyClick(&re, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(re.SelLength(), 11);
+  QTest::keyClick(&re, Qt::Key_End);
+  QTest::keyClick(&re, Qt::Key_Left, Qt::ControlModifier);  // Ctrl with other keys as usual
+  QTest::keyClick(&re, Qt::Key_Return, Qt::ShiftModifier);  // a paragraph, not a line break
+  EXPECT_EQ(re.Text(), "hello \r\nworld");
+}
+
+TEST(TRichEdit, KeyReleaseSignalSkipsAutoRepeat) {
+  TRichEdit re;
+  QSignalSpy spy(&re, &TRichEdit::keyReleased);
+  QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_B, Qt::ControlModifier, "", true);
+  QKeyEvent real(QEvent::KeyRelease, Qt::Key_B, Qt::ControlModifier, "", false);
+  QApplication::sendEvent(&re, &repeat);
+  QApplication::sendEvent(&re, &real);
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy[0][0].toInt(), int(Qt::Key_B));
+  EXPECT_EQ(spy[0][1].value<Qt::KeyboardModifiers>(), Qt::ControlModifier);
+
+  QSignalSpy mouse(&re, &TRichEdit::mouseReleased);
+  QTest::mouseClick(re.viewport(), Qt::LeftButton);
+  ASSERT_EQ(mouse.count(), 1);
+  EXPECT_EQ(mouse[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
+}
+
+TEST(TRichEdit, LinesAndCaretFollowTheLayout) {
+  TRichEdit re;
+  re.resize(300, 200);
+  re.show();
+  EXPECT_EQ(re.LinesCount(), 1);
+  EXPECT_EQ(re.CaretPos(), QPoint(0, 0));
+  QString words;
+  for (int i = 0; i < 60; ++i) words += "word ";
+  re.setText("abc\r\n" + words + "\r\nend");
+  const int lines = re.LinesCount();
+  EXPECT_GT(lines, 4);  // the long paragraph wraps
+  re.setSelStart(re.TextLength());
+  EXPECT_EQ(re.CaretPos(), QPoint(3, lines - 1));
+  re.setSelStart(7);
+  EXPECT_EQ(re.CaretPos(), QPoint(2, 1));
+  re.setSelStart(0);
+  re.setSelLength(7);  // the selection's end counts
+  EXPECT_EQ(re.CaretPos(), QPoint(2, 1));
+  re.resize(600, 200);
+  QApplication::processEvents();
+  EXPECT_LT(re.LinesCount(), lines);
+}
