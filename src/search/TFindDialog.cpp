@@ -46,7 +46,7 @@ TFindDialog::TFindDialog(QWidget* parent, Layout layout) : QDialog(parent, Qt::T
   grid_->addWidget(matchCaseBox_, boxRow + 1, 0, 1, 2);
   grid_->addWidget(cancelButton_, layout == Layout::Find ? 1 : boxRow, 2);
   grid_->setColumnMinimumWidth(1, 180);
-  grid_->setRowStretch(boxRow + 2, 1);
+  grid_->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(findEdit_, &QLineEdit::textChanged, this, [this] { updateCommands(); });
   connect(findNextButton_, &QPushButton::clicked, this, [this] {
