@@ -180,16 +180,12 @@ CharFormat fromQt(const QTextCharFormat& f, const CharFormat& fallback) {
 
   if (f.hasProperty(kPropStyle)) {
     c.style = TFontStyles(f.property(kPropStyle).toInt());
-  } else if (f.hasProperty(QTextFormat::FontWeight) || f.hasProperty(QTextFormat::FontItalic) ||
-             f.hasProperty(QTextFormat::TextUnderlineStyle) ||
-             f.hasProperty(QTextFormat::FontStrikeOut)) {
+  } else {
     c.style = 0;
     if (f.fontWeight() > QFont::Medium) c.style |= fsBold;
     if (f.fontItalic()) c.style |= fsItalic;
     if (f.fontUnderline()) c.style |= fsUnderline;
     if (f.fontStrikeOut()) c.style |= fsStrikeOut;
-  } else {
-    c.style = fallback.style;
   }
   return c;
 }

@@ -45,7 +45,8 @@ QTextCharFormat styleModifier(TFontStyles style);
 /// A format carrying all four attributes.
 QTextCharFormat toQt(const CharFormat& f);
 /// Our attributes of a Qt format; each one missing from it is taken from the
-/// visual properties, and when those are missing too, from `fallback`.
+/// visual properties, and when those are missing too, from `fallback` (a
+/// style flag that is not there is off).
 CharFormat fromQt(const QTextCharFormat& f, const CharFormat& fallback);
 
 QTextBlockFormat toQt(const ParaFormat& p);

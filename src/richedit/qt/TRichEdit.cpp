@@ -450,6 +450,7 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   const bool ours = old->parent() == this;  // Qt's control deletes its own first document
   setDocument(doc);
   if (ours) delete old;
+  setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
   if (grouped) {
     d->undoGroup = QTextCursor(doc);
     d->undoGroup.beginEditBlock();

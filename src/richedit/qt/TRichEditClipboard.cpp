@@ -1,6 +1,7 @@
-// Clipboard transfers of the editing control, formatting included. Pasted
-// rich text goes through the document model, so that it arrives with our
-// attributes and in plain paragraphs, whatever program produced it.
+// Clipboard transfers of the editing control, formatting included: RTF
+// (text/rtf), Qt's rich formats and plain text. Pasted rich text goes through
+// the document model, so that it arrives with our attributes and in plain
+// paragraphs, whatever program produced it.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -8,9 +9,16 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include "richedit/RtfReader.h"
+#include "richedit/RtfWriter.h"
 #include "richedit/qt/DocumentBridge.h"
 #include "richedit/qt/TRichEdit.h"
 #include "richedit/qt/TRichEditPrivate.h"
+#include "util/Errors.h"
+
+namespace {
+const QString kRtfMime = QStringLiteral("text/rtf");
+}  // namespace
 
 void TRichEdit::CopyToClipboard() {
   if (!selection().hasSelection()) return;
@@ -42,7 +50,7 @@ QMimeData* TRichEdit::createMimeDataFromSelection() const {
 }
 
 bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasFormat(QStringLiteral("text/rtf")) || QTextEdit::canInsertFromMimeData(source);
+  return source->hasFormat(kRtfMime) || QTextEdit::canInsertFromMimeData(source);
 }
 
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
@@ -63,6 +71,17 @@ void TRichEdit::insertFromMimeData(const QMimeData* source) {
 }
 
 bool TRichEdit::readRichFormats(const QMimeData* source, quillet::Document& out) const {
+  if (source->hasFormat(kRtfMime)) {
+    const QByteArray bytes = source->data(kRtfMime);
+    try {
+      quillet::DocumentBuilder builder;
+      quillet::readRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())), builder);
+      out = std::move(builder.document());
+      return true;
+    } catch (const quillet::FileError&) {
+      // Unreadable RTF: take the clipboard's other formats.
+    }
+  }
   if (!source->hasHtml()) return false;
   QTextDocument scratch;
   QTextCursor(&scratch).insertFragment(QTextDocumentFragment::fromHtml(source->html(), document()));
@@ -73,4 +92,10 @@ bool TRichEdit::readRichFormats(const QMimeData* source, quillet::Document& out)
   return true;
 }
 
-void TRichEdit::addRichTextFormats(QMimeData*) const {}
+void TRichEdit::addRichTextFormats(QMimeData* data) const {
+  const QTextCursor c = selection();
+  const quillet::Document model =
+      quillet::readDocument(*document(), c.selectionStart(), c.selectionEnd(), d->defFormat);
+  const std::string rtf = quillet::writeRtf(model);
+  data->setData(kRtfMime, QByteArray(rtf.data(), qsizetype(rtf.size())));
+}

@@ -1,15 +1,17 @@
-// Whole files through the editing control.
+// Whole files through the editing control: RTF with the plain-text fallback
+// for opening, RTF for saving.
+#include <QFile>
+
+#include "richedit/DocumentFile.h"
 #include "richedit/qt/TRichEdit.h"
-#include "util/Codepage.h"
-#include "util/Errors.h"
-#include "util/SafeFile.h"
 
 void TRichEdit::LinesLoadFromFile(const QString& path) {
-  // Until the RTF reader joins, every file is read as text.
-  const std::string bytes = quillet::readWholeFile(path.toStdString());
-  setText(QString::fromStdString(quillet::cp1252ToUtf8(bytes)));
+  // Read completely before anything is replaced: a failure leaves the
+  // document as it was.
+  const quillet::Document doc = quillet::loadDocumentFile(QFile::encodeName(path).toStdString());
+  loadDocument(doc);
 }
 
 void TRichEdit::LinesSaveToFile(const QString& path) const {
-  throw quillet::cannotCreate(path.toStdString());
+  quillet::saveRtfFile(QFile::encodeName(path).toStdString(), toDocument());
 }

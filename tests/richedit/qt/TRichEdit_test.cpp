@@ -3,8 +3,12 @@
 #include "richedit/qt/TRichEdit.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include "util/Errors.h"
 
 using namespace quillet;
 
@@ -316,4 +320,40 @@ TEST(TRichEdit, LinesAndCaretFollowTheLayout) {
   re.resize(600, 200);
   QApplication::processEvents();
   EXPECT_LT(re.LinesCount(), lines);
+}
+
+TEST(TRichEdit, FilesLoadAndSaveRtfAndFailWithoutChange) {
+  const QString dir = QDir::tempPath() + "/quillet-richedit-test";
+  QDir().mkpath(dir);
+  TRichEdit re;
+  re.setText("first\r\nsecond");
+  re.setSelStart(0);
+  re.setSelLength(5);
+  re.SelAttributes().setStyle(fsBold);
+  re.Paragraph().setAlignment(taCenter);
+  const Document saved = re.toDocument();
+  re.LinesSaveToFile(dir + "/doc.rtf");
+
+  TRichEdit other;
+  other.setText("old text");
+  other.LinesLoadFromFile(dir + "/doc.rtf");
+  EXPECT_EQ(other.toDocument(), saved);
+  EXPECT_FALSE(other.CanUndo());
+
+  QFile plain(dir + "/plain.txt");
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.write("not rtf\r\nat all");
+  plain.close();
+  other.LinesLoadFromFile(dir + "/plain.txt");
+  EXPECT_EQ(other.Text(), "not rtf\r\nat all");
+
+  try {
+    other.LinesLoadFromFile(dir + "/missing.rtf");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + (dir + "/missing.rtf").toStdString());
+  }
+  EXPECT_EQ(other.Text(), "not rtf\r\nat all");
+  EXPECT_THROW(re.LinesSaveToFile(dir + "/no/such/folder/x.rtf"), FileError);
+  QDir(dir).removeRecursively();
 }
