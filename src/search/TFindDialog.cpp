@@ -88,12 +88,16 @@ void TFindDialog::setPosition(QPoint screenPoint) {
 }
 
 void TFindDialog::Execute() {
-  if (!isVisible()) {
-    move(position_);
-    findEdit_->selectAll();
-    findEdit_->setFocus();
-    show();
+  if (isVisible()) {
+    // Only to the front: the keyboard focus stays where it is, so a shortcut
+    // that opens the dialog can hand the focus back to the editor.
+    raise();
+    return;
   }
+  move(position_);
+  findEdit_->selectAll();
+  findEdit_->setFocus();
+  show();
   raise();
   activateWindow();
 }

@@ -44,8 +44,9 @@ class TFindDialog : public QDialog {
   QPoint Position() const;
   void setPosition(QPoint screenPoint);
 
-  /// Opens the dialog at Position() and gives it the focus; an open dialog
-  /// is only brought to the front, wherever the user left it.
+  /// Opens the dialog at Position() with the focus in "Find what:"; an open
+  /// dialog is only brought to the front, wherever the user left it, and
+  /// does not take the focus.
   void Execute();
 
   static constexpr int kMaxTextLength = 255;

@@ -423,9 +423,14 @@ TEST_F(SearchTest, OpensAtAnchorAndAnOpenDialogStaysWhereItIs) {
 
     d->move(420, 300);  // the user drags it away
     anchor = {230, 120};
+    // Back in the editor, the shortcut again: the dialog must not take the
+    // focus that the shortcut hands back to the editor.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
     show();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->pos(), QPoint(420, 300));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return QApplication::activeWindow() == d; }, 200));
 
     d->reject();
     show();
