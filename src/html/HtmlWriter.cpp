@@ -168,7 +168,7 @@ class Builder {
     CharFormat format;
     std::string tag;
   };
-  std::array<CachedTag, 4> tags;
+  std::array<CachedTag, 16> tags;
   std::size_t tagCount = 0;
   std::size_t nextTag = 0;
 
@@ -311,14 +311,27 @@ const HtmlLastFormat& HtmlWriter::last() const {
 std::string writeHtml(const Document& doc, const std::string& title, HtmlLastFormat* last) {
   Builder w(title, nullptr);
   const std::size_t n = doc.paragraphs.size();
-  std::size_t text = 0;
-  for (const Paragraph& p : doc.paragraphs)
+  // Prose with many formatted words comes out at about three times its size.
+  // Growing the string would copy it and touch fresh memory twice over; an
+  // ample reservation costs nothing until it is written.
+  std::size_t text = 0, runs = 0;
+  for (const Paragraph& p : doc.paragraphs) {
+    runs += p.runs.size();
     for (const Run& r : p.runs) text += r.text.size();
-  w.buf.reserve(text + text / 16 + 12 * n + 4096);
+  }
+  w.buf.reserve(2 * text + 200 * runs + 20 * n + 4096);
   for (std::size_t i = 0; i + 1 < n; ++i) w.paragraph(doc.paragraphs[i]);
   w.finish(doc.paragraphs.back());
   if (last) *last = w.last;
   return std::move(w.buf);
+}
+
+void writeHtml(const Document& doc, const std::string& title, ByteSink& out, HtmlLastFormat* last) {
+  Builder w(title, &out);
+  const std::size_t n = doc.paragraphs.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) w.paragraph(doc.paragraphs[i]);
+  w.finish(doc.paragraphs.back());
+  if (last) *last = w.last;
 }
 
 }  // namespace quillet

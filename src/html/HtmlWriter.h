@@ -57,4 +57,9 @@ class HtmlWriter : public ParagraphSink {
 std::string writeHtml(const Document& doc, const std::string& title,
                       HtmlLastFormat* last = nullptr);
 
+/// The same bytes streamed into `out` in blocks of about kBlockBytes: for a
+/// large document, cheaper than building the whole file in fresh memory.
+void writeHtml(const Document& doc, const std::string& title, ByteSink& out,
+               HtmlLastFormat* last = nullptr);
+
 }  // namespace quillet

@@ -471,6 +471,13 @@ TEST(HtmlWriter, StreamsInBlocks) {
   EXPECT_LT(sink.largest, HtmlWriter::kBlockBytes + 16 * 1024);  // a block plus one run's output
   EXPECT_EQ(w.last().format, last.format);
   EXPECT_EQ(w.last().alignment, last.alignment);
+
+  BlockSink direct;  // a whole document straight into a sink
+  HtmlLastFormat directLast;
+  writeHtml(d, "Stream", direct, &directLast);
+  EXPECT_EQ(direct.data, sink.data);
+  EXPECT_LT(direct.largest, HtmlWriter::kBlockBytes + 16 * 1024);
+  EXPECT_EQ(directLast.format, last.format);
 }
 
 }  // namespace
