@@ -29,7 +29,7 @@
 namespace quillet {
 
 /// Deepest nesting of groups the reader follows; skipped groups do not count.
-constexpr int kMaxRtfDepth = 100000;
+constexpr int kMaxRtfDepth = 10000;
 
 /// The faces and colours a document declares, as the reader knows them when
 /// the first paragraph is handed on (a streaming RTF writer declares them).
