@@ -31,7 +31,9 @@ State current() {
   State s;
 #if QT_CONFIG(xcb)
   auto* app = qGuiApp;
-  if (!app) return s;
+  // Only the X11 platform shows the user's keyboard; the offscreen platform
+  // may hold a display of its own even so.
+  if (!app || QGuiApplication::platformName() != QLatin1String("xcb")) return s;
   auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) return s;
   Display* dpy = x11->display();
