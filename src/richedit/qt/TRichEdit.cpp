@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <climits>
 
 #include "richedit/qt/DocumentBridge.h"
 #include "richedit/qt/TRichEditPrivate.h"
@@ -215,11 +216,13 @@ int TRichEdit::SelLength() const {
 }
 
 void TRichEdit::setSelLength(int len) {
-  const int start = SelStart();
-  const int end = int(std::min<qint64>(TextLength(), qint64(start) + std::max(len, 0)));
   QTextCursor c = selection();
-  c.setPosition(quillet::toQtPosition(*document(), start));
-  c.setPosition(quillet::toQtPosition(*document(), end), QTextCursor::KeepAnchor);
+  const int qStart = c.selectionStart();
+  const int start = quillet::fromQtPosition(*document(), qStart);
+  const qint64 end = qint64(start) + std::max(len, 0);
+  c.setPosition(qStart);
+  c.setPosition(quillet::toQtPosition(*document(), int(std::min<qint64>(end, INT_MAX))),
+                QTextCursor::KeepAnchor);
   setSelection(c);
 }
 

@@ -18,22 +18,32 @@ int fromQtPosition(const QTextDocument& doc, int q) {
 
 int toQtPosition(const QTextDocument& doc, int pos) {
   const int qEnd = doc.characterCount() - 1;
-  pos = std::clamp(pos, 0, textLength(doc));
-  // The paragraph n holding pos is the last one with start(n) + n <= pos.
-  // As pos - n is a Qt position, n lies between the blocks that hold
-  // pos - hi and pos.
+  if (pos >= qEnd + doc.blockCount() - 1) return qEnd;
+  pos = std::max(pos, 0);
+  // The paragraph n holding pos is the one with start(n) + n <= pos <
+  // start(n + 1) + n + 1. As pos - n is a Qt position, n lies between the
+  // blocks that hold pos - hi and pos. The block holding pos - g for a guess
+  // g lies on the other side of n, usually much nearer: a few such steps,
+  // kept inside the bracket, find it; bisecting every other step bounds the
+  // search where they would crawl (runs of empty paragraphs).
   int hi = doc.findBlock(std::min(pos, qEnd)).blockNumber();
   int lo = doc.findBlock(std::max(0, pos - hi)).blockNumber();
-  while (lo < hi) {
-    const int mid = lo + (hi - lo + 1) / 2;
-    if (doc.findBlockByNumber(mid).position() + mid <= pos)
-      lo = mid;
+  int n = lo;
+  for (int step = 0;; ++step) {
+    const QTextBlock b = doc.findBlockByNumber(n);
+    const int start = b.position() + n;
+    if (start > pos) {
+      hi = n - 1;
+    } else if (b.next().isValid() && pos >= b.position() + b.length() + n + 1) {
+      lo = n + 1;
+    } else {
+      return b.position() + std::min(pos - start, b.length() - 1);
+    }
+    if (step >= 2 && step % 2 == 0)
+      n = lo + (hi - lo) / 2;
     else
-      hi = mid - 1;
+      n = std::clamp(doc.findBlock(std::clamp(pos - n, 0, qEnd)).blockNumber(), lo, hi);
   }
-  const QTextBlock b = doc.findBlockByNumber(lo);
-  const int offset = std::min(pos - (b.position() + lo), b.length() - 1);
-  return b.position() + offset;
 }
 
 QString textRange(const QTextDocument& doc, int from, int to) {

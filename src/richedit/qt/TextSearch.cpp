@@ -52,7 +52,7 @@ int findText(const QTextDocument& doc, const QString& text, int start, int lengt
   const int qEnd = toQtPosition(doc, end);
   int pos = toQtPosition(doc, start);
   TextReader reader(doc);
-  int window = 256;
+  int window = std::max(64, 4 * m);
   // Candidates starting in [pos, limit] are examined per window; the window
   // also holds one character on each side for the whole-word test.
   while (pos + m <= qEnd) {

@@ -73,6 +73,20 @@ TEST(TRichEdit, SelectionPositionsMapAcrossBreaks) {
   }
 }
 
+TEST(TRichEdit, PositionsMapInRunsOfEmptyParagraphs) {
+  // Every paragraph adds one to the offset between the two ways of counting.
+  TRichEdit re;
+  QString text;
+  for (int i = 0; i < 3000; ++i) text += (i % 7 == 3) ? "ab\r\n" : "\r\n";
+  re.setText(text + "end");
+  ASSERT_EQ(re.Text(), text + "end");
+  for (int pos = 0; pos <= re.TextLength(); pos += 13) {
+    re.setSelStart(pos);
+    const bool betweenCrAndLf = pos > 0 && text.size() > pos && text[pos - 1] == u'\r';
+    ASSERT_EQ(re.SelStart(), betweenCrAndLf ? pos - 1 : pos) << pos;
+  }
+}
+
 TEST(TRichEdit, SelTextReplacesLeavesCaretAfterAndUndoes) {
   TRichEdit re;
   re.setText("one two\r\nthree");
