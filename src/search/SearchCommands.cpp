@@ -56,10 +56,13 @@ void SearchCommands::ShowReplaceDialog() {
   ReplaceDialog1_->Execute();
 }
 
-void SearchCommands::selectMatch(int pos, int length) {
+void SearchCommands::focusEditor() {
   // The editor takes the keyboard focus from the dialog, as a click on it would.
   reEditor_->activateWindow();
   reEditor_->setFocus();
+}
+
+void SearchCommands::select(int pos, int length) {
   reEditor_->setSelStart(pos);
   reEditor_->setSelLength(length);
 }
@@ -75,7 +78,8 @@ void SearchCommands::FindNextMatch(const TFindDialog& D) {
   const int pos =
       reEditor_->FindText(text, start, reEditor_->TextLength() - start, searchTypes(D.Options()));
   if (pos < 0) return;
-  selectMatch(pos, text.size());
+  focusEditor();
+  select(pos, text.size());
 }
 
 void SearchCommands::ReplaceDialog1Replace() {
@@ -90,8 +94,9 @@ void SearchCommands::ReplaceDialog1Replace() {
   int pos = reEditor_->FindText(text, start, reEditor_->TextLength() - start, types);
   if (pos < 0) return;
 
+  focusEditor();
   if (options & frReplace) {
-    selectMatch(pos, text.size());
+    select(pos, text.size());
     reEditor_->setSelText(replacement);
     DocumentModified_ = true;
     return;
@@ -99,7 +104,7 @@ void SearchCommands::ReplaceDialog1Replace() {
 
   UndoGroup group(reEditor_);
   while (pos >= 0) {
-    selectMatch(pos, text.size());
+    select(pos, text.size());
     reEditor_->setSelText(replacement);
     DocumentModified_ = true;
     // Behind the replacement: it is never searched again, so a replacement

@@ -66,8 +66,9 @@ class SearchCommands {
   TReplaceDialog* ReplaceDialog1() const { return ReplaceDialog1_; }
 
  private:
-  /// Selects [pos, pos + length) and gives the editor the keyboard focus.
-  void selectMatch(int pos, int length);
+  /// Gives the editor the keyboard focus, taking it from a dialog.
+  void focusEditor();
+  void select(int pos, int length);
 
   TRichEdit* reEditor_;
   bool& DocumentModified_;

@@ -1,0 +1,121 @@
+// Replace All and Find Next over a 5 MB document: the time of Replace All
+// must grow with the number of matches, not with matches times text.
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QWidget>
+
+#include "richedit/qt/TRichEdit.h"
+#include "search/SearchCommands.h"
+
+namespace {
+
+constexpr int kDocumentChars = 5'000'000;
+
+/// About kDocumentChars of prose in paragraphs of some 80 characters, with
+/// `matches` occurrences of "cat" spread evenly and no other.
+QString makeDocument(int matches) {
+  static const char* const kWords[] = {"lorem", "ipsum", "dolor", "sit",   "amet",
+                                       "quill", "ink",   "page",  "novel", "margin"};
+  const int gap = kDocumentChars / matches - 4;
+  QString doc;
+  doc.reserve(kDocumentChars + 1024);
+  int word = 0;
+  int lineChars = 0;
+  for (int m = 0; m < matches; ++m) {
+    const qsizetype segmentStart = doc.size();
+    while (doc.size() - segmentStart < gap) {
+      doc += QLatin1String(kWords[word++ % 10]);
+      lineChars += 6;
+      if (lineChars > 80) {
+        doc += QLatin1String("\r\n");
+        lineChars = 0;
+      } else {
+        doc += QLatin1Char(' ');
+      }
+    }
+    doc += QLatin1String("cat ");
+  }
+  return doc;
+}
+
+struct Editor {
+  QWidget window;
+  TRichEdit* editor = new TRichEdit(&window);
+  bool modified = false;
+  SearchCommands search{editor, modified, [] { return QPoint(200, 110); }, &window};
+
+  Editor() {
+    window.resize(800, 600);
+    editor->setGeometry(0, 60, 800, 520);
+    window.show();
+    QApplication::processEvents();
+  }
+};
+
+void BM_ReplaceAll(benchmark::State& state) {
+  const int matches = static_cast<int>(state.range(0));
+  const QString doc = makeDocument(matches);
+  Editor e;
+  TReplaceDialog* d = e.search.ReplaceDialog1();
+  d->setFindText("cat");
+  d->setReplaceText("kitten");
+  d->setOptions(frDown | frReplaceAll);
+  const int expected = static_cast<int>(doc.size()) + matches * 3;
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.editor->setText(doc);
+    e.editor->setSelStart(0);
+    state.ResumeTiming();
+    e.search.ReplaceDialog1Replace();
+    QApplication::processEvents();  // the repaint the user waits for too
+    state.PauseTiming();
+    if (e.editor->TextLength() != expected) state.SkipWithError("wrong number of replacements");
+    state.ResumeTiming();
+  }
+  state.counters["MB"] = doc.size() / 1e6;
+}
+// One match shows the part that does not grow with the matches: laying the
+// changed document out again up to the caret, which ends up at the end.
+BENCHMARK(BM_ReplaceAll)
+    ->Arg(1)
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FindNextThroughDocument(benchmark::State& state) {
+  const int matches = static_cast<int>(state.range(0));
+  Editor e;
+  e.editor->setText(makeDocument(matches));
+  TFindDialog* d = e.search.FindDialog1();
+  d->setFindText("cat");
+  for (auto _ : state) {
+    e.editor->setSelStart(0);
+    int found = 0;
+    for (int last = -1; e.editor->SelStart() != last; ++found) {
+      last = e.editor->SelStart();
+      e.search.FindNextMatch(*d);
+    }
+    if (found != matches + 1) state.SkipWithError("wrong number of matches");
+  }
+  state.SetComplexityN(matches);
+}
+BENCHMARK(BM_FindNextThroughDocument)
+    ->Arg(25'000)
+    ->Arg(100'000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
