@@ -406,12 +406,6 @@ void TRichEdit::BeginUndoGroup() {
 
 void TRichEdit::EndUndoGroup() {
   if (d->undoGroupDepth == 0 || --d->undoGroupDepth > 0) return;
-  // Closing the block hands Qt all the group's edits as one change, which it
-  // would lay out at once, however far it reaches. Restarting the layout
-  // first makes it lazy: laid out up to the first edit now, the rest in the
-  // background.
-  QTextDocument* doc = document();
-  if (doc->pageSize().width() > 0) doc->setPageSize(doc->pageSize());
   d->undoGroup.endEditBlock();
   d->undoGroup = QTextCursor();
   setTextCursor(d->groupSelection);
