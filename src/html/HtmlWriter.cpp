@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "html/StyleVocabulary.h"
@@ -50,30 +51,31 @@ constexpr bool isSpecial(unsigned char c) {
 }
 
 /// Length of the longest prefix of s written unchanged: ASCII other than
-/// "&", "<" and ">". Looks at eight bytes at a time; a block that may hold a
-/// byte to stop at is checked byte by byte.
+/// "&", "<" and ">". Looks at eight bytes at a time.
 std::size_t plainPrefix(const char* s, std::size_t n) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHighs = 0x8080808080808080;
-  auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+  // The high bit of each byte of v that is zero, and no other bit.
+  auto zeroBytes = [](std::uint64_t v) { return ~(((v & kLows) + kLows) | v | kLows); };
   std::size_t j = 0;
-  for (;;) {
-    while (j + 8 <= n) {
-      std::uint64_t w;
-      std::memcpy(&w, s + j, 8);
-      // "<" and ">" differ only in bit 1.
-      if ((w & kHighs) | hasZeroByte(w ^ (kOnes * '&')) |
-          hasZeroByte((w | (kOnes * 2)) ^ (kOnes * '>')))
-        break;
-      j += 8;
+  for (; j + 8 <= n; j += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + j, 8);
+    // "<" and ">" differ only in bit 1.
+    const std::uint64_t stops =
+        (w & kHighs) | zeroBytes(w ^ (kOnes * '&')) | zeroBytes((w | (kOnes * 2)) ^ (kOnes * '>'));
+    if (stops != 0) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(stops)
+                                                                 : std::countl_zero(stops);
+      return j + static_cast<std::size_t>(bit / 8);
     }
-    const std::size_t end = std::min(n, j + 8);
-    for (; j < end; ++j) {
-      const auto c = static_cast<unsigned char>(s[j]);
-      if (c >= 0x80 || isSpecial(c)) return j;
-    }
-    if (j == n) return n;
   }
+  for (; j < n; ++j) {
+    const auto c = static_cast<unsigned char>(s[j]);
+    if (c >= 0x80 || isSpecial(c)) return j;
+  }
+  return n;
 }
 
 /// Document text: "&", "<", ">" and bytes above 128 become "&#N;", 128 (the
