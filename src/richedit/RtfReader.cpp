@@ -521,6 +521,10 @@ void Reader::unicode(int param) {
     highSurrogate_ = 0;
   }
   if (cp == 0 || cp == '\r' || cp == '\n') return;
+  // A zero-width no-break space (a byte-order mark some writers leave in the
+  // text) shows nothing and the editor cannot hold it: drop it here so the
+  // program and the converter see the same text.
+  if (cp == 0xFEFF) return;
   if (state_.dest == Dest::FontTable) {
     if (fontEntryIndex_ >= 0) {
       flushFontName();

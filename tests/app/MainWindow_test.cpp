@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Quillet01.h"
+#include "editing/TComboBox.h"
 #include "platform/Prompts.h"
 #include "platform/TSpeedButton.h"
 #include "platform/TToolBar.h"
@@ -47,8 +48,8 @@ TEST_F(MainWindow, StartsWithTheDesignedStateAndCreatesTheSettingsFile) {
   EXPECT_EQ(readAll(folder() + "Quillet.ini"), "SourcePath=" + folder() + "\r\n");
   EXPECT_EQ(form.State.CurrentFileName, "untitled.rtf");
   EXPECT_FALSE(form.State.DocumentModified);
-  EXPECT_EQ(form.cbFontName->currentText(), "Sans Serif");
-  EXPECT_EQ(form.cbFontSize->currentText(), "small");
+  EXPECT_EQ(form.cbFontName->Text(), "Sans Serif");
+  EXPECT_EQ(form.cbFontSize->Text(), "small");
   EXPECT_TRUE(form.sbAlignLeft->Down());
   EXPECT_EQ(form.reEditor->SelAttributes().Name(), "Arial");
   EXPECT_EQ(form.reEditor->SelAttributes().Size(), 10);

@@ -1,0 +1,42 @@
+// A document opened in the program and exported gives exactly the bytes the
+// command-line converter gives for the same file.
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "html/HtmlWriter.h"
+#include "richedit/qt/TRichEdit.h"
+
+TEST(ExportAgreement, ProgramAndConverterWriteTheSameHtmlForTheCorpus) {
+  const QString converter = QCoreApplication::applicationDirPath() + "/quillet-convert";
+  ASSERT_TRUE(QFile::exists(converter)) << "build quillet-convert first";
+  QTemporaryDir out;
+  int compared = 0;
+  QDirIterator it(QUILLET_CORPUS_DIR "/rtf", {"*.rtf"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    TRichEdit editor;
+    try {
+      editor.LinesLoadFromFile(file);
+    } catch (const std::exception&) {
+      continue;  // files the reader refuses are refused by both
+    }
+    const std::string gui = quillet::writeHtml(editor.toDocument(), "Corpus & <Title>");
+
+    const QString target = out.path() + "/out.htm";
+    QProcess convert;
+    convert.start(converter, {"--to", "html", "--title", "Corpus & <Title>", "-o", target, file});
+    ASSERT_TRUE(convert.waitForFinished(60000)) << file.toStdString();
+    ASSERT_EQ(convert.exitCode(), 0) << file.toStdString() << convert.readAllStandardError().toStdString();
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), gui) << file.toStdString();
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);
+}
