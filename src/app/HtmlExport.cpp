@@ -5,6 +5,7 @@
 #include "html/qt/Properties01.h"
 #include "richedit/qt/TRichEdit.h"
 #include "util/Errors.h"
+#include "util/ByteSink.h"
 #include "util/SafeFile.h"
 
 QString DocumentFiles::htmlFileName(const QString& name) {
@@ -39,9 +40,12 @@ void DocumentFiles::WriteHTML() {
   const QString name = htmlFileName(state_.CurrentFileName);
   if (name.isEmpty()) throw quillet::cannotCreate(currentFolder_.toUtf8().toStdString());
 
+  // Streamed straight into the file; the file replaces an old one only once
+  // it is complete.
+  quillet::SafeFileWriter file((currentFolder_ + name).toUtf8().toStdString());
+  quillet::FileSink sink(file);
   quillet::HtmlLastFormat last;
-  const std::string html =
-      quillet::writeHtml(reEditor_->toDocument(), HTMLTitle.toUtf8().toStdString(), &last);
+  quillet::writeHtml(reEditor_->toDocument(), HTMLTitle.toUtf8().toStdString(), sink, &last);
 
   // The tags describe the document's last character; it becomes the current
   // format, as it would have while the tags were built.
@@ -51,5 +55,5 @@ void DocumentFiles::WriteHTML() {
   state_.CurrentStyle = last.format.style;
   state_.CurrentAlignment = last.alignment;
 
-  quillet::writeWholeFile((currentFolder_ + name).toUtf8().toStdString(), html);
+  file.commit();
 }

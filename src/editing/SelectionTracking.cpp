@@ -108,5 +108,8 @@ void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
 
   if (routines_.UpdateCaption) routines_.UpdateCaption(state_.CurrentFileName);
   if (routines_.UpdateStatusBar) routines_.UpdateStatusBar();
+  // After Ctrl+F or Ctrl+H the new dialog stays open but the typing goes on
+  // in the editor, so its window must be the active one again.
+  editor_->activateWindow();
   editor_->setFocus();
 }
