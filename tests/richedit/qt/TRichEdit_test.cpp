@@ -371,3 +371,17 @@ TEST(TRichEdit, FilesLoadAndSaveRtfAndFailWithoutChange) {
   EXPECT_THROW(re.LinesSaveToFile(dir + "/no/such/folder/x.rtf"), FileError);
   QDir(dir).removeRecursively();
 }
+
+TEST(TRichEdit, SelectionStaysVisibleWithoutFocusUnlessHidden) {
+  TRichEdit re;
+  const QPalette p = re.palette();
+  EXPECT_EQ(p.brush(QPalette::Inactive, QPalette::Highlight),
+            p.brush(QPalette::Active, QPalette::Highlight));
+  EXPECT_NE(p.color(QPalette::Inactive, QPalette::Highlight).alpha(), 0);
+  re.setHideSelection(true);
+  EXPECT_EQ(re.palette().color(QPalette::Active, QPalette::Highlight).alpha(), 0);
+  EXPECT_EQ(re.palette().color(QPalette::Inactive, QPalette::Highlight).alpha(), 0);
+  re.setHideSelection(false);
+  EXPECT_EQ(re.palette().brush(QPalette::Inactive, QPalette::Highlight),
+            p.brush(QPalette::Active, QPalette::Highlight));
+}
