@@ -115,10 +115,13 @@ class TRichEdit : public QTextEdit {
   void CutToClipboard();
   void CopyToClipboard();
   void PasteFromClipboard();
-  /// Undoes the last recorded edit; returns false when there was none.
+  /// Undoes the last recorded edit; returns false when there was none (and
+  /// inside an open undo group).
   bool Undo();
   bool CanUndo() const;
   /// Groups the edits made until the matching EndUndoGroup into one undo step.
+  /// Groups nest. Inside a group the shown caret and the layout catch up
+  /// only when the group ends, which keeps long runs of edits fast.
   void BeginUndoGroup();
   void EndUndoGroup();
 
