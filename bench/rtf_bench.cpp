@@ -10,6 +10,7 @@
 #include "generator/NovelGenerator.h"
 #include "richedit/RtfReader.h"
 #include "richedit/RtfWriter.h"
+#include "util/ByteSink.h"
 #include "util/SafeFile.h"
 
 using namespace quillet;
@@ -58,7 +59,30 @@ void BM_RtfReadDocument(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
 }
 
+/// Drops the blocks it is handed, as a file would take them.
+class DroppingSink : public ByteSink {
+ public:
+  void write(std::string_view bytes) override {
+    benchmark::DoNotOptimize(bytes.data());
+    total += bytes.size();
+  }
+  std::size_t total = 0;
+};
+
+/// The path of saving and of the converter: 1 MB blocks handed to a sink.
 void BM_RtfWrite(benchmark::State& state) {
+  const Document& doc = novel(static_cast<std::size_t>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    DroppingSink sink;
+    writeRtf(doc, sink);
+    bytes = sink.total;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+/// The whole file as one string (the clipboard's path).
+void BM_RtfWriteInMemory(benchmark::State& state) {
   const Document& doc = novel(static_cast<std::size_t>(state.range(0)));
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -74,6 +98,7 @@ void BM_RtfWrite(benchmark::State& state) {
 BENCHMARK(BM_RtfRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfReadDocument)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfWrite)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfWriteInMemory)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--write-novel") == 0) {

@@ -16,6 +16,10 @@
 #include "html/StyleVocabulary.h"
 #include "util/Codepage.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillet {
 
 namespace {
@@ -51,8 +55,31 @@ constexpr bool isSpecial(unsigned char c) {
 }
 
 /// Length of the longest prefix of s written unchanged: ASCII other than
-/// "&", "<" and ">". Looks at eight bytes at a time.
+/// "&", "<" and ">". Looks at sixteen or eight bytes at a time; the last
+/// block overlaps the one before it rather than going byte by byte.
 std::size_t plainPrefix(const char* s, std::size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i angle = _mm_set1_epi8('>');
+    const __m128i two = _mm_set1_epi8(2);
+    // The high bit of each byte: set in bytes from 0x80 and in matches.
+    const auto stops = [&](const char* p) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      // "<" and ">" differ only in bit 1.
+      return _mm_movemask_epi8(_mm_or_si128(
+          v, _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(_mm_or_si128(v, two), angle))));
+    };
+    std::size_t j = 0;
+    for (; j + 16 <= n; j += 16)
+      if (const int m = stops(s + j))
+        return j + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(m)));
+    if (j == n) return n;
+    const int m = stops(s + n - 16);  // its bytes before j are known to pass
+    return m == 0 ? n
+                  : n - 16 + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(m)));
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHighs = 0x8080808080808080;
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;

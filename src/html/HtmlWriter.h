@@ -29,7 +29,9 @@ struct HtmlLastFormat {
 /// the sink blocks of about kBlockBytes.
 class HtmlWriter : public ParagraphSink {
  public:
-  static constexpr std::size_t kBlockBytes = 1 << 20;
+  /// Large enough that the sink's calls do not count, small enough that the
+  /// block stays in the processor's cache until the sink copies it.
+  static constexpr std::size_t kBlockBytes = 256 << 10;
   /// Deepest blockquote nesting written: 3072 points of indent, far beyond
   /// any page (the indent commands stop at level 6). Deeper paragraphs are
   /// written at this level, shallower than zero at level 0.

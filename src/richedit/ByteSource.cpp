@@ -7,8 +7,10 @@
 namespace quillet {
 
 namespace {
-constexpr std::size_t kBlock = 1 << 20;
-}
+/// Small enough to stay in the processor's cache while the reader goes
+/// through it; the system calls cost little beside the copying either way.
+constexpr std::size_t kBlock = 128 << 10;
+}  // namespace
 
 FileSource::FileSource(std::string path) : path_(std::move(path)), owned_(true) {
   file_ = std::fopen(path_.c_str(), "rb");

@@ -29,7 +29,7 @@ class StringSource : public ByteSource {
   std::string_view bytes_;
 };
 
-/// A file read in blocks of a megabyte. Throws "Cannot open file <path>" when
+/// A file read in blocks of 128 KB. Throws "Cannot open file <path>" when
 /// the file cannot be opened or a read fails.
 class FileSource : public ByteSource {
  public:

@@ -1,5 +1,8 @@
 #include "richedit/PlainText.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "util/Codepage.h"
 
 namespace quillet {
@@ -7,12 +10,23 @@ namespace quillet {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::size_t kBlock = 1 << 20;
+/// Output is handed on in blocks of this size: large enough that the calls
+/// do not count, small enough to stay in the processor's cache.
+constexpr std::size_t kBlock = 256 << 10;
+
+/// Length of the prefix of s below 0x80, eight bytes at a time.
+std::size_t asciiPrefix(const char* s, std::size_t n) {
+  std::size_t j = 0;
+  for (std::uint64_t w; j + 8 <= n; j += 8) {
+    std::memcpy(&w, s + j, 8);
+    if (w & 0x8080808080808080) break;
+  }
+  while (j < n && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+  return j;
+}
 
 bool hasNonAscii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return true;
-  return false;
+  return asciiPrefix(s.data(), s.size()) != s.size();
 }
 
 }  // namespace
@@ -86,6 +100,7 @@ void readPlainText(std::string_view bytes, ParagraphSink& sink, const CharFormat
 }
 
 PlainTextWriter::PlainTextWriter(ByteSink& out, bool utf8) : out_(out), utf8_(utf8) {
+  buf_.reserve(kBlock + 4096);
   if (utf8_) buf_.append(kBom);
 }
 
@@ -109,11 +124,10 @@ void PlainTextWriter::line(const Paragraph& p) {
       std::size_t i = 0;
       const std::string& s = r.text;
       while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-          buf_.push_back(static_cast<char>(c));
-          ++i;
-        } else {
+        const std::size_t ascii = asciiPrefix(s.data() + i, s.size() - i);
+        buf_.append(s, i, ascii);
+        i += ascii;
+        if (i < s.size()) {
           const int b = encodeCp1252(nextUtf8(s, i));
           buf_.push_back(b < 0 ? '?' : static_cast<char>(b));
         }

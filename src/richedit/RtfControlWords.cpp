@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace quillet {
 
 namespace {
 
-// Sorted by name (byte order): looked up by binary search.
+// Sorted by name (byte order), each entry at the position of its id.
 constexpr RtfControlWord kWords[] = {
     {"aftncn", RtfKind::SkipDest, RtfWord::Aftncn},
     {"aftnsep", RtfKind::SkipDest, RtfWord::Aftnsep},
@@ -226,14 +227,47 @@ constexpr bool sortedAndComplete() {
 }
 static_assert(sortedAndComplete(), "the control word table must be sorted and list every id once");
 
+// The reader looks up every control word of a file, so names are found by a
+// hash of their bytes in an open-addressed index (a quarter full) rather than
+// by comparing strings along a binary search.
+constexpr std::size_t kSlots = 1024;
+constexpr std::int16_t kEmpty = -1;
+
+constexpr std::size_t slotOf(std::string_view name) {
+  std::uint32_t h = 0;
+  for (char c : name) h = h * 31 + static_cast<unsigned char>(c);
+  return (h ^ (h >> 10)) & (kSlots - 1);
+}
+
+constexpr auto kIndex = [] {
+  std::array<std::int16_t, kSlots> index{};
+  for (auto& slot : index) slot = kEmpty;
+  for (std::size_t k = 0; k < std::size(kWords); ++k) {
+    std::size_t s = slotOf(kWords[k].name);
+    while (index[s] != kEmpty) s = (s + 1) & (kSlots - 1);
+    index[s] = static_cast<std::int16_t>(k);
+  }
+  return index;
+}();
+
+constexpr std::size_t kLongestName = [] {
+  std::size_t n = 0;
+  for (const auto& w : kWords) n = std::max(n, w.name.size());
+  return n;
+}();
+
 }  // namespace
 
 const RtfControlWord* findRtfWord(std::string_view name) {
-  const auto* end = std::end(kWords);
-  const auto* it =
-      std::lower_bound(std::begin(kWords), end, name,
-                       [](const RtfControlWord& w, std::string_view n) { return w.name < n; });
-  return it != end && it->name == name ? it : nullptr;
+  if (name.empty() || name.size() > kLongestName) return nullptr;
+  for (std::size_t s = slotOf(name); kIndex[s] != kEmpty; s = (s + 1) & (kSlots - 1)) {
+    const RtfControlWord& w = kWords[static_cast<std::size_t>(kIndex[s])];
+    if (w.name.size() != name.size()) continue;
+    std::size_t i = 0;
+    while (i < name.size() && w.name[i] == name[i]) ++i;
+    if (i == name.size()) return &w;
+  }
+  return nullptr;
 }
 
 std::string_view rtfWordName(RtfWord id) {

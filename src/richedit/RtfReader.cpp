@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <map>
-#include <unordered_map>
 
 #include "richedit/RtfControlWords.h"
 #include "richedit/RtfTokenizer.h"
 #include "util/Codepage.h"
 #include "util/Errors.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillet {
 
@@ -52,6 +57,39 @@ struct Font {
   int codepage = 0;  ///< 0: the document's
 };
 
+/// CharFormat's equality, with the cheap fields first: neighbouring runs
+/// mostly differ in style or colour, rarely in face.
+bool sameFormat(const CharFormat& a, const CharFormat& b) {
+  return a.style == b.style && a.color == b.color && a.halfPoints == b.halfPoints &&
+         a.name == b.name;
+}
+
+/// Length of the prefix of s below 0x80. Text reaches here in runs of tens of
+/// bytes, nearly always ASCII; the last block is read overlapping the one
+/// before it instead of byte by byte.
+std::size_t asciiPrefix(const char* s, std::size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    std::size_t j = 0;
+    for (; j + 16 <= n; j += 16) {
+      const int m = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j)));
+      if (m != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+    }
+    if (j == n) return n;
+    const int m = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+    return m == 0 ? n : n - 16 + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+  }
+#endif
+  std::size_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + j, 8);
+    if (w & 0x8080808080808080) break;
+  }
+  while (j < n && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+  return j;
+}
+
 class Reader {
  public:
   Reader(ByteSource& source, ParagraphSink& sink,
@@ -86,6 +124,8 @@ class Reader {
   void refreshFormat();
   void flushMultiByte();
   void flushRun();
+  /// Empties a paragraph handed on, keeping its buffers for the next ones.
+  void recycle(Paragraph& p);
 
   // Paragraphs
   void breakParagraph();
@@ -125,16 +165,27 @@ class Reader {
   int fontEntryIndex_ = -1;  ///< its \f, or -1 when no entry is open
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colorGiven_ = false;
+  /// Changes whenever the face or code page a \f value stands for may have.
+  std::uint64_t fontsVersion_ = 0;
+
+  // The face and code page of state_.font, as last looked up.
+  int fontKey_ = 0;
+  std::uint64_t fontKeyVersion_ = ~std::uint64_t{0};
+  const std::string* fontKeyName_ = nullptr;
+  int fontKeyCodepage_ = 0;
+  bool nameChecked_ = false;  ///< runFormat_.name is known to equal *fontKeyName_
 
   // Text gathering: run_ holds text in runFormat_ not yet added to cur_.
   bool formatDirty_ = true;
   int codepage_ = 1252;
+  int highHalfPage_ = 0;                ///< the page highHalf_ belongs to
   const char16_t* highHalf_ = nullptr;  ///< nullptr for a multi-byte page
   std::string multiByte_;               ///< bytes of a multi-byte page awaiting decoding
   std::string run_;
   CharFormat runFormat_;
   Paragraph cur_;
   Paragraph held_;  ///< the last paragraph ended; handed on when more content follows
+  std::vector<std::string> spareText_;  ///< emptied run buffers of paragraphs handed on
   bool hasHeld_ = false;
   int pendingTabs_ = 0;  ///< cells ended in this row and not yet written
   bool tablesSent_ = false;
@@ -217,26 +268,32 @@ void Reader::word(const RtfToken& t) {
     // Document settings, wherever they appear.
     case RtfWord::Ansi:
       docCodepage_ = 1252;
+      ++fontsVersion_;
       formatDirty_ = true;
       return;
     case RtfWord::Mac:
       docCodepage_ = 10000;
+      ++fontsVersion_;
       formatDirty_ = true;
       return;
     case RtfWord::Pc:
       docCodepage_ = 437;
+      ++fontsVersion_;
       formatDirty_ = true;
       return;
     case RtfWord::Pca:
       docCodepage_ = 850;
+      ++fontsVersion_;
       formatDirty_ = true;
       return;
     case RtfWord::Ansicpg:
       if (t.hasParam && p > 0) docCodepage_ = p;
+      ++fontsVersion_;
       formatDirty_ = true;
       return;
     case RtfWord::Deff:
       if (t.hasParam) deff_ = p;
+      ++fontsVersion_;
       formatDirty_ = true;
       return;
     case RtfWord::Uc:
@@ -483,14 +540,13 @@ void Reader::putBytes(std::string_view bytes) {
   }
   std::size_t i = 0;
   while (i < bytes.size()) {
-    std::size_t j = i;
-    while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
+    const std::size_t j = i + asciiPrefix(bytes.data() + i, bytes.size() - i);
     run_.append(bytes.data() + i, j - i);
-    while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x80) {
-      appendUtf8(run_, highHalf_[static_cast<unsigned char>(bytes[j]) - 0x80]);
-      ++j;
-    }
     i = j;
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x80) {
+      appendUtf8(run_, highHalf_[static_cast<unsigned char>(bytes[i]) - 0x80]);
+      ++i;
+    }
   }
 }
 
@@ -552,26 +608,38 @@ void Reader::startContent() {
   }
 }
 
+// Runs every time text follows a change of attributes, so the font is looked
+// up and its name compared only when \f or the font table has changed.
 void Reader::refreshFormat() {
   formatDirty_ = false;
-  const std::string& name = fontName(state_.font);
+  if (state_.font != fontKey_ || fontsVersion_ != fontKeyVersion_) {
+    fontKey_ = state_.font;
+    fontKeyVersion_ = fontsVersion_;
+    fontKeyName_ = &fontName(fontKey_);
+    const int fontCp = fontCodepage(fontKey_);
+    fontKeyCodepage_ = fontCp > 0 ? fontCp : docCodepage_;
+    nameChecked_ = false;
+  }
   const TColor color = colorOf(state_.color);
-  if (runFormat_.name != name || runFormat_.halfPoints != state_.halfPoints ||
-      runFormat_.color != color || runFormat_.style != state_.style) {
+  const bool nameDiffers = !nameChecked_ && runFormat_.name != *fontKeyName_;
+  if (nameDiffers || runFormat_.halfPoints != state_.halfPoints || runFormat_.color != color ||
+      runFormat_.style != state_.style) {
     flushMultiByte();
     flushRun();
-    runFormat_.name = name;
+    if (nameDiffers) runFormat_.name = *fontKeyName_;
     runFormat_.halfPoints = state_.halfPoints;
     runFormat_.color = color;
     runFormat_.style = state_.style;
   }
-  const int fontCp = fontCodepage(state_.font);
-  const int cp = fontCp > 0 ? fontCp : docCodepage_;
-  if (cp != codepage_) {
+  nameChecked_ = true;
+  if (fontKeyCodepage_ != codepage_) {
     flushMultiByte();  // in the page it was written in
-    codepage_ = cp;
+    codepage_ = fontKeyCodepage_;
   }
-  highHalf_ = singleByteHighHalf(codepage_);
+  if (highHalfPage_ != codepage_) {
+    highHalfPage_ = codepage_;
+    highHalf_ = singleByteHighHalf(codepage_);
+  }
 }
 
 void Reader::flushMultiByte() {
@@ -586,10 +654,37 @@ void Reader::flushMultiByte() {
       run_.end());
 }
 
+// As appendText(), but the run's bytes change hands instead of being copied:
+// run_ takes over an emptied buffer of an earlier paragraph.
 void Reader::flushRun() {
   if (run_.empty()) return;
-  appendText(cur_, run_, runFormat_);
-  run_.clear();
+  std::vector<Run>& runs = cur_.runs;
+  if (!runs.empty() && sameFormat(runs.back().format, runFormat_)) {
+    runs.back().text.append(run_);
+    run_.clear();
+    return;
+  }
+  Run& r = runs.emplace_back();
+  r.format = runFormat_;
+  r.text.swap(run_);
+  if (!spareText_.empty()) {
+    run_.swap(spareText_.back());
+    spareText_.pop_back();
+  }
+}
+
+void Reader::recycle(Paragraph& p) {
+  // A bounded stock: enough for the runs of ordinary paragraphs.
+  constexpr std::size_t kMaxSpare = 256;
+  for (Run& r : p.runs) {
+    if (spareText_.size() >= kMaxSpare) break;
+    if (r.text.capacity() <= std::string().capacity()) continue;
+    r.text.clear();
+    spareText_.push_back(std::move(r.text));
+  }
+  p.runs.clear();
+  p.format = ParaFormat{};
+  p.mark = CharFormat{};
 }
 
 void Reader::breakParagraph() {
@@ -599,9 +694,8 @@ void Reader::breakParagraph() {
   flushRun();
   cur_.format = paraFormat();
   cur_.mark = charFormat();
-  std::swap(held_, cur_);
+  std::swap(held_, cur_);  // cur_ is now the emptied paragraph delivered last
   hasHeld_ = true;
-  cur_ = Paragraph{};
 }
 
 ParaFormat Reader::paraFormat() const {
@@ -638,7 +732,7 @@ void Reader::deliver(Paragraph& p, bool last) {
     sink_.finish(p);
   else
     sink_.paragraph(p);
-  p = Paragraph{};
+  recycle(p);
 }
 
 void Reader::finishDocument() {
@@ -697,6 +791,7 @@ void Reader::commitFont() {
   if (!name.empty()) {
     fonts_[fontEntryIndex_] = fontEntry_;
     fontEntry_.name.clear();
+    ++fontsVersion_;
     formatDirty_ = true;
   }
 }

@@ -2,6 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "richedit/RtfControlWords.h"
 #include "util/Codepage.h"
@@ -10,7 +16,9 @@ namespace quillet {
 
 namespace {
 
-constexpr std::size_t kBlock = 1 << 20;
+/// Output is handed on in blocks of this size: large enough that the calls
+/// do not count, small enough to stay in the processor's cache.
+constexpr std::size_t kBlock = 256 << 10;
 /// Lines are broken at the first chance after this many characters.
 constexpr std::size_t kLineLength = 120;
 
@@ -21,6 +29,45 @@ constexpr auto kPlain = [] {
   return t;
 }();
 
+/// Length of the prefix of s written as it is (see kPlain), sixteen bytes at
+/// a time: text is mostly long stretches of such bytes.
+std::size_t plainPrefix(const char* s, std::size_t n) {
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i open = _mm_set1_epi8('{');
+  const __m128i close = _mm_set1_epi8('}');
+  for (; j + 16 <= n; j += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+    // Signed: bytes from 0x80 up count as below the space, as they should.
+    const __m128i stop =
+        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
+                                  _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close))));
+    const int m = _mm_movemask_epi8(stop);
+    if (m != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+  }
+#endif
+  while (j < n && kPlain[static_cast<unsigned char>(s[j])]) ++j;
+  return j;
+}
+
+/// Face names compare equal far more often than not (a document tends to
+/// use one face), and most are 8 to 16 bytes: two loads each decide.
+bool sameName(const std::string& a, const std::string& b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8 || n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+  std::uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.data(), 8);
+  std::memcpy(&b0, b.data(), 8);
+  std::memcpy(&a1, a.data() + n - 8, 8);
+  std::memcpy(&b1, b.data() + n - 8, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 void addColor(RtfTables& t, TColor c) {
   for (TColor k : t.colors)
     if (k == c) return;
@@ -28,7 +75,7 @@ void addColor(RtfTables& t, TColor c) {
 }
 
 void addFormat(RtfTables& t, const CharFormat& f, std::string& lastName) {
-  if (f.name != lastName) {
+  if (!sameName(f.name, lastName)) {
     bool known = false;
     for (const std::string& n : t.fonts) known = known || n == f.name;
     if (!known) t.fonts.push_back(f.name);
@@ -58,7 +105,17 @@ void writeRtf(const Document& doc, ByteSink& out) {
 }
 
 std::string writeRtf(const Document& doc) {
+  // Growing the string block by block would copy it and touch fresh memory
+  // again at every doubling. Prose comes out about a fifth larger than its
+  // text; the reservation leaves room for much more formatting than that,
+  // and memory reserved but never written costs nothing.
+  std::size_t text = 0, runs = 0;
+  for (const Paragraph& p : doc.paragraphs) {
+    runs += p.runs.size();
+    for (const Run& r : p.runs) text += r.text.size();
+  }
   StringSink sink;
+  sink.data.reserve(text + text / 2 + 64 * runs + 64 * doc.paragraphs.size() + 4096);
   writeRtf(doc, sink);
   return std::move(sink.data);
 }
@@ -213,8 +270,7 @@ void RtfWriter::setChar(const CharFormat& f) {
 void RtfWriter::text(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
-    std::size_t j = i;
-    while (j < s.size() && kPlain[static_cast<unsigned char>(s[j])]) ++j;
+    std::size_t j = i + plainPrefix(s.data() + i, s.size() - i);
     if (j > i) plain(s.substr(i, j - i));
     if (j == s.size()) break;
     const auto c = static_cast<unsigned char>(s[j]);
@@ -287,16 +343,19 @@ void RtfWriter::unicode(char32_t cp) {
 }
 
 int RtfWriter::fontIndex(const std::string& name) {
-  if (lastName_ && *lastName_ == name) return lastFont_;
+  if (lastName_ && sameName(*lastName_, name)) return lastFont_;
   const auto it = fonts_.find(name);
   lastFont_ = it == fonts_.end() ? 0 : it->second;
   lastName_ = it == fonts_.end() ? nullptr : &it->first;
   return lastFont_;
 }
 
-int RtfWriter::colorIndex(TColor c) const {
+int RtfWriter::colorIndex(TColor c) {
+  if (c == lastColor_) return lastColorIndex_;
   const auto it = colors_.find(c);
-  return it == colors_.end() ? 0 : it->second;
+  lastColor_ = c;
+  lastColorIndex_ = it == colors_.end() ? 0 : it->second;
+  return lastColorIndex_;
 }
 
 void RtfWriter::flush() {

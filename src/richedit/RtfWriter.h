@@ -51,7 +51,7 @@ class RtfWriter : public ParagraphSink {
   void hex(unsigned char b);
   void unicode(char32_t cp);
   int fontIndex(const std::string& name);
-  int colorIndex(TColor c) const;
+  int colorIndex(TColor c);
   void flush();
 
   ByteSink& out_;
@@ -62,6 +62,8 @@ class RtfWriter : public ParagraphSink {
   std::unordered_map<TColor, int> colors_;
   const std::string* lastName_ = nullptr;  ///< cache of fontIndex
   int lastFont_ = 0;
+  TColor lastColor_ = clWindowText;  ///< cache of colorIndex
+  int lastColorIndex_ = 0;
   // What the file says at the current point.
   ParaFormat para_;
   int font_ = 0;

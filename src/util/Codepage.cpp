@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <map>
 
 namespace quillet {
@@ -480,8 +482,19 @@ std::string utf8ToCp1252(std::string_view utf8) {
 
 bool canEncodeCp1252(std::string_view utf8) {
   std::size_t i = 0;
-  while (i < utf8.size())
-    if (encodeCp1252(nextUtf8(utf8, i)) < 0) return false;
+  const std::size_t n = utf8.size();
+  while (i < n) {
+    // ASCII, nearly all of most text, is skipped eight bytes at a time.
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+      std::memcpy(&w, utf8.data() + i, 8);
+      if (w & 0x8080808080808080) break;
+    }
+    if (i < n && static_cast<unsigned char>(utf8[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (i < n && encodeCp1252(nextUtf8(utf8, i)) < 0) return false;
+  }
   return true;
 }
 

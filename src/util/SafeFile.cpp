@@ -1,15 +1,101 @@
 #include "util/SafeFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "util/Errors.h"
 
 namespace quillet {
+
+namespace {
+
+/// Writes smaller than this are gathered before they reach the kernel.
+constexpr std::size_t kGatherBytes = 64 << 10;
+/// A file this large is synced in the background, and again every time it
+/// has grown by as much. A sync takes about as long as the data it makes
+/// durable (written, and flushed from the disk's own cache), so without this
+/// commit() would wait for the whole file at the end.
+constexpr std::size_t kSyncStepBytes = 8 << 20;
+
+/// Makes a rename inside the folder of `path` durable. Best effort: some file
+/// systems refuse to sync a folder, and the new file is already in place.
+void syncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+/// Runs fdatasync() on a thread of its own when asked, while the writer goes
+/// on writing. Requests made while a sync runs are served by one more sync.
+class SafeFileWriter::BackgroundSync {
+ public:
+  explicit BackgroundSync(int fd) : fd_(fd), thread_([this] { run(); }) {}
+  ~BackgroundSync() { finish(); }
+  BackgroundSync(const BackgroundSync&) = delete;
+  BackgroundSync& operator=(const BackgroundSync&) = delete;
+
+  void request() {
+    {
+      std::lock_guard lock(mutex_);
+      ++requested_;
+    }
+    wake_.notify_one();
+  }
+
+  /// Waits for a sync under way and stops; false when any sync failed. Once
+  /// a failure has been reported, the kernel may not report it again to the
+  /// final sync, so it must not be lost here.
+  bool finish() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    return !failed_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || requested_ != done_; });
+      if (stop_) return;  // commit() syncs whatever is left
+      const unsigned asked = requested_;
+      lock.unlock();
+      const bool ok = fdatasync(fd_) == 0;
+      lock.lock();
+      done_ = asked;
+      failed_ = failed_ || !ok;
+    }
+  }
+
+  const int fd_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  unsigned requested_ = 0;
+  unsigned done_ = 0;
+  bool stop_ = false;
+  bool failed_ = false;
+  std::thread thread_;  ///< last: starts once everything above is set up
+};
 
 std::string readWholeFile(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -40,41 +126,85 @@ SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {
   std::string tmpl = path_ + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) throw cannotCreate(path_);
+  fd_ = mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) throw cannotCreate(path_);
   tempPath_ = name.data();
   // Keep the permissions of a file that is being replaced.
-  if (stat(path_.c_str(), &st) == 0)
-    fchmod(fd, st.st_mode & 07777);
-  else
-    fchmod(fd, 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
-  file_ = fdopen(fd, "wb");
-  if (!file_) {
-    close(fd);
-    unlink(tempPath_.c_str());
-    throw cannotCreate(path_);
+  if (stat(path_.c_str(), &st) == 0) {
+    fchmod(fd_, st.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd_, 0666 & ~mask);
   }
 }
 
 SafeFileWriter::~SafeFileWriter() {
-  if (file_) std::fclose(file_);
+  sync_.reset();
+  if (fd_ >= 0) close(fd_);
   if (!committed_ && !tempPath_.empty()) unlink(tempPath_.c_str());
 }
 
 void SafeFileWriter::write(std::string_view bytes) {
-  if (!file_) throw cannotCreate(path_);
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    throw cannotCreate(path_);
+  if (fd_ < 0) throw cannotCreate(path_);
+  if (pending_.size() + bytes.size() < kGatherBytes) {
+    pending_.append(bytes);
+    return;
+  }
+  if (!pending_.empty()) {
+    writeOut(pending_);
+    pending_.clear();
+  }
+  if (bytes.size() < kGatherBytes)
+    pending_.append(bytes);
+  else
+    writeOut(bytes);
+}
+
+void SafeFileWriter::writeOut(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw cannotCreate(path_);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    written_ += static_cast<std::size_t>(n);
+  }
+  if (written_ - syncRequested_ >= kSyncStepBytes) {
+    syncRequested_ = written_;
+    if (!sync_) {
+      try {
+        sync_ = std::make_unique<BackgroundSync>(fd_);
+      } catch (const std::system_error&) {
+        return;  // no thread to spare: commit() syncs it all
+      }
+    }
+    sync_->request();
+  }
 }
 
 void SafeFileWriter::commit() {
-  if (!file_) throw cannotCreate(path_);
-  const bool ok = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
+  if (fd_ < 0) throw cannotCreate(path_);
+  bool ok = true;
+  try {
+    writeOut(pending_);
+    pending_.clear();
+  } catch (const FileError&) {
+    ok = false;
+  }
+  if (sync_) {
+    ok = sync_->finish() && ok;
+    sync_.reset();
+  }
+  // The data (and the size, which is needed to read it back) must be on the
+  // disk before the rename makes it the file: otherwise a crash could leave
+  // the target empty or cut short instead of old or new.
+  ok = ok && fdatasync(fd_) == 0;
+  const bool closed = close(fd_) == 0;
+  fd_ = -1;
   if (!ok || !closed || std::rename(tempPath_.c_str(), path_.c_str()) != 0)
     throw cannotCreate(path_);
   committed_ = true;
+  syncFolderOf(path_);
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {

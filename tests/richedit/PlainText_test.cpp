@@ -75,7 +75,14 @@ TEST(PlainText, FallbackParagraphs) {
 }
 
 TEST(PlainText, StreamingWriterMatchesTheLineWriter) {
-  for (std::string_view text : {"", "a", "a\r\n", "a\r\nb", "\r\n\r\nx\r\n", "\u0142\r\nb"}) {
+  std::vector<std::string> texts = {"", "a", "a\r\n", "a\r\nb", "\r\n\r\nx\r\n", "\u0142\r\nb"};
+  // Characters above ASCII at every offset of a line longer than a block of
+  // the writer's ASCII scan, in 1252 and in UTF-8.
+  for (std::size_t k = 0; k <= 24; ++k) {
+    texts.push_back(std::string(k, 'a') + "\u00e9" + std::string(24 - k, 'b') + "\u20ac");
+    texts.push_back(std::string(k, 'a') + "\u0142" + std::string(24 - k, 'b') + "\r\nc");
+  }
+  for (const std::string& text : texts) {
     DocumentBuilder b;
     readPlainText(text, b);
     Cp1252Check check;

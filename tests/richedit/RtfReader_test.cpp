@@ -189,6 +189,58 @@ TEST(RtfReader, TablesReportedBeforeTheFirstParagraph) {
   EXPECT_EQ(got.colors, (std::vector<TColor>{clWindowText, 0x030201}));
 }
 
+TEST(RtfReader, SinksThatKeepNothingGetTheSameParagraphs) {
+  // The converter's writers read each paragraph and leave it; the reader then
+  // reuses its buffers. What they see must be what a Document gets.
+  struct Copying : ParagraphSink {
+    Document doc{std::vector<Paragraph>{}};
+    void paragraph(Paragraph& p) override { doc.paragraphs.push_back(p); }
+    void finish(Paragraph& last) override { doc.paragraphs.push_back(last); }
+  };
+  std::vector<std::string> docs;
+  for (const Case& c : kCases) docs.push_back(c.rtf);
+  // Runs too long to be stored inside a string, so their buffers are reused.
+  std::string prose = "{\\rtf1 ";
+  for (int k = 0; k < 12; ++k) {
+    const std::string n = std::to_string(k);
+    prose += "paragraph " + n + " starts plainly, \\b then bold " + n + " for a while\\b0 , " +
+             (k % 3 ? "\\i and italic at the end\\i0 " : "") + "\\par ";
+  }
+  docs.push_back(prose + "}");
+  for (const std::string& rtf : docs) {
+    Copying sink;
+    readRtf(rtf, sink);
+    EXPECT_EQ(sink.doc, read(rtf)) << rtf;
+  }
+}
+
+TEST(RtfReader, LongTextEndsExactlyAtEachStop) {
+  // Text is scanned many bytes at a time: whatever ends a run, at whatever
+  // offset in it, ends it there.
+  struct Stop {
+    std::string rtf;
+    std::string text;
+  };
+  const Stop stops[] = {{"\\\\", "\\"},
+                        {"\\{", "{"},
+                        {"\\}", "}"},
+                        {"{x}", "x"},
+                        {"\r\n", ""},
+                        {"\n", ""},
+                        {std::string(1, '\0'), ""},
+                        {"\\'e9", "\u00e9"},
+                        {"\xe9", "\u00e9"},
+                        {"\xe9\xe8", "\u00e9\u00e8"},
+                        {"\\tab ", "\t"}};
+  for (const Stop& s : stops) {
+    for (std::size_t k = 0; k <= 40; ++k) {
+      const std::string before(k, 'a'), after(40 - k, 'b');
+      const std::string rtf = "{\\rtf1 " + before + s.rtf + after + "}";
+      EXPECT_EQ(dump(read(rtf)), before + s.text + after) << s.text << " after " << k;
+    }
+  }
+}
+
 TEST(RtfReader, BlocksSplitAnywhereReadTheSame) {
   // Tokens cut across the blocks of a stream read as if whole.
   const std::string rtf =

@@ -175,6 +175,27 @@ TEST(RtfWriter, LinesStayShort) {
   EXPECT_EQ(read(rtf), d);
 }
 
+TEST(RtfWriter, EscapesFoundAtEveryOffset) {
+  // Plain text is scanned many bytes at a time: each byte that needs an
+  // escape gets it wherever it falls.
+  struct Escape {
+    const char* text;
+    const char* rtf;
+  };
+  const Escape escapes[] = {{"\\", "\\\\"},      {"{", "\\{"},         {"}", "\\}"},
+                            {"\x01", "\\'01"},   {"\x7f", "\\'7f"},    {"\u00e9", "\\'e9"},
+                            {"\u20ac", "\\'80"}, {"\u0142", "\\u322?"}};
+  for (const Escape& e : escapes) {
+    for (std::size_t k = 0; k <= 40; ++k) {
+      const std::string before(k, 'a'), after(40 - k, 'b');
+      const Document d = frame(kPlain, before + e.text + after);
+      EXPECT_EQ(body(d), " before " + before + e.rtf + after + " after\\par\r\n}\r\n")
+          << e.rtf << " after " << k;
+      EXPECT_EQ(read(writeRtf(d)), d) << e.rtf << " after " << k;
+    }
+  }
+}
+
 TEST(RtfWriter, StreamingWriterWritesWhatTheWholeWriterWrites) {
   const Document d = everything();
   StringSink sink;

@@ -18,7 +18,19 @@ TEST(Codepage, EuroAndCharactersBeyond1252) {
   EXPECT_EQ(encodeCp1252(0x20AC), 0x80);
   EXPECT_EQ(encodeCp1252(0x0142), -1);  // l with stroke
   EXPECT_FALSE(canEncodeCp1252("\xC5\x82"));
-  EXPECT_EQ(utf8ToCp1252("a\xC5\x82" "b"), "a?b");
+  EXPECT_EQ(utf8ToCp1252("a\xC5\x82"
+                         "b"),
+            "a?b");
+}
+
+TEST(Codepage, CanEncodeLooksAtEveryCharacterOfLongText) {
+  // ASCII is skipped in blocks: a character beyond 1252 is found wherever it is.
+  for (std::size_t k = 0; k <= 40; ++k) {
+    const std::string before(k, 'a'), after(40 - k, 'b');
+    EXPECT_TRUE(canEncodeCp1252(before + "\xC3\xA9" + after)) << k;
+    EXPECT_FALSE(canEncodeCp1252(before + "\xC5\x82" + after)) << k;
+    EXPECT_FALSE(canEncodeCp1252(before + "\xC3\xA9" + after + "\xC5\x82")) << k;
+  }
 }
 
 TEST(Codepage, MalformedUtf8DecodesOneByteAtATime) {
