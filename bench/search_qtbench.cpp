@@ -2,7 +2,9 @@
 // must grow with the number of matches, not with matches times text.
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
@@ -52,6 +54,13 @@ struct Editor {
   }
 };
 
+// The document is laid out before each run, as it is once the program has
+// opened a file and shown its line count. Measured: Replace All from the start,
+// then the events until the view shows the caret after the last replacement
+// (a large change is laid out in the background; the caret is revealed when
+// the text up to it is laid out). Counters: "call" is Replace All alone (the
+// window does not respond meanwhile), "longest" the longest single pass of the
+// event loop afterwards (the longest wait for a key press or a repaint).
 void BM_ReplaceAll(benchmark::State& state) {
   const int matches = static_cast<int>(state.range(0));
   const QString doc = makeDocument(matches);
@@ -61,21 +70,36 @@ void BM_ReplaceAll(benchmark::State& state) {
   d->setReplaceText("kitten");
   d->setOptions(frDown | frReplaceAll);
   const int expected = static_cast<int>(doc.size()) + matches * 3;
+  double callSeconds = 0, longestSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     e.editor->setText(doc);
+    e.editor->LinesCount();  // lays the whole document out
     e.editor->setSelStart(0);
+    QApplication::processEvents();
     state.ResumeTiming();
+    QElapsedTimer clock;
+    clock.start();
     e.search.ReplaceDialog1Replace();
-    QApplication::processEvents();  // the repaint the user waits for too
+    callSeconds += clock.nsecsElapsed() / 1e9;
+    // Passes of the event loop until the layout has caught up, and one more
+    // for the repaint that shows the caret.
+    for (bool more = true; more;) {
+      more = e.editor->LayoutCatchingUp();
+      clock.start();
+      QApplication::processEvents();
+      longestSeconds = std::max(longestSeconds, clock.nsecsElapsed() / 1e9);
+    }
     state.PauseTiming();
     if (e.editor->TextLength() != expected) state.SkipWithError("wrong number of replacements");
+    if (!e.editor->viewport()->rect().contains(e.editor->cursorRect().center()))
+      state.SkipWithError("the caret is not in view");
     state.ResumeTiming();
   }
+  state.counters["call_ms"] = 1e3 * callSeconds / double(state.iterations());
+  state.counters["longest_ms"] = 1e3 * longestSeconds;
   state.counters["MB"] = doc.size() / 1e6;
 }
-// One match shows the part that does not grow with the matches: laying the
-// changed document out again up to the caret, which ends up at the end.
 BENCHMARK(BM_ReplaceAll)
     ->Arg(1)
     ->Arg(25'000)

@@ -29,7 +29,7 @@ void StatusBar::UpdateStatusBar() {
   int lines = editor_->LinesCount();
   // The line after a final break (or the only line of an empty document) is
   // not counted.
-  if (chars == 0 || editor_->Text().endsWith(QLatin1String("\r\n"))) --lines;
+  if (chars == 0 || editor_->EndsWithParagraphBreak()) --lines;
   bar_->setPanelText(1, QString("Lines: %1     Chars: %2").arg(std::max(0, lines)).arg(chars));
 
   const lockkeys::State locks = readLocks_ ? readLocks_() : lockkeys::State{};

@@ -63,8 +63,7 @@ void SearchCommands::focusEditor() {
 }
 
 void SearchCommands::select(int pos, int length) {
-  reEditor_->setSelStart(pos);
-  reEditor_->setSelLength(length);
+  reEditor_->Select(pos, length);  // SelStart, then SelLength
 }
 
 void SearchCommands::FindNextMatch(const TFindDialog& D) {

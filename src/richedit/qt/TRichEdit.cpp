@@ -48,10 +48,6 @@ void insertPlain(QTextCursor& c, const QString& text, const QTextCharFormat& for
   flush(text.size());
 }
 
-QTextCharFormat charFormatAt(QTextDocument* doc, int q) {
-  return quillet::TextReader(*doc).charFormatAt(q);
-}
-
 }  // namespace
 
 // --- TTextAttributes ------------------------------------------------------
@@ -155,10 +151,12 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(new Impl) {
   d->highlight = palette().brush(QPalette::Active, QPalette::Highlight);
   d->highlightedText = palette().brush(QPalette::Active, QPalette::HighlightedText);
   applySelectionPalette();
+  setUpCatchUp();
   Clear();
 }
 
 TRichEdit::~TRichEdit() {
+  if (d->textControl) d->textControl->removeEventFilter(this);
   delete d;
 }
 
@@ -190,7 +188,12 @@ void TRichEdit::setText(const QString& text) {
 }
 
 int TRichEdit::TextLength() const {
-  return quillet::textLength(*document());
+  return d->positions.textLength();
+}
+
+bool TRichEdit::EndsWithParagraphBreak() const {
+  const QTextDocument* doc = document();
+  return doc->blockCount() > 1 && doc->lastBlock().length() == 1;
 }
 
 void TRichEdit::Clear() {
@@ -200,29 +203,44 @@ void TRichEdit::Clear() {
 }
 
 int TRichEdit::SelStart() const {
-  return quillet::fromQtPosition(*document(), selection().selectionStart());
+  return d->positions.fromQt(selection().selectionStart());
 }
 
 void TRichEdit::setSelStart(int pos) {
   QTextCursor c = selection();
-  c.setPosition(quillet::toQtPosition(*document(), pos));
+  c.setPosition(d->positions.toQt(pos));
   setSelection(c);
 }
 
 int TRichEdit::SelLength() const {
   const QTextCursor c = selection();
-  return quillet::fromQtPosition(*document(), c.selectionEnd()) -
-         quillet::fromQtPosition(*document(), c.selectionStart());
+  if (!c.hasSelection()) return 0;
+  const int start = d->positions.fromQt(c.selectionStart());
+  return d->positions.fromQt(c.selectionEnd()) - start;
 }
 
 void TRichEdit::setSelLength(int len) {
   QTextCursor c = selection();
   const int qStart = c.selectionStart();
-  const int start = quillet::fromQtPosition(*document(), qStart);
+  const int start = d->positions.fromQt(qStart);
   const qint64 end = qint64(start) + std::max(len, 0);
   c.setPosition(qStart);
-  c.setPosition(quillet::toQtPosition(*document(), int(std::min<qint64>(end, INT_MAX))),
-                QTextCursor::KeepAnchor);
+  c.setPosition(d->positions.toQt(int(std::min<qint64>(end, INT_MAX))), QTextCursor::KeepAnchor);
+  setSelection(c);
+}
+
+void TRichEdit::Select(int start, int length) {
+  QTextCursor c = selection();
+  const int qStart = d->positions.toQt(start);
+  const qint64 end = qint64(d->positions.fromQt(qStart)) + std::max(length, 0);
+  const int qEnd = d->positions.toQt(int(std::min<qint64>(end, INT_MAX)));
+  // A cursor moved outside an edit block measures where it stands in the
+  // layout; the control measures the selection anyway when it takes it.
+  const bool outsideGroup = d->undoGroupDepth == 0;
+  if (outsideGroup) c.beginEditBlock();
+  c.setPosition(qStart);
+  c.setPosition(qEnd, QTextCursor::KeepAnchor);
+  if (outsideGroup) c.endEditBlock();
   setSelection(c);
 }
 
@@ -234,18 +252,24 @@ QString TRichEdit::SelText() const {
 QTextCharFormat TRichEdit::replacementFormat() const {
   const QTextCursor c = selection();
   if (!c.hasSelection()) return c.charFormat();
-  return charFormatAt(document(), c.selectionStart());
+  return quillet::charFormatAt(*document(), d->positions, c.selectionStart());
 }
 
 void TRichEdit::setSelText(const QString& text) {
   QTextCursor c = selection();
   if (!c.hasSelection() && text.isEmpty()) return;
   const QTextCharFormat format = replacementFormat();
+  const int from = c.selectionStart(), removed = c.selectionEnd() - from;
+  const bool breaks = d->positions.holdsBreak(from, from + removed) ||
+                      std::any_of(text.begin(), text.end(), isBreakChar);
   c.beginEditBlock();
   if (c.hasSelection()) c.removeSelectedText();
   insertPlain(c, text, format);
-  c.endEditBlock();
-  setSelection(c);
+  d->positions.edited(from, removed, c.position() - from, breaks);
+  endEdit([&] {
+    c.endEditBlock();
+    setSelection(c);
+  });
 }
 
 void TRichEdit::SelectAll() {
@@ -257,8 +281,11 @@ void TRichEdit::SelectAll() {
 void TRichEdit::ClearSelection() {
   QTextCursor c = selection();
   if (!c.hasSelection()) return;
-  c.removeSelectedText();
-  setSelection(c);
+  d->positions.forget();
+  endEdit([&] {
+    c.removeSelectedText();
+    setSelection(c);
+  });
 }
 
 namespace {
@@ -296,7 +323,8 @@ int TRichEdit::LinesCount() const {
 quillet::CharFormat TRichEdit::selectionCharFormat() const {
   const QTextCursor c = selection();
   const QTextCharFormat f =
-      c.hasSelection() ? charFormatAt(document(), c.selectionStart()) : c.charFormat();
+      c.hasSelection() ? quillet::charFormatAt(*document(), d->positions, c.selectionStart())
+                       : c.charFormat();
   return quillet::fromQt(f, d->defFormat);
 }
 
@@ -313,6 +341,8 @@ void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
     setSelection(c);
     return;
   }
+  // Qt lays the change out at once, and keeps the view where it is.
+  if (d->undoGroupDepth == 0) completeLayout();
   // Qt formats the break characters inside the selection, but a break's
   // format is the mark of the block after it, where ours is the mark of the
   // block it ends. Note the marks first and put them right afterwards.
@@ -355,6 +385,7 @@ quillet::ParaFormat TRichEdit::selectionParaFormat() const {
 void TRichEdit::changeSelectionParaFormat(void (*change)(quillet::ParaFormat&, int), int value) {
   QTextDocument* doc = document();
   const QTextCursor c = selection();
+  if (d->undoGroupDepth == 0) completeLayout();  // as for the characters' format
   const QTextBlock first = doc->findBlock(c.selectionStart());
   QTextBlock last = doc->findBlock(c.selectionEnd());
   // A selection that ends at a paragraph's start does not touch it.
@@ -382,14 +413,14 @@ int TRichEdit::FindText(const QString& text, int start, int length, unsigned opt
   quillet::SearchOptions o;
   o.wholeWord = options & stWholeWord;
   o.matchCase = options & stMatchCase;
-  return quillet::findText(*document(), text, start, length, o);
+  return quillet::findText(*document(), d->positions, text, start, length, o);
 }
 
 // --- Undo -----------------------------------------------------------------------
 
 bool TRichEdit::Undo() {
   if (d->undoGroupDepth > 0 || !document()->isUndoAvailable()) return false;
-  undo();
+  endEdit([this] { undo(); });
   return true;
 }
 
@@ -406,10 +437,12 @@ void TRichEdit::BeginUndoGroup() {
 
 void TRichEdit::EndUndoGroup() {
   if (d->undoGroupDepth == 0 || --d->undoGroupDepth > 0) return;
-  d->undoGroup.endEditBlock();
-  d->undoGroup = QTextCursor();
-  setTextCursor(d->groupSelection);
-  d->groupSelection = QTextCursor();
+  endEdit([this] {
+    d->undoGroup.endEditBlock();
+    d->undoGroup = QTextCursor();
+    setTextCursor(d->groupSelection);
+    d->groupSelection = QTextCursor();
+  });
 }
 
 QTextCursor TRichEdit::selection() const {
@@ -447,7 +480,10 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   const bool ours = old->parent() == this;  // Qt's control deletes its own first document
   setDocument(doc);
   if (ours) delete old;
+  d->positions.setDocument(*doc);
+  connect(doc, &QTextDocument::contentsChange, this, [this] { d->positions.forget(); });
   setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
+  endCatchUp(false);
   if (grouped) {
     d->undoGroup = QTextCursor(doc);
     d->undoGroup.beginEditBlock();
@@ -532,12 +568,4 @@ void TRichEdit::keyReleaseEvent(QKeyEvent* e) {
 void TRichEdit::mouseReleaseEvent(QMouseEvent* e) {
   QTextEdit::mouseReleaseEvent(e);
   emit mouseReleased(e->button());
-}
-
-void TRichEdit::focusOutEvent(QFocusEvent* e) {
-  QTextEdit::focusOutEvent(e);
-}
-
-void TRichEdit::focusInEvent(QFocusEvent* e) {
-  QTextEdit::focusInEvent(e);
 }

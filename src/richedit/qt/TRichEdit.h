@@ -7,11 +7,13 @@
 // read back exactly as they were set: the automatic colour stays its own
 // value, sizes are whole points (half points from files are kept), indents
 // are whole points.
+#include <QEvent>
 #include <QPoint>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <functional>
 
 #include "richedit/DocumentModel.h"
 
@@ -78,6 +80,9 @@ class TRichEdit : public QTextEdit {
   void setText(const QString& text);
   /// Length of Text() without building it.
   int TextLength() const;
+  /// Whether Text() ends with CR LF: the last paragraph is empty and is not
+  /// the only one.
+  bool EndsWithParagraphBreak() const;
   /// Empties the document (and the undo history).
   void Clear();
 
@@ -88,6 +93,9 @@ class TRichEdit : public QTextEdit {
   int SelLength() const;
   /// Selects from SelStart onwards; clamped to the text.
   void setSelLength(int len);
+  /// setSelStart(start), then setSelLength(length), in one step: the shown
+  /// selection and the view change once.
+  void Select(int start, int length);
   QString SelText() const;
   /// Replaces the selection ("" deletes it), leaving the caret after the new
   /// text. Recorded for undo like any edit.
@@ -125,6 +133,12 @@ class TRichEdit : public QTextEdit {
   void BeginUndoGroup();
   void EndUndoGroup();
 
+  /// True while a large edit (an undo group such as Replace All, its Undo,
+  /// a large paste) is laid out in the background: the window responds
+  /// meanwhile, and the view scrolls to the caret once the text up to it is
+  /// laid out. The document and the selection are complete all along.
+  bool LayoutCatchingUp() const;
+
   // --- Whole documents --------------------------------------------------
   /// The document as a model (for writers).
   quillet::Document toDocument() const;
@@ -158,6 +172,10 @@ class TRichEdit : public QTextEdit {
   void mouseReleased(Qt::MouseButton button);
 
  protected:
+  bool event(QEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -191,6 +209,25 @@ class TRichEdit : public QTextEdit {
   void addRichTextFormats(QMimeData* data) const;
   /// Reads the RTF or Qt rich formats of `source`; false when it has none.
   bool readRichFormats(const QMimeData* source, quillet::Document& out) const;
+
+  // Layout after large edits (TRichEditLayout.cpp).
+  void setUpCatchUp();
+  /// Runs `edit`, which ends an edit block of the document (and may move
+  /// the shown caret). When Qt would have to lay out much text at once for
+  /// it, or its layout is incomplete, the layout starts afresh instead, and
+  /// the text up to the caret follows in slices.
+  void endEdit(const std::function<void()>& edit);
+  void catchUpStep();
+  /// Lays out the rest up to the caret now and lets the text control measure
+  /// the caret again; `reveal` scrolls to it.
+  void endCatchUp(bool reveal);
+  /// Lays out all text Qt has not yet, and ends catching up: Qt must not
+  /// see an edit while its layout is incomplete (TRichEditLayout.cpp).
+  void completeLayout();
+  /// Prepares for an input event before Qt handles it.
+  void beforeInput(QEvent::Type type);
+  /// Tells the text control of a focus change it did not hear of.
+  void syncControlFocus();
 
   struct Impl;
   Impl* d;

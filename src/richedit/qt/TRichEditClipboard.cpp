@@ -56,18 +56,18 @@ bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
 void TRichEdit::insertFromMimeData(const QMimeData* source) {
   if (!source) return;
   quillet::Document model;
-  QTextCursor c = selection();
   if (readRichFormats(source, model)) {
-    quillet::insertDocument(c, model);
-  } else if (source->hasText()) {
-    const QString text = source->text();
-    setSelText(text);
-    return;
+    QTextCursor c = selection();
+    d->positions.forget();
+    endEdit([&] {
+      quillet::insertDocument(c, model);
+      setSelection(c);
+    });
   } else {
+    if (source->hasText()) setSelText(source->text());
     return;
   }
-  setSelection(c);
-  ensureCursorVisible();
+  if (!LayoutCatchingUp()) ensureCursorVisible();
 }
 
 bool TRichEdit::readRichFormats(const QMimeData* source, quillet::Document& out) const {

@@ -2,8 +2,10 @@
 // State of TRichEdit shared by its source files.
 #include <QBrush>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "richedit/qt/TRichEdit.h"
+#include "richedit/qt/TextPositions.h"
 
 struct TRichEdit::Impl {
   quillet::CharFormat defFormat;  ///< black Arial 10 until the program sets it
@@ -11,4 +13,17 @@ struct TRichEdit::Impl {
   QTextCursor undoGroup;       ///< holds the open edit block of an undo group
   QTextCursor groupSelection;  ///< the selection while an undo group is open
   QBrush highlight, highlightedText;
+  /// Conversions between program and Qt positions. Edits outside an undo
+  /// group reach it through the document's contentsChange; inside a group
+  /// the editing operations tell it themselves.
+  quillet::PositionMap positions;
+
+  // Laying out after a large edit (TRichEditLayout.cpp).
+  bool catchingUp = false;         ///< the text up to the caret is being laid out
+  bool revealCaret = false;        ///< scroll to the caret once it is laid out
+  int laidOutTo = 0;               ///< Qt position the slices have laid out to
+  QTimer catchUpTimer;             ///< the next slice
+  QObject* textControl = nullptr;  ///< Qt's text control, whose caret blink waits
+  bool controlHasFocus = false;    ///< what the text control was last told
+  Qt::FocusReason heldFocusReason = Qt::OtherFocusReason;
 };

@@ -1,5 +1,6 @@
 #include "richedit/qt/TextSearch.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -9,6 +10,11 @@
 namespace quillet {
 
 namespace {
+
+/// Up to this many paragraphs of up to this length are searched in their
+/// own text before the search reads the text in growing windows.
+constexpr int kParagraphsRead = 4;
+constexpr int kParagraphRead = 4096;
 
 bool isWordChar(QChar c) {
   return c.isLetterOrNumber() || c == u'_';
@@ -36,9 +42,9 @@ int findInPlainText(const QTextDocument& doc, const QString& text, int start, in
 
 }  // namespace
 
-int findText(const QTextDocument& doc, const QString& text, int start, int length,
-             SearchOptions options) {
-  const int total = textLength(doc);
+int findText(const QTextDocument& doc, PositionMap& positions, const QString& text, int start,
+             int length, SearchOptions options) {
+  const int total = positions.textLength();
   if (text.isEmpty() || start > total) return -1;
   start = std::max(start, 0);
   const int end = length < 0 ? total : int(std::min<qint64>(total, qint64(start) + length));
@@ -48,9 +54,32 @@ int findText(const QTextDocument& doc, const QString& text, int start, int lengt
 
   const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const int m = int(text.size());
-  const int qLast = doc.characterCount() - 1;
-  const int qEnd = toQtPosition(doc, end);
-  int pos = toQtPosition(doc, start);
+  const int qLast = positions.qtEnd();
+  const int qEnd = end == total ? qLast : positions.toQt(end);
+  int pos = positions.toQt(start);
+  // The paragraphs from the start on are searched in their own text first,
+  // a few short ones: a loop that finds match after match close together
+  // (Replace All) reads no further. A match cannot reach across the end of
+  // a paragraph, as the text holds no break.
+  if (!text.contains(QChar::ParagraphSeparator)) {
+    int blockStart = 0;
+    QTextBlock block = positions.blockAt(pos, blockStart);
+    for (int n = 0; n < kParagraphsRead && block.isValid() && block.length() <= kParagraphRead &&
+                    pos + m <= qEnd;
+         ++n) {
+      const QString chunk = block.text();
+      const int last = std::min(qEnd, blockStart + int(chunk.size())) - m;
+      for (qsizetype i = chunk.indexOf(text, pos - blockStart, cs);
+           i >= 0 && blockStart + i <= last; i = chunk.indexOf(text, i + 1, cs)) {
+        if (!options.wholeWord || wholeWordAt(chunk, i, m))
+          return positions.fromQt(blockStart + int(i));
+      }
+      blockStart += block.length();
+      pos = blockStart;
+      block = block.next();
+    }
+  }
+  if (pos + m > qEnd) return -1;
   TextReader reader(doc);
   int window = std::max(64, 4 * m);
   // Candidates starting in [pos, limit] are examined per window; the window
@@ -62,7 +91,7 @@ int findText(const QTextDocument& doc, const QString& text, int start, int lengt
     const QString chunk = reader.read(a, z);
     for (qsizetype i = chunk.indexOf(text, pos - a, cs); i >= 0 && a + i <= limit;
          i = chunk.indexOf(text, i + 1, cs)) {
-      if (!options.wholeWord || wholeWordAt(chunk, i, m)) return fromQtPosition(doc, a + int(i));
+      if (!options.wholeWord || wholeWordAt(chunk, i, m)) return positions.fromQt(a + int(i));
     }
     pos = limit + 1;
     window = std::min(window * 2, 1 << 16);

@@ -9,6 +9,8 @@ class QTextDocument;
 
 namespace quillet {
 
+class PositionMap;
+
 struct SearchOptions {
   bool wholeWord = false;  ///< the match neither starts nor ends inside a word
   bool matchCase = false;
@@ -16,8 +18,8 @@ struct SearchOptions {
 
 /// Position of the first match that starts at or after `start` and ends
 /// within start + length (a negative length: the end of the text), or -1.
-/// An empty text matches nothing.
-int findText(const QTextDocument& doc, const QString& text, int start, int length,
-             SearchOptions options);
+/// An empty text matches nothing. `positions` converts positions of `doc`.
+int findText(const QTextDocument& doc, PositionMap& positions, const QString& text, int start,
+             int length, SearchOptions options);
 
 }  // namespace quillet

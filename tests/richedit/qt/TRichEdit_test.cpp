@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -70,6 +71,10 @@ TEST(TRichEdit, SelectionPositionsMapAcrossBreaks) {
     EXPECT_EQ(re.SelStart(), r.wantStart);
     EXPECT_EQ(re.SelLength(), r.wantLength);
     EXPECT_EQ(re.SelText(), r.wantText);
+    re.setSelStart(0);
+    re.Select(r.start, r.length);
+    EXPECT_EQ(re.SelStart(), r.wantStart);
+    EXPECT_EQ(re.SelLength(), r.wantLength);
   }
 }
 
@@ -84,6 +89,71 @@ TEST(TRichEdit, PositionsMapInRunsOfEmptyParagraphs) {
     re.setSelStart(pos);
     const bool betweenCrAndLf = pos > 0 && text.size() > pos && text[pos - 1] == u'\r';
     ASSERT_EQ(re.SelStart(), betweenCrAndLf ? pos - 1 : pos) << pos;
+  }
+}
+
+TEST(TRichEdit, PositionsFollowEveryKindOfEdit) {
+  // Each edit lands before the place of the previous conversion, adding or
+  // removing paragraphs; afterwards every position must still agree with
+  // Text().
+  TRichEdit re;
+  re.resize(400, 300);
+  re.show();
+  QString lines;
+  for (int i = 0; i < 40; ++i) lines += QString("line %1 of the text\r\n").arg(i);
+  re.setText(lines + "end");
+  auto expectAgreement = [&re](const char* after) {
+    SCOPED_TRACE(after);
+    const QString text = re.Text();
+    ASSERT_EQ(re.TextLength(), text.size());
+    for (int pos = 0; pos + 4 <= text.size(); pos += 7) {
+      // Ends between CR and LF move to the paragraph's end.
+      if ((pos > 0 && text[pos - 1] == u'\r') || text[pos + 3] == u'\r') continue;
+      re.Select(pos, 4);
+      ASSERT_EQ(re.SelStart(), pos);
+      ASSERT_EQ(re.SelText(), text.mid(pos, 4)) << pos;
+    }
+    EXPECT_EQ(re.FindText("end", 0, -1, 0), text.indexOf("end"));
+  };
+  const int late = re.TextLength() - 10;
+  auto primeLate = [&] {
+    re.setSelStart(late);
+    (void)re.SelStart();
+  };
+
+  primeLate();
+  re.BeginUndoGroup();
+  re.Select(10, 3);
+  re.setSelText("X\r\nY\r\n");  // inside a group: no signal from Qt
+  re.Select(60, 30);
+  re.setSelText("");  // joins paragraphs
+  re.Select(5, 2);
+  re.setSelText("wider");  // within one paragraph
+  (void)re.SelStart();
+  re.EndUndoGroup();
+  expectAgreement("edits in a group");
+
+  primeLate();
+  re.setSelStart(3);
+  QTest::keyClick(&re, Qt::Key_Return);  // typed by the user
+  QTest::keyClicks(&re, "ab");
+  expectAgreement("typing");
+
+  primeLate();
+  re.Select(0, 30);
+  re.ClearSelection();
+  expectAgreement("deleting the selection");
+
+  primeLate();
+  ASSERT_TRUE(re.Undo());
+  expectAgreement("undo");
+}
+
+TEST(TRichEdit, EndsWithParagraphBreakAsTextDoes) {
+  TRichEdit re;
+  for (const char* text : {"", "abc", "abc\r\n", "\r\n", "a\r\n\r\nb", "a\r\n\r\n", "\r\nb"}) {
+    re.setText(text);
+    EXPECT_EQ(re.EndsWithParagraphBreak(), re.Text().endsWith("\r\n")) << text;
   }
 }
 
@@ -334,6 +404,50 @@ TEST(TRichEdit, LinesAndCaretFollowTheLayout) {
   re.resize(600, 200);
   QApplication::processEvents();
   EXPECT_LT(re.LinesCount(), lines);
+}
+
+TEST(TRichEdit, LargeEditsAreLaidOutInTheBackgroundThenShowTheCaret) {
+  QWidget window;
+  auto* re = new TRichEdit(&window);
+  re->setGeometry(0, 0, 400, 300);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  re->setFocus();
+  QString text;
+  for (int i = 0; i < 4000; ++i) text += "some words of a paragraph to replace\r\n";
+  re->setText(text + "end");
+  re->LinesCount();  // all laid out, as once a file has been opened
+  auto replaceAll = [re](const QString& what, const QString& by) {
+    re->BeginUndoGroup();
+    for (int pos = re->FindText(what, 0, -1, stMatchCase); pos >= 0;
+         pos = re->FindText(what, re->SelStart(), -1, stMatchCase)) {
+      re->Select(pos, what.size());
+      re->setSelText(by);
+    }
+    re->EndUndoGroup();
+  };
+
+  replaceAll("words", "WORDS");
+  EXPECT_TRUE(re->LayoutCatchingUp());
+  EXPECT_EQ(re->SelStart(), re->Text().lastIndexOf("WORDS") + 5);  // complete at once
+  EXPECT_TRUE(QTest::qWaitFor([re] { return !re->LayoutCatchingUp(); }, 10000));
+  EXPECT_TRUE(re->viewport()->rect().contains(re->cursorRect().center()));
+
+  // The user's input does not wait for the layout: it goes to the caret.
+  ASSERT_TRUE(re->Undo());
+  EXPECT_TRUE(re->LayoutCatchingUp());
+  const QString undone = re->Text();
+  const int caret = re->SelStart();
+  QTest::keyClicks(re, "Z");
+  EXPECT_FALSE(re->LayoutCatchingUp());
+  EXPECT_EQ(re->Text(), QString(undone).insert(caret, "Z"));
+  // All of the text is laid out: every paragraph has at least a line.
+  EXPECT_GE(re->document()->documentLayout()->documentSize().height(),
+            4000 * re->fontMetrics().height());
+
+  re->LinesCount();
+  replaceAll("end", "END");  // small: laid out at once
+  EXPECT_FALSE(re->LayoutCatchingUp());
 }
 
 TEST(TRichEdit, FilesLoadAndSaveRtfAndFailWithoutChange) {
