@@ -19,9 +19,18 @@ StatusBar::StatusBar(TRichEdit* editor, TStatusBar* bar, LockReader readLocks)
       {"NUM", 50, Qt::AlignHCenter, true},
       {"", 10, Qt::AlignLeft, false},
   });
+  caughtUp_ = QObject::connect(editor_, &TRichEdit::layoutCaughtUp, [this] {
+    if (refreshWaiting_) UpdateStatusBar();
+  });
+}
+
+StatusBar::~StatusBar() {
+  QObject::disconnect(caughtUp_);
 }
 
 void StatusBar::UpdateStatusBar() {
+  refreshWaiting_ = editor_->LayoutCatchingUp();
+  if (refreshWaiting_) return;
   const QPoint caret = editor_->CaretPos();
   bar_->setPanelText(0, QString("%1 : %2").arg(caret.y() + 1).arg(caret.x() + 1));
 

@@ -8,6 +8,7 @@
 // gives the bar its five panels), connects the bar's resized() to
 // StatusBar1Resize and calls UpdateStatusBar at those moments. Tests may
 // hand in their own reading of the lock keys.
+#include <QMetaObject>
 #include <functional>
 
 #include "platform/LockKeys.h"
@@ -20,11 +21,17 @@ class StatusBar {
   using LockReader = std::function<lockkeys::State()>;
 
   StatusBar(TRichEdit* editor, TStatusBar* bar, LockReader readLocks = lockkeys::current);
+  ~StatusBar();
+  StatusBar(const StatusBar&) = delete;
+  StatusBar& operator=(const StatusBar&) = delete;
 
   /// Panel 0: "line : column" of the selection's end, both from 1.
   /// Panel 1: "Lines: n     Chars: m", laid-out lines without an empty last
   /// one, characters with each break counted as two. Panels 2 and 3: "CAPS"
   /// and "NUM" when those locks are on, else empty.
+  /// While the editor lays a large edit out in the background, the refresh
+  /// waits until it is done: the caret's line and the line count need all of
+  /// the layout, which would otherwise be made at once.
   void UpdateStatusBar();
   /// Shares the bar's width out: panels 0 and 1 get (width - 110) / 2 each,
   /// never less than 0; the other three keep 50, 50 and 10.
@@ -34,4 +41,6 @@ class StatusBar {
   TRichEdit* editor_;
   TStatusBar* bar_;
   LockReader readLocks_;
+  bool refreshWaiting_ = false;
+  QMetaObject::Connection caughtUp_;
 };

@@ -61,6 +61,23 @@ TEST(StatusBar, WrappedLinesCountAtTheNextRefresh) {
   EXPECT_TRUE(w.statusBar1->Panel(0).Text.startsWith(QString::number(lines) + " : "));
 }
 
+TEST(StatusBar, RefreshWaitsForTheBackgroundLayoutOfALargeEdit) {
+  EditingWindow w;
+  w.showActive();
+  w.editor->setText(QString("a short paragraph\r\n").repeated(8000));
+  w.editor->setSelStart(0);
+  w.status->UpdateStatusBar();
+  EXPECT_EQ(w.statusBar1->Panel(0).Text, "1 : 1");
+  w.editor->SelectAll();
+  w.editor->setSelText(QString("one line\r\n").repeated(12000));
+  ASSERT_TRUE(w.editor->LayoutCatchingUp());
+  w.status->UpdateStatusBar();
+  EXPECT_EQ(w.statusBar1->Panel(0).Text, "1 : 1") << "not before the layout is complete";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.editor->LayoutCatchingUp(); }, 10000));
+  EXPECT_EQ(w.statusBar1->Panel(0).Text, "12001 : 1");
+  EXPECT_EQ(w.statusBar1->Panel(1).Text, "Lines: 12000     Chars: 120000");
+}
+
 TEST(StatusBar, LockKeys) {
   EditingWindow w;
   EXPECT_EQ(w.statusBar1->Panel(2).Text, "CAPS");  // until the first refresh

@@ -483,7 +483,7 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   d->positions.setDocument(*doc);
   connect(doc, &QTextDocument::contentsChange, this, [this] { d->positions.forget(); });
   setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
-  endCatchUp(false);
+  layoutDone();
   if (grouped) {
     d->undoGroup = QTextCursor(doc);
     d->undoGroup.beginEditBlock();

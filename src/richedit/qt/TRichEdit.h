@@ -135,8 +135,10 @@ class TRichEdit : public QTextEdit {
 
   /// True while a large edit (an undo group such as Replace All, its Undo,
   /// a large paste) is laid out in the background: the window responds
-  /// meanwhile, and the view scrolls to the caret once the text up to it is
-  /// laid out. The document and the selection are complete all along.
+  /// meanwhile, the view scrolls to the caret once the text up to it is laid
+  /// out, and layoutCaughtUp() follows when all of it is. The document and
+  /// the selection are complete all along. CaretPos and LinesCount lay out
+  /// what they need at once.
   bool LayoutCatchingUp() const;
 
   // --- Whole documents --------------------------------------------------
@@ -170,6 +172,8 @@ class TRichEdit : public QTextEdit {
   void keyReleased(int qtKey, Qt::KeyboardModifiers modifiers);
   /// A mouse button was released over the control.
   void mouseReleased(Qt::MouseButton button);
+  /// The background layout of a large edit is complete (LayoutCatchingUp).
+  void layoutCaughtUp();
 
  protected:
   bool event(QEvent* e) override;
@@ -218,9 +222,11 @@ class TRichEdit : public QTextEdit {
   /// the text up to the caret follows in slices.
   void endEdit(const std::function<void()>& edit);
   void catchUpStep();
-  /// Lays out the rest up to the caret now and lets the text control measure
-  /// the caret again; `reveal` scrolls to it.
-  void endCatchUp(bool reveal);
+  /// Lays out the text up to the caret now and lets the text control
+  /// measure the caret again; `reveal` scrolls to it.
+  void caretLaidOut(bool reveal);
+  /// Ends catching up (the layout is complete, or starts afresh anyway).
+  void layoutDone();
   /// Lays out all text Qt has not yet, and ends catching up: Qt must not
   /// see an edit while its layout is incomplete (TRichEditLayout.cpp).
   void completeLayout();

@@ -5,13 +5,15 @@
 // as that takes. Such a change is laid out like a freshly loaded document
 // instead: Qt starts again from the top, the text up to the caret is laid
 // out in short slices between events, and once the caret is reached the view
-// scrolls to it. Qt's own background steps wait meanwhile: they grow to
-// 200,000 characters, far longer than a slice.
+// scrolls to it; then the rest follows in slices too. Qt's own background
+// steps wait meanwhile: they grow to 200,000 characters, far longer than a
+// slice.
 //
 // Meanwhile the caret may lie in text without a layout. Qt's text control
 // lays out everything before the caret whenever it measures the caret: when
 // the caret blinks, when the control gains or loses the focus, when an input
-// method asks where the caret is. These wait until the layout has caught up.
+// method asks where the caret is. These wait until the text up to the caret
+// is laid out.
 //
 // Qt (6.4) must not see an edit while its layout is incomplete: it lays out
 // the changed text, then takes the blocks after it, which have no layout
@@ -96,6 +98,7 @@ void TRichEdit::endEdit(const std::function<void()>& edit) {
   doc->setLayoutEnabled(true);  // Qt lays out from the top again
   doc->documentLayout()->installEventFilter(this);
   d->catchingUp = true;
+  d->caretPending = true;
   d->revealCaret = true;
   d->laidOutTo = 0;
   d->catchUpTimer.start();
@@ -105,30 +108,41 @@ void TRichEdit::catchUpStep() {
   if (!d->catchingUp) return;
   QTextDocument* doc = document();
   QAbstractTextDocumentLayout* layout = doc->documentLayout();
-  const QTextBlock caret = doc->findBlock(textCursor().position());
-  const int goal = caret.position() + caret.length();
+  // The text up to the caret first, then the rest.
+  const QTextBlock target =
+      d->caretPending ? doc->findBlock(textCursor().position()) : doc->lastBlock();
+  const int goal = target.position() + target.length();
   // Qt starts over when the view's width changes: so do the slices.
   if (d->laidOutTo > 0 && !laidOut(doc->findBlock(d->laidOutTo - 1))) d->laidOutTo = 0;
   QElapsedTimer clock;
   clock.start();
   while (d->laidOutTo < goal) {
     if (clock.elapsed() >= kSliceMs) return d->catchUpTimer.start();
-    const QTextBlock b = doc->findBlock(std::min(d->laidOutTo + kStepChars, caret.position()));
+    const QTextBlock b = doc->findBlock(std::min(d->laidOutTo + kStepChars, target.position()));
     layout->blockBoundingRect(b);
     d->laidOutTo = b.position() + b.length();
   }
-  endCatchUp(d->revealCaret);
+  if (!d->caretPending) return layoutDone();
+  caretLaidOut(d->revealCaret);
+  d->catchUpTimer.start();
 }
 
-void TRichEdit::endCatchUp(bool reveal) {
-  if (!d->catchingUp) return;
-  d->catchingUp = false;
-  d->catchUpTimer.stop();
+void TRichEdit::caretLaidOut(bool reveal) {
+  if (!d->caretPending) return;
+  d->caretPending = false;
   QTextDocument* doc = document();
-  doc->documentLayout()->removeEventFilter(this);
   doc->documentLayout()->blockBoundingRect(doc->findBlock(textCursor().position()));
   syncControlFocus();
   if (reveal) ensureCursorVisible();
+}
+
+void TRichEdit::layoutDone() {
+  if (!d->catchingUp) return;
+  caretLaidOut(false);
+  d->catchingUp = false;
+  d->catchUpTimer.stop();
+  document()->documentLayout()->removeEventFilter(this);
+  emit layoutCaughtUp();
 }
 
 void TRichEdit::completeLayout() {
@@ -142,7 +156,7 @@ void TRichEdit::completeLayout() {
       doc->documentLayout()->documentSize();
     }
   }
-  endCatchUp(false);
+  layoutDone();
 }
 
 void TRichEdit::syncControlFocus() {
@@ -184,19 +198,19 @@ bool TRichEdit::viewportEvent(QEvent* e) {
 bool TRichEdit::eventFilter(QObject* watched, QEvent* e) {
   // The caret's blink measures the caret; the layout's own steps wait.
   if (d->catchingUp && e->type() == QEvent::Timer &&
-      (watched == d->textControl || watched == document()->documentLayout()))
+      ((d->caretPending && watched == d->textControl) || watched == document()->documentLayout()))
     return true;
   return QTextEdit::eventFilter(watched, e);
 }
 
 QVariant TRichEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-  if (d->catchingUp && (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle))
+  if (d->caretPending && (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle))
     return QRectF(0, 0, 1, fontMetrics().height());
   return QTextEdit::inputMethodQuery(query);
 }
 
 void TRichEdit::focusInEvent(QFocusEvent* e) {
-  if (d->catchingUp) {
+  if (d->caretPending) {
     // The text control hears of it once the layout has caught up.
     d->heldFocusReason = e->reason();
     return QAbstractScrollArea::focusInEvent(e);
@@ -206,7 +220,7 @@ void TRichEdit::focusInEvent(QFocusEvent* e) {
 }
 
 void TRichEdit::focusOutEvent(QFocusEvent* e) {
-  if (d->catchingUp) {
+  if (d->caretPending) {
     d->heldFocusReason = e->reason();
     return QAbstractScrollArea::focusOutEvent(e);
   }

@@ -19,7 +19,8 @@ struct TRichEdit::Impl {
   quillet::PositionMap positions;
 
   // Laying out after a large edit (TRichEditLayout.cpp).
-  bool catchingUp = false;         ///< the text up to the caret is being laid out
+  bool catchingUp = false;         ///< a large edit is being laid out in slices
+  bool caretPending = false;       ///< ...and the text up to the caret is not yet
   bool revealCaret = false;        ///< scroll to the caret once it is laid out
   int laidOutTo = 0;               ///< Qt position the slices have laid out to
   QTimer catchUpTimer;             ///< the next slice
