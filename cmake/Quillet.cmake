@@ -86,3 +86,36 @@ function(quillet_gui_tests dir)
     set_tests_properties(${exe} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
+
+# quillet_desktop_tests(DIR LIBS...): each DIR/*_test.cpp becomes a test
+# program that runs on a real X desktop (Xvfb with the openbox window manager,
+# started once by the "desktop" fixture), once on each screen size: _1920,
+# _1280 and _800. They share one server, so they run one at a time. Label:
+# desktop (`ctest -L desktop` runs them alone).
+function(quillet_desktop_tests dir)
+  set(qt ${ARGN})
+  set(session ${dir}/desktop-session)
+  set(state ${CMAKE_BINARY_DIR}/desktop)
+  if(NOT TEST desktop_start)
+    add_test(NAME desktop_start COMMAND ${session} start ${state})
+    add_test(NAME desktop_stop COMMAND ${session} stop ${state})
+    set_tests_properties(desktop_start PROPERTIES FIXTURES_SETUP desktop LABELS desktop)
+    set_tests_properties(desktop_stop PROPERTIES FIXTURES_CLEANUP desktop LABELS desktop)
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  set(widths 1920 1280 800)
+  foreach(t ${tests})
+    get_filename_component(base ${t} NAME_WE)
+    set(exe "t_desktop_${base}")
+    add_executable(${exe} ${t} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${exe} PRIVATE ${qt} Qt6::Widgets Qt6::Test GTest::gtest)
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    foreach(screen 0 1 2)
+      list(GET widths ${screen} width)
+      add_test(NAME ${exe}_${width} COMMAND ${session} run ${state} ${screen} $<TARGET_FILE:${exe}>)
+      set_tests_properties(${exe}_${width} PROPERTIES LABELS desktop FIXTURES_REQUIRED desktop
+                           RESOURCE_LOCK desktop TIMEOUT 300)
+    endforeach()
+  endforeach()
+endfunction()

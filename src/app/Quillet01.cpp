@@ -18,6 +18,7 @@
 #include "platform/TSpeedButton.h"
 #include "platform/TToolBar.h"
 #include "platform/VirtualKeys.h"
+#include "platform/WindowFrame.h"
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
 #include "settings/SettingsFile.h"
@@ -82,7 +83,13 @@ void TForm1::FormCreate() {
   State.CurrentFileName = "untitled.rtf";
 }
 
-void TForm1::FormShow() { LoadFormPlacement(this, settingsPath(), "Form"); }
+void TForm1::FormShow() {
+  // The designed bounds are outer bounds too, as the stored ones are.
+  quillet::setOuterGeometry(this, QRect(pos(), size()));
+  LoadFormPlacement(this, settingsPath(), "Form");
+  const auto [num, den] = quillet::formScale(this);
+  statusBar->setScale(num, den);
+}
 
 void TForm1::FormPaint() {
   UpdateCaption(State.CurrentFileName);
@@ -117,7 +124,13 @@ void TForm1::tbFormatResize(TToolBar* sender) {
   if (sender->width() != width) sender->resize(width, sender->height());
 }
 
-void TForm1::UpdateCaption(const QString& fileName) { setWindowTitle(fileName + " - Quillet"); }
+void TForm1::UpdateCaption(const QString& fileName) {
+  // Qt reads "[*]" in a title as the place of its modified marker; doubled,
+  // it shows as it is.
+  QString caption = fileName + " - Quillet";
+  caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+  setWindowTitle(caption);
+}
 
 void TForm1::UpdateStatusBar() { statusBar->UpdateStatusBar(); }
 

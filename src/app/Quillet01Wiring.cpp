@@ -80,6 +80,10 @@ void TForm1::wireEvents() {
 
   connect(reEditor, &TRichEdit::keyReleased, this, &TForm1::reEditorKeyUp);
   connect(reEditor, &TRichEdit::mouseReleased, this, &TForm1::reEditorMouseUp);
+  // Key releases decide about typed changes; what the mouse, a drop or an
+  // input method changes is never seen by them and counts at once.
+  connect(reEditor, &TRichEdit::changedByMouseOrInputMethod, this,
+          [this] { State.DocumentModified = true; });
   connect(StatusBar1, &TStatusBar::resized, this, [this] { statusBar->StatusBar1Resize(); });
 
   PopupMenu1 = editCommands->BuildPopupMenu(this);

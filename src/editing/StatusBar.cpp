@@ -49,7 +49,31 @@ void StatusBar::UpdateStatusBar() {
 void StatusBar::StatusBar1Resize() {
   // Truncated toward zero like the division it stands for; a bar of 111
   // pixels or less leaves the two text panels empty rather than negative.
-  const int w = std::max(0, (bar_->width() - kFixedPanelsWidth) / 2);
+  const int w = std::max(0, (bar_->width() - scaled(kFixedPanelsWidth)) / 2);
   bar_->setPanelWidth(0, w);
   bar_->setPanelWidth(1, w);
+}
+
+int StatusBar::scaled(int pixels) const {
+  return static_cast<int>(static_cast<long long>(pixels) * num_ / den_);
+}
+
+void StatusBar::setScale(int num, int den) {
+  if (num <= 0 || den <= 0) return;
+  num_ = num;
+  den_ = den;
+  bar_->setPanelWidth(2, scaled(50));
+  bar_->setPanelWidth(3, scaled(50));
+  bar_->setPanelWidth(4, scaled(10));
+  // Room for a long chapter's figures in both text panels, which share the
+  // rest equally; only where the window was scaled, so that a window on a
+  // small screen may be as narrow as ever.
+  int minimum = 0;
+  if (num_ > den_) {
+    const int text = std::max(bar_->textWidth("9999 : 999"),
+                              bar_->textWidth("Lines: 9999     Chars: 999999"));
+    minimum = 2 * text + scaled(kFixedPanelsWidth);
+  }
+  bar_->setMinimumWidth(minimum);
+  StatusBar1Resize();
 }

@@ -34,10 +34,19 @@ class StatusBar {
   /// the layout, which would otherwise be made at once.
   void UpdateStatusBar();
   /// Shares the bar's width out: panels 0 and 1 get (width - 110) / 2 each,
-  /// never less than 0; the other three keep 50, 50 and 10.
+  /// never less than 0; the other three keep 50, 50 and 10. On a scaled
+  /// window the 50, 50, 10 and 110 are scaled too (setScale).
   void StatusBar1Resize();
 
+  /// The window's contents were scaled by num : den (wide screens): the
+  /// fixed panel widths follow, so that their texts in the scaled font fit,
+  /// and the bar asks for room for the usual texts of the two text panels.
+  /// 1 : 1 restores the widths as designed.
+  void setScale(int num, int den);
+
  private:
+  int scaled(int pixels) const;
+  int num_ = 1, den_ = 1;
   TRichEdit* editor_;
   TStatusBar* bar_;
   LockReader readLocks_;

@@ -1,5 +1,7 @@
 #include "editing/TStatusBar.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -8,11 +10,29 @@
 namespace {
 constexpr int kHeight = 19;
 constexpr int kTextMargin = 2;
+
+int heightFor(const QFont& font) {
+  // The designed 19 pixels hold the 8-point text (14 pixels high) with
+  // room above and below; a larger font keeps that room.
+  return std::max(kHeight, QFontMetrics(font).height() + kHeight - 14);
+}
 }  // namespace
 
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
-  setFixedHeight(kHeight);
+  setFixedHeight(heightFor(font()));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TStatusBar::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::FontChange) {
+    setFixedHeight(heightFor(font()));
+    updateGeometry();
+  }
+}
+
+int TStatusBar::textWidth(const QString& text) const {
+  return fontMetrics().horizontalAdvance(text) + 2 * kTextMargin + 2;
 }
 
 void TStatusBar::setPanels(std::vector<TStatusPanel> panels) {
@@ -39,7 +59,7 @@ void TStatusBar::setPanelWidth(int i, int width) {
 QSize TStatusBar::sizeHint() const {
   int w = 0;
   for (const auto& p : panels_) w += p.Width;
-  return QSize(w, kHeight);
+  return QSize(w, height());
 }
 
 void TStatusBar::paintEvent(QPaintEvent*) {

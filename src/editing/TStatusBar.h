@@ -27,6 +27,8 @@ class TStatusBar : public QWidget {
   void setPanelWidth(int i, int width);
 
   QSize sizeHint() const override;
+  /// Width a panel needs to show `text` whole in the bar's font.
+  int textWidth(const QString& text) const;
 
  signals:
   void resized();
@@ -34,6 +36,8 @@ class TStatusBar : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  /// The bar's height follows its font, never below the designed 19 pixels.
+  void changeEvent(QEvent* e) override;
 
  private:
   std::vector<TStatusPanel> panels_;

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
 
 namespace prompts {
 
@@ -50,10 +52,19 @@ void showMessage(QWidget* parent, const QString& text) {
 
 bool inputText(QWidget* parent, const QString& caption, const QString& prompt, QString& value) {
   if (hooks().input) return hooks().input(caption, prompt, value);
-  bool ok = false;
-  const QString v = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-  if (ok) value = v;
-  return ok;
+  QInputDialog dialog(parent);
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setTextValue(value);
+  dialog.setInputMode(QInputDialog::TextInput);
+  // Wide enough for the caption beside the title bar's buttons: the box's
+  // own contents may be narrower than its caption.
+  const int captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                               .horizontalAdvance(caption);
+  dialog.setMinimumWidth(std::max(dialog.minimumSizeHint().width(), captionWidth * 5 / 4 + 120));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = dialog.textValue();
+  return true;
 }
 
 void openUrl(const QString& url) {

@@ -4,7 +4,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+
+#include "platform/WindowFrame.h"
 
 TFindDialog::TFindDialog(QWidget* parent) : TFindDialog(parent, Layout::Find) {
   setWindowTitle("Find");
@@ -94,7 +97,12 @@ void TFindDialog::Execute() {
     raise();
     return;
   }
-  move(position_);
+  // The position is the outer frame's; a window the window manager framed
+  // before is placed by its old frame until it is framed anew.
+  QPointer<TFindDialog> self(this);
+  quillet::placeWhenFramed(this, [self] {
+    if (self) quillet::moveFrame(self, self->position_);
+  });
   findEdit_->selectAll();
   findEdit_->setFocus();
   show();

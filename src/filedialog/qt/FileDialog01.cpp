@@ -20,6 +20,7 @@
 #include "filedialog/qt/TLsFilelistView27.h"
 #include "filedialog/qt/TPathComboBox.h"
 #include "platform/TSpeedButton.h"
+#include "platform/WindowFrame.h"
 
 TFileDialogInfo FileDialogInfo;
 TFileDialog* FileDialog = nullptr;
@@ -205,8 +206,16 @@ int ExecuteFileDialog() {
     ~Reset() { FileDialog = nullptr; }
   } reset;
   dialog.start();
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    dialog.move(screen->geometry().center() - dialog.rect().center());
+  // Centred by its outer bounds, and again once the window manager has
+  // framed it and the frame is known exactly.
+  quillet::placeWhenFramed(&dialog, [&dialog] {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->geometry();
+      const QSize outer = quillet::outerSize(&dialog);
+      quillet::moveFrame(&dialog, QPoint(area.left() + (area.width() - outer.width()) / 2,
+                                         area.top() + (area.height() - outer.height()) / 2));
+    }
+  });
   return dialog.exec() == 1 ? 1 : 2;
 }
 

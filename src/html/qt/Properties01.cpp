@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+
+#include "platform/WindowFrame.h"
 #include <limits>
 
 QString HTMLTitle;
@@ -14,12 +16,9 @@ TProperties* Properties = nullptr;
 
 namespace {
 
-// The window is 335 x 146 with its frame; the frame of a sizeable window
-// takes 4 pixels on each side and 19 for the caption.
+// The window is 335 x 146 with its frame.
 constexpr int kOuterWidth = 335;
 constexpr int kOuterHeight = 146;
-constexpr int kClientWidth = kOuterWidth - 8;
-constexpr int kClientHeight = kOuterHeight - 27;
 
 QFont dialogFont() {
   QFont f("MS Sans Serif");
@@ -47,11 +46,12 @@ TProperties::TProperties(QWidget* parent) : QDialog(parent) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Button));
   setPalette(pal);
-  resize(kClientWidth, kClientHeight);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+  QRect outer(0, 0, kOuterWidth, kOuterHeight);
+  if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
     const QRect r = screen->geometry();
-    move(r.left() + (r.width() - kOuterWidth) / 2, r.top() + (r.height() - kOuterHeight) / 2);
+    outer.moveTo(r.left() + (r.width() - kOuterWidth) / 2, r.top() + (r.height() - kOuterHeight) / 2);
   }
+  quillet::setOuterGeometry(this, outer);
 
   Label2 = new QLabel("What is the title of this document?", this);
   Label2->setObjectName("Label2");

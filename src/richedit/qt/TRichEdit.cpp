@@ -152,6 +152,7 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(new Impl) {
   d->highlightedText = palette().brush(QPalette::Active, QPalette::HighlightedText);
   applySelectionPalette();
   setUpCatchUp();
+  connect(this, &QTextEdit::textChanged, this, [this] { ++d->changes; });
   Clear();
 }
 

@@ -174,6 +174,11 @@ class TRichEdit : public QTextEdit {
   void mouseReleased(Qt::MouseButton button);
   /// The background layout of a large edit is complete (LayoutCatchingUp).
   void layoutCaughtUp();
+  /// The user changed the document without a key of their own: a paste with
+  /// the middle mouse button, text dragged and dropped within the control,
+  /// dropped from another program or dragged out of it, or text committed
+  /// by an input method (compose sequences, CJK input).
+  void changedByMouseOrInputMethod();
 
  protected:
   bool event(QEvent* e) override;
@@ -232,6 +237,8 @@ class TRichEdit : public QTextEdit {
   void completeLayout();
   /// Prepares for an input event before Qt handles it.
   void beforeInput(QEvent::Type type);
+  /// Reports a change made by a mouse, drop or input-method event.
+  void afterInput(QEvent::Type type, unsigned changesBefore);
   /// Tells the text control of a focus change it did not hear of.
   void syncControlFocus();
 

@@ -186,13 +186,36 @@ void TRichEdit::beforeInput(QEvent::Type type) {
 }
 
 bool TRichEdit::event(QEvent* e) {
-  beforeInput(e->type());
-  return QTextEdit::event(e);
+  const QEvent::Type type = e->type();
+  beforeInput(type);
+  const unsigned changes = d->changes;
+  const bool handled = QTextEdit::event(e);
+  afterInput(type, changes);
+  return handled;
 }
 
 bool TRichEdit::viewportEvent(QEvent* e) {
-  beforeInput(e->type());
-  return QTextEdit::viewportEvent(e);
+  const QEvent::Type type = e->type();
+  beforeInput(type);
+  const unsigned changes = d->changes;
+  const bool handled = QTextEdit::viewportEvent(e);
+  afterInput(type, changes);
+  return handled;
+}
+
+void TRichEdit::afterInput(QEvent::Type type, unsigned changesBefore) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:  // the middle button pastes on release
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:  // a drag started here may move the text away
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+      if (d->changes != changesBefore) emit changedByMouseOrInputMethod();
+      break;
+    default:
+      break;
+  }
 }
 
 bool TRichEdit::eventFilter(QObject* watched, QEvent* e) {

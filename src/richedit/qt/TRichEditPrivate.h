@@ -13,6 +13,9 @@ struct TRichEdit::Impl {
   QTextCursor undoGroup;       ///< holds the open edit block of an undo group
   QTextCursor groupSelection;  ///< the selection while an undo group is open
   QBrush highlight, highlightedText;
+  /// Counts every change of the document's text or formats; an input event
+  /// that moves it changed the document.
+  unsigned changes = 0;
   /// Conversions between program and Qt positions. Edits outside an undo
   /// group reach it through the document's contentsChange; inside a group
   /// the editing operations tell it themselves.

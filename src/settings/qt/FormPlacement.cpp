@@ -10,9 +10,11 @@
 #include <QToolBar>
 #include <QWidget>
 #include <cmath>
+#include <numeric>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/WindowFrame.h"
 #include "settings/SettingsFile.h"
 
 namespace quillet {
@@ -46,16 +48,6 @@ QFont scaledFont(QFont font, int num, int den) {
     font.setPixelSize(std::max(1, mulDiv(font.pixelSize(), num, den)));
   }
   return font;
-}
-
-void setOuterHeight(QWidget* w, int height) {
-  const int frame = w->frameGeometry().height() - w->height();
-  w->resize(w->width(), std::max(0, height - frame));
-}
-
-void setOuterWidth(QWidget* w, int width) {
-  const int frame = w->frameGeometry().width() - w->width();
-  w->resize(std::max(0, width - frame), w->height());
 }
 
 bool layoutHolds(const QLayout* layout, const QWidget* w) {
@@ -113,6 +105,12 @@ QSize screenSize() {
   return screen ? screen->geometry().size() : QSize();
 }
 
+std::pair<int, int> formScale(const QWidget* form) {
+  const QSize ratio = form ? form->property("quilletScale").toSize() : QSize();
+  return ratio.isValid() && !ratio.isEmpty() ? std::pair{ratio.width(), ratio.height()}
+                                             : std::pair{1, 1};
+}
+
 void setScreenSizeSource(std::function<QSize()> source) {
   screenSizeSource() = std::move(source);
 }
@@ -124,42 +122,65 @@ void LoadFormPlacement(QWidget* form, const QString& fileName, const QString& pr
   const auto stored =
       quillet::readFormPlacement(quillet::localPath(fileName), prefix.toStdString());
   if (!stored) return;
-  if (stored->height) quillet::setOuterHeight(form, *stored->height);
-  if (stored->left) form->move(*stored->left, form->pos().y());
-  if (stored->top) form->move(form->pos().x(), *stored->top);
-  if (stored->width) quillet::setOuterWidth(form, *stored->width);
+  // The stored values are outer bounds. They are applied now, with the frame
+  // as far as it is known, and again once the window manager has framed the
+  // window; a placement no screen shows any more is brought back then.
+  QRect outer(form->pos(), quillet::outerSize(form));
+  if (stored->height) outer.setHeight(*stored->height);
+  if (stored->left) outer.moveLeft(*stored->left);
+  if (stored->top) outer.moveTop(*stored->top);
+  if (stored->width) outer.setWidth(*stored->width);
+  QPointer<QWidget> w(form);
+  quillet::placeWhenFramed(form, [w, outer] {
+    if (!w) return;
+    const QMargins frame = quillet::frameMargins(w);
+    // Measured as large as the window can become, so that all of it is seen.
+    const QRect possible(outer.topLeft(),
+                         outer.size().expandedTo(w->minimumSizeHint().grownBy(frame)));
+    const QRect reachable =
+        quillet::reachableBounds(possible, frame.top(), quillet::availableScreenAreas(w));
+    w->resize(reachable.size().shrunkBy(frame));
+    quillet::moveFrame(w, reachable.topLeft());
+  });
   const int screenWidth = quillet::screenSize().width();
   if (screenWidth > 800) ScaleBy(form, screenWidth, 800);
 }
 
 void SaveFormPlacement(QWidget* form, const QString& fileName, const QString& prefix) {
   if (!form) return;
-  const QRect outer = form->frameGeometry();
+  const QRect outer = quillet::outerGeometry(form);
   quillet::writeFormPlacement(quillet::localPath(fileName), prefix.toStdString(),
                               {outer.height(), outer.x(), outer.y(), outer.width()});
 }
 
 void CenterFormOver(QWidget* owner, QWidget* dialog) {
   if (!owner || !dialog) return;
-  const QRect o = owner->frameGeometry();
-  const QRect d = dialog->frameGeometry();
-  const QSize screen = quillet::screenSize();
-  auto place = [](int ownerStart, int ownerLength, int length, int screenLength) {
-    int start = ownerStart + (ownerLength - length) / 2;
-    if (screenLength < start + length)
-      start = screenLength - length - 20;
-    else if (start < 0)
-      start = 20;
-    return start;
-  };
-  dialog->move(place(o.x(), o.width(), d.width(), screen.width()),
-               place(o.y(), o.height(), d.height(), screen.height()));
+  QPointer<QWidget> o(owner), d(dialog);
+  // Again once the dialog is framed: its outer size is then known exactly.
+  quillet::placeWhenFramed(dialog, [o, d] {
+    if (!o || !d) return;
+    const QRect ownerFrame = quillet::outerGeometry(o);
+    const QSize size = quillet::outerSize(d);
+    const QSize screen = quillet::screenSize();
+    auto place = [](int ownerStart, int ownerLength, int length, int screenLength) {
+      int start = ownerStart + (ownerLength - length) / 2;
+      if (screenLength < start + length)
+        start = screenLength - length - 20;
+      else if (start < 0)
+        start = 20;
+      return start;
+    };
+    quillet::moveFrame(
+        d, QPoint(place(ownerFrame.x(), ownerFrame.width(), size.width(), screen.width()),
+                  place(ownerFrame.y(), ownerFrame.height(), size.height(), screen.height())));
+  });
 }
 
 void ScaleBy(QWidget* form, int num, int den) {
   using quillet::mulDiv;
   if (!form || num == den || num <= 0 || den <= 0) return;
-  const QRect outer = form->frameGeometry();
+  const QPoint pos = form->pos();
+  const QSize size = form->size();
   std::vector<quillet::Scaled> scaled;
   std::vector<QPointer<QWidget>> kept;
   quillet::collect(form, form, scaled, kept);
@@ -185,7 +206,11 @@ void ScaleBy(QWidget* form, int num, int den) {
     }
   }
 
-  form->move(outer.topLeft());
-  quillet::setOuterHeight(form, outer.height());
-  quillet::setOuterWidth(form, outer.width());
+  form->move(pos);
+  form->resize(size);
+
+  auto [n, d] = quillet::formScale(form);
+  long long total[2] = {static_cast<long long>(n) * num, static_cast<long long>(d) * den};
+  const long long g = std::gcd(total[0], total[1]);
+  form->setProperty("quilletScale", QSize(int(total[0] / g), int(total[1] / g)));
 }

@@ -6,14 +6,19 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
 /// Applies the placement stored under `prefix` in the settings file
 /// `fileName`: the form's outer Height, Left, Top and Width, in that order, each
 /// from prefix + "Height", "Left", "Top", "Width". A value that is missing or
-/// not a whole number leaves that property as it is. Then, on a primary screen
-/// wider than 800 pixels, scales the form by screen width : 800 (ScaleBy).
+/// not a whole number leaves that property as it is. The bounds are applied
+/// again once the window manager has framed the form, when its frame is known;
+/// a placement whose title bar no screen shows, or that is larger than the
+/// screen, is then brought back whole onto the nearest screen. Then, on a
+/// primary screen wider than 800 pixels, scales the form by screen width : 800
+/// (ScaleBy).
 /// Does nothing at all (no scaling either) when the file is missing, the prefix
 /// is empty or the file has no lines. Throws quillet::FileError "Cannot open
 /// file <path>" when the file exists but cannot be read.
@@ -26,8 +31,9 @@ void LoadFormPlacement(QWidget* form, const QString& fileName, const QString& pr
 /// <path>"; a failed write leaves the old file.
 void SaveFormPlacement(QWidget* form, const QString& fileName, const QString& prefix);
 
-/// Centres `dialog` over `owner` (the division truncating toward zero), kept on
-/// the primary screen: a dialog that would pass the right (bottom) edge is put
+/// Centres `dialog` over `owner` by their outer bounds (the division truncating
+/// toward zero; a dialog not yet framed is measured with the frame it will
+/// get, and placed again once it has it), kept on the primary screen: a dialog that would pass the right (bottom) edge is put
 /// 20 pixels inside it, even when that makes its left (top) edge negative;
 /// otherwise a negative left (top) edge becomes 20. Does nothing without both.
 void CenterFormOver(QWidget* owner, QWidget* dialog);
@@ -49,6 +55,10 @@ namespace quillet {
 
 /// The primary screen's size in pixels.
 QSize screenSize();
+
+/// How far ScaleBy has scaled the form so far, as num : den; 1 : 1 for a
+/// form never scaled. For controls that size parts of themselves by hand.
+std::pair<int, int> formScale(const QWidget* form);
 
 /// Replaces where screenSize() comes from; an empty function restores the
 /// primary screen. For tests that need a screen of a given size.

@@ -2,6 +2,7 @@
 // centring a dialog over its owner.
 #include "settings/qt/FormPlacement.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -172,6 +173,7 @@ TEST_F(FormPlacementTest, MainWindowOnWideScreenKeepsEditorAndToolBars) {
   w.statusBar();
   w.setGeometry(167, 107, 521, 426);
   w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   const QRect central = editor->geometry();
   const QRect frame = w.frameGeometry();
   ASSERT_NE(frame, w.geometry()) << "a shown window has a frame";
