@@ -86,10 +86,13 @@ void insertText(QTextCursor& c, const QString& text, const QTextCharFormat& form
 
 void removeSelection(QTextCursor& c) {
   if (!c.hasSelection()) return;
+  // Most selections lie in one paragraph: one look-up of a block tells.
+  const QTextBlock end = c.block();
+  if (c.anchor() >= end.position() && c.anchor() < end.position() + end.length())
+    return c.removeSelectedText();
   const QTextDocument* doc = c.document();
   const int s = c.selectionStart();
   const QTextBlock first = doc->findBlock(s), last = doc->findBlock(c.selectionEnd());
-  if (first == last) return c.removeSelectedText();
   // Qt's joined block keeps the first block's mark, which belonged to a
   // break now removed, and the first block's paragraph format.
   const QTextCharFormat mark = last.charFormat();
