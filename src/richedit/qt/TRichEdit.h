@@ -14,8 +14,9 @@
 //   format the text takes (for Enter the insertion format, as a typed
 //   character gets it); the break ends the text before it, and the paragraph
 //   the caret was in keeps its own break after it. The end of the document
-//   has no break: Enter there gives the new last paragraph the insertion
-//   format as well. Typing goes on in the insertion format after Enter.
+//   has no break of its own: a break inserted there gives the new last
+//   paragraph its format as well. Typing goes on in the format of the break
+//   just typed or pasted.
 // - Pasted rich text brings its breaks in their own formats.
 // - Typing before or after a break leaves its format alone; undo and redo
 //   bring back the formats as they were.
