@@ -94,7 +94,9 @@ void removeSelection(QTextCursor& c) {
   const int s = c.selectionStart();
   const QTextBlock first = doc->findBlock(s), last = doc->findBlock(c.selectionEnd());
   // Qt's joined block keeps the first block's mark, which belonged to a
-  // break now removed, and the first block's paragraph format.
+  // break now removed. Its paragraph format Qt already chooses by the same
+  // rule; it is set here too, so that the rule does not rest on Qt's inner
+  // working.
   const QTextCharFormat mark = last.charFormat();
   const QTextBlockFormat para = s == first.position() ? last.blockFormat() : first.blockFormat();
   c.beginEditBlock();
