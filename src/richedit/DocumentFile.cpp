@@ -18,7 +18,8 @@ std::string readAll(ByteSource& source) {
 }  // namespace
 
 InputFormat readDocumentStream(ByteSource& source, ParagraphSink& sink, InputFormat format,
-                               const std::function<void(const RtfTables&)>& onTables) {
+                               const std::function<void(const RtfTables&)>& onTables,
+                               const CharFormat& textFormat) {
   const std::string head = peekBytes(source, 5);
   PrefixedSource whole(head, source);
   if (format == InputFormat::Detect)
@@ -28,11 +29,11 @@ InputFormat readDocumentStream(ByteSource& source, ParagraphSink& sink, InputFor
   } else {
     if (onTables) {
       RtfTables tables;
-      tables.fonts.push_back(CharFormat{}.name);
-      tables.colors.push_back(CharFormat{}.color);
+      tables.fonts.push_back(textFormat.name);
+      tables.colors.push_back(textFormat.color);
       onTables(tables);
     }
-    readPlainText(readAll(whole), sink);
+    readPlainText(readAll(whole), sink, textFormat);
   }
   return format;
 }
@@ -40,7 +41,7 @@ InputFormat readDocumentStream(ByteSource& source, ParagraphSink& sink, InputFor
 Document loadDocumentFile(const std::string& path) {
   FileSource source(path);
   DocumentBuilder builder;
-  readDocumentStream(source, builder, InputFormat::Detect);
+  readDocumentStream(source, builder, InputFormat::Detect, {}, plainTextFormat());
   return std::move(builder.document());
 }
 

@@ -15,7 +15,8 @@
 namespace quillet {
 
 /// Opens a file as the rich edit control's LoadFromFile does: RTF when it
-/// starts as RTF, plain text otherwise (every line a paragraph).
+/// starts as RTF, plain text otherwise (every line a paragraph, all of it in
+/// plainTextFormat()).
 Document loadDocumentFile(const std::string& path);
 
 /// Saves a document as RTF.
@@ -33,9 +34,10 @@ enum class InputFormat : std::uint8_t { Detect, Rtf, Text };
 /// Reads a document from a stream into `sink` as it goes: RTF block by block,
 /// plain text whole (its encoding depends on all of its bytes). Detect reads
 /// RTF when the stream starts as RTF. `onTables` is called before the first
-/// paragraph with the faces and colours the document may use. Returns the
-/// format the stream was read as.
+/// paragraph with the faces and colours the document may use. Plain text is
+/// all in `textFormat`. Returns the format the stream was read as.
 InputFormat readDocumentStream(ByteSource& source, ParagraphSink& sink, InputFormat format,
-                               const std::function<void(const RtfTables&)>& onTables = {});
+                               const std::function<void(const RtfTables&)>& onTables = {},
+                               const CharFormat& textFormat = CharFormat{});
 
 }  // namespace quillet

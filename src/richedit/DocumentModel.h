@@ -46,6 +46,12 @@ struct CharFormat {
   bool operator==(const CharFormat&) const = default;
 };
 
+/// The format of text that brings none of its own (plain text): Arial, 10
+/// points, the automatic colour, no style.
+inline CharFormat plainTextFormat() {
+  return CharFormat{clWindowText, "Arial", 20, 0};
+}
+
 struct ParaFormat {
   TAlignment alignment = taLeftJustify;
   int firstIndent = 0;  ///< twips: the first line's indent from the left margin

@@ -15,6 +15,7 @@
 #include "filedialog/qt/FileDialog01.h"
 #include "html/qt/Properties01.h"
 #include "platform/Prompts.h"
+#include "editing/TComboBox.h"
 #include "richedit/qt/TRichEdit.h"
 
 namespace {
@@ -82,6 +83,15 @@ struct DocumentFlow : ::testing::Test {
   void type(const char* text) {
     QTest::keyClicks(form->reEditor, text);
     form->State.DocumentModified = true;
+  }
+  void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(form->reEditor, k, m);
+  }
+  /// Types a size name into the size box, its old text selected.
+  void chooseSize(const char* name) {
+    form->cbFontSize->lineEdit()->selectAll();
+    QTest::keyClicks(form->cbFontSize->lineEdit(), name);
+    form->reEditor->setFocus();
   }
 };
 
@@ -208,4 +218,88 @@ TEST_F(DocumentFlow, FailedSaveKeepsTheModifiedFlagAndTheOldFile) {
   EXPECT_THROW(form->sbSaveClick(), std::exception);
   EXPECT_TRUE(form->State.DocumentModified);
   EXPECT_EQ(readBytes(folder() + "keep.rtf"), "{\\rtf1 old}");
+}
+
+TEST_F(DocumentFlow, TypedBoldAndPlainLinesExportOneSpanPerRun) {
+  // Ctrl+B, "Bold", Enter, Ctrl+B, "plain", Enter, "x". The break after
+  // "plain" used to be exported bold, in a span of its own.
+  key(Qt::Key_B, Qt::ControlModifier);
+  type("Bold");
+  key(Qt::Key_Return);
+  key(Qt::Key_B, Qt::ControlModifier);
+  type("plain");
+  key(Qt::Key_Return);
+  type("x");
+  answerFileDialog("typed.rtf", kHtm);
+  form->sbSaveClick();
+  EXPECT_EQ(readBytes(folder() + "typed.htm").toStdString(),
+            "<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n"
+            "<div style=\"text-align:left;\">\r\n"
+            "<span style=\"color:#000000;font-family:'sans-serif';font-size:small;"
+            "font-weight:bold;\">\r\nBold\r\n<br />\r\n\r\n</span>\r\n"
+            "<span style=\"color:#000000;font-family:'sans-serif';font-size:small;\">\r\n"
+            "plain\r\n<br />\r\n\r\nx\r\n</span>\r\n</div>\r\n\r\n</body>\r\n</html>\r\n");
+}
+
+TEST_F(DocumentFlow, TypedHeadingAndSmallLinesExportOneSpanPerRun) {
+  // H1, "Big", Enter, small, "small", Enter: the break after "small" used
+  // to be exported at H1, and saved in RTF at H1 after 10-point text.
+  chooseSize("H1");
+  type("Big");
+  key(Qt::Key_Return);
+  chooseSize("small");
+  type("small");
+  key(Qt::Key_Return);
+  answerFileDialog("sizes.rtf", kHtm);
+  form->sbSaveClick();
+  EXPECT_EQ(readBytes(folder() + "sizes.htm").toStdString(),
+            "<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n"
+            "<div style=\"text-align:left;\">\r\n"
+            "<span style=\"color:#000000;font-family:'sans-serif';font-size:H1;\">\r\n"
+            "Big\r\n<br />\r\n\r\n</span>\r\n"
+            "<span style=\"color:#000000;font-family:'sans-serif';font-size:small;\">\r\n"
+            "small\r\n<br />\r\n\r\n\r\n</span>\r\n</div>\r\n\r\n</body>\r\n</html>\r\n");
+  answerFileDialog("sizes.rtf", kRtf);
+  form->sbSaveClick();
+  const QByteArray rtf = readBytes(folder() + "sizes.rtf");
+  EXPECT_TRUE(rtf.contains(" small\\par\r\n\\par\r\n}")) << rtf.toStdString();
+}
+
+TEST_F(DocumentFlow, PlainTextOpensInThePlainFormatWhateverWasOpenBefore) {
+  // A centred, indented heading in Times at H1: the caret in it gives the
+  // insertion format and the paragraph that plain text used to take.
+  writeBytes(folder() + "book.rtf",
+             "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+             "\\pard\\qc\\li960\\f1\\fs52\\i Heading\\par}");
+  writeBytes(folder() + "notes.txt", "first\r\nsecond");
+  writeBytes(folder() + "plain.rtf", "just words\nand more");
+  struct Row {
+    const char* name;
+    const char* file;
+    OpenKind kind;
+  } rows[] = {{"Open Text", "notes.txt", kOpenText},
+              {"not RTF as rich text", "plain.rtf", kOpenRtf}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    answerFileDialog("book.rtf", kOpenRtf);
+    form->sbOpenClick();
+    form->reEditor->setSelStart(3);
+    ASSERT_EQ(form->reEditor->SelAttributes().Size(), 26);
+    answerFileDialog(r.file, r.kind);
+    form->sbOpenClick();
+    const quillet::Document doc = form->reEditor->toDocument();
+    ASSERT_GE(doc.paragraphs.size(), 2u);
+    for (const quillet::Paragraph& p : doc.paragraphs) {
+      EXPECT_EQ(p.format, quillet::ParaFormat{});
+      EXPECT_EQ(p.mark, quillet::plainTextFormat());
+      for (const quillet::Run& run : p.runs) EXPECT_EQ(run.format, quillet::plainTextFormat());
+    }
+    EXPECT_EQ(form->reEditor->SelAttributes().format(), quillet::plainTextFormat());
+  }
+  // An RTF file opens with its own formats, as before.
+  answerFileDialog("book.rtf", kOpenRtf);
+  form->sbOpenClick();
+  const quillet::Paragraph heading = form->reEditor->toDocument().paragraphs.front();
+  EXPECT_EQ(int(heading.format.alignment), int(quillet::taCenter));
+  EXPECT_EQ(heading.runs.front().format.name, "Times New Roman");
 }

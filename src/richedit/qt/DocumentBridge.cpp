@@ -11,6 +11,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "richedit/qt/ParagraphBreaks.h"
+
 namespace quillet {
 
 namespace {
@@ -270,7 +272,7 @@ void fillDocument(QTextDocument& doc, const Document& model) {
 void insertDocument(QTextCursor& c, const Document& model) {
   ToQtCache cache;
   c.beginEditBlock();
-  if (c.hasSelection()) c.removeSelectedText();
+  removeSelection(c);
   const QTextBlockFormat hostFormat = c.blockFormat();
   const QTextCharFormat hostMark = c.block().charFormat();
   const std::size_t last = model.paragraphs.size() - 1;
@@ -283,7 +285,7 @@ void insertDocument(QTextCursor& c, const Document& model) {
       // The pasted break ends this paragraph and brings its format and
       // mark; the rest of the host paragraph keeps the host's.
       c.setBlockFormat(cache.block(p.format));
-      c.setBlockCharFormat(cache.chars(p.mark));
+      setBreakFormat(c, cache.chars(p.mark));
       c.insertBlock(hostFormat, hostMark);
     }
   }

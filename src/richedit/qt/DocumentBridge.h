@@ -59,7 +59,7 @@ void setParaFormat(QTextBlockFormat& f, const ParaFormat& p);
 void fillDocument(QTextDocument& doc, const Document& model);
 
 /// Inserts `model` at the cursor as ordinary (undoable) edits, replacing the
-/// selection. Its first paragraph joins the cursor's paragraph, its last one
+/// selection (joined as removeSelection in ParagraphBreaks.h joins). Its first paragraph joins the cursor's paragraph, its last one
 /// takes the rest of that paragraph, which keeps its own format and mark.
 void insertDocument(QTextCursor& cursor, const Document& model);
 

@@ -14,6 +14,7 @@
 #include <climits>
 
 #include "richedit/qt/DocumentBridge.h"
+#include "richedit/qt/ParagraphBreaks.h"
 #include "richedit/qt/TRichEditPrivate.h"
 #include "richedit/qt/TextPositions.h"
 #include "richedit/qt/TextSearch.h"
@@ -22,33 +23,7 @@ using quillet::CharFormat;
 using quillet::Document;
 using quillet::ParaFormat;
 
-namespace {
-
-bool isBreakChar(QChar c) {
-  return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
-// Inserts text with one format; CR LF, CR, LF and the Unicode separators
-// each end a paragraph. The new paragraphs continue the cursor's one.
-void insertPlain(QTextCursor& c, const QString& text, const QTextCharFormat& format) {
-  qsizetype start = 0;
-  auto flush = [&](qsizetype end) {
-    if (end <= start) return;
-    QString part = text.mid(start, end - start);
-    part.remove(QChar(0));
-    if (!part.isEmpty()) c.insertText(part, format);
-  };
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (!isBreakChar(text.at(i))) continue;
-    flush(i);
-    c.insertBlock(c.blockFormat(), format);
-    if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-    start = i + 1;
-  }
-  flush(text.size());
-}
-
-}  // namespace
+using quillet::isBreakChar;
 
 // --- TTextAttributes ------------------------------------------------------
 
@@ -166,8 +141,11 @@ QString TRichEdit::Text() const {
 }
 
 void TRichEdit::setText(const QString& text) {
-  if (text.isEmpty()) return Clear();
-  const CharFormat format = quillet::fromQt(selection().charFormat(), d->defFormat);
+  // Plain text brings no format: it is in the plain-text format, whatever
+  // the editor held before.
+  const CharFormat format = plainText_ ? quillet::plainTextFormat()
+                                       : quillet::fromQt(selection().charFormat(), d->defFormat);
+  if (text.isEmpty() && !plainText_) return Clear();
   Document doc{std::vector<quillet::Paragraph>{}};
   qsizetype start = 0;
   for (qsizetype i = 0;; ++i) {
@@ -264,8 +242,7 @@ void TRichEdit::setSelText(const QString& text) {
   const bool breaks = d->positions.holdsBreak(from, from + removed) ||
                       std::any_of(text.begin(), text.end(), isBreakChar);
   c.beginEditBlock();
-  if (c.hasSelection()) c.removeSelectedText();
-  insertPlain(c, text, format);
+  quillet::insertText(c, text, format);
   d->positions.edited(from, removed, c.position() - from, breaks);
   endEdit([&] {
     c.endEditBlock();
@@ -284,7 +261,7 @@ void TRichEdit::ClearSelection() {
   if (!c.hasSelection()) return;
   d->positions.forget();
   endEdit([&] {
-    c.removeSelectedText();
+    quillet::removeSelection(c);
     setSelection(c);
   });
 }
@@ -363,7 +340,7 @@ void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
     if (breakPos >= s && breakPos < e) want.merge(modifier);
     if (b.charFormat() != want) {
       fix.setPosition(b.position());
-      fix.setBlockCharFormat(want);
+      quillet::setBreakFormat(fix, want);
     }
   }
   c.endEditBlock();
@@ -549,15 +526,7 @@ void TRichEdit::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->matches(QKeySequence::Redo)) return e->accept();
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-      (mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
-    // Every Enter ends a paragraph: no line separators inside one.
-    QKeyEvent plain(e->type(), key, e->modifiers() & ~(Qt::ShiftModifier | Qt::ControlModifier),
-                    e->text(), e->isAutoRepeat(), e->count());
-    QTextEdit::keyPressEvent(&plain);
-    e->setAccepted(plain.isAccepted());
-    return;
-  }
+  if (editParagraphsByKey(e)) return;
   QTextEdit::keyPressEvent(e);
 }
 

@@ -7,6 +7,25 @@
 // read back exactly as they were set: the automatic colour stays its own
 // value, sizes are whole points (half points from files are kept), indents
 // are whole points.
+//
+// A paragraph break is a character with a format of its own, the format of
+// its CR and LF, which the writers put out like any other:
+// - Enter, pasted plain text and SelText give every break they insert the
+//   format the text takes (for Enter the insertion format, as a typed
+//   character gets it); the break ends the text before it, and the paragraph
+//   the caret was in keeps its own break after it. The end of the document
+//   has no break of its own: a break inserted there gives the new last
+//   paragraph its format as well. Typing goes on in the format of the break
+//   just typed or pasted.
+// - Pasted rich text brings its breaks in their own formats.
+// - Typing before or after a break leaves its format alone; undo and redo
+//   bring back the formats as they were.
+// - Joining paragraphs (Backspace, Delete, Ctrl+Backspace, Ctrl+Delete,
+//   deleting, cutting or typing over a selection that holds breaks): the
+//   joined paragraph ends with the break of the last of them, in that
+//   break's format, and has the paragraph format of the paragraph its text
+//   starts in: the first one, unless the deleted text starts at the first
+//   one's start, then the last one.
 #include <QEvent>
 #include <QPoint>
 #include <QString>
@@ -75,8 +94,9 @@ class TRichEdit : public QTextEdit {
   /// The whole document as plain text, breaks as CR LF.
   QString Text() const;
   /// Replaces the whole document; CR LF, CR and LF each end a paragraph.
-  /// The new text takes the current insertion format. Not undoable; clears
-  /// the undo history.
+  /// The new text takes the current insertion format, or while PlainText is
+  /// on the plain-text format (quillet::plainTextFormat(), left aligned, no
+  /// indents). Not undoable; clears the undo history.
   void setText(const QString& text);
   /// Length of Text() without building it.
   int TextLength() const;
@@ -149,7 +169,7 @@ class TRichEdit : public QTextEdit {
   void loadDocument(const quillet::Document& doc);
 
   /// Replaces the document with a file read as RTF (a file that is not RTF
-  /// is read as plain text). Throws quillet::FileError ("Cannot open file
+  /// is read as plain text, in the plain-text format). Throws quillet::FileError ("Cannot open file
   /// <path>", "Failed to Load Stream"); the document is unchanged then.
   void LinesLoadFromFile(const QString& path);
   /// Writes the whole document as RTF, whole or not at all. Throws
@@ -235,6 +255,10 @@ class TRichEdit : public QTextEdit {
   /// Lays out all text Qt has not yet, and ends catching up: Qt must not
   /// see an edit while its layout is incomplete (TRichEditLayout.cpp).
   void completeLayout();
+  /// Key presses that insert or remove paragraph breaks, done here so that
+  /// every break keeps its own format (TRichEditBreaks.cpp); false for
+  /// every other key, which Qt handles.
+  bool editParagraphsByKey(QKeyEvent* e);
   /// Prepares for an input event before Qt handles it.
   void beforeInput(QEvent::Type type);
   /// Reports a change made by a mouse, drop or input-method event.

@@ -1,0 +1,86 @@
+// Keys that make or join paragraphs. Qt's own handling of them moves break
+// formats from one paragraph to the next (ParagraphBreaks.h), so the control
+// does these edits itself; every other key, and these keys where no break is
+// made or removed, stay with Qt.
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "richedit/qt/ParagraphBreaks.h"
+#include "richedit/qt/TRichEdit.h"
+#include "richedit/qt/TRichEditPrivate.h"
+
+namespace {
+
+// Whether Qt's text control takes the key as typed text: printable text, a
+// tab or a formatting character, but nothing typed with Ctrl or Ctrl+Shift.
+bool typesText(const QKeyEvent* e) {
+  const QString text = e->text();
+  if (text.isEmpty()) return false;
+  const QChar c = text.at(0);
+  if (c.category() == QChar::Other_Format) return true;
+  const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+  if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+  return c.isPrint() || c == u'\t' || c.category() == QChar::Other_PrivateUse ||
+         (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+bool spansParagraphs(const QTextCursor& c) {
+  const QTextDocument* doc = c.document();
+  return c.hasSelection() && doc->findBlock(c.selectionStart()) != doc->findBlock(c.selectionEnd());
+}
+
+}  // namespace
+
+bool TRichEdit::editParagraphsByKey(QKeyEvent* e) {
+  if (isReadOnly()) return false;
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  const int key = e->key();
+  QTextCursor c = selection();
+  QString typed;  // what replaces the selection
+  bool breakTyped = false;
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      !(mods & ~(Qt::ShiftModifier | Qt::ControlModifier))) {
+    // Every Enter ends a paragraph: no line separators inside one.
+    breakTyped = true;
+  } else if (key == Qt::Key_Delete && e->matches(QKeySequence::Cut)) {
+    CutToClipboard();  // Qt would cut without our rule for joined paragraphs
+    e->accept();
+    return true;
+  } else if (key == Qt::Key_Backspace && !(mods & ~Qt::ShiftModifier)) {
+    if (!c.hasSelection() && c.atBlockStart())
+      c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+  } else if (e->matches(QKeySequence::Delete)) {
+    if (!c.hasSelection() && c.atBlockEnd())
+      c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+  } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
+    if (!c.hasSelection()) c.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+  } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
+    if (!c.hasSelection()) c.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+  } else if (typesText(e)) {
+    typed = e->text();
+  } else {
+    return false;
+  }
+  if (!breakTyped && !spansParagraphs(c)) return false;
+
+  // Typed text takes the insertion format as Qt finds it before the
+  // selection goes.
+  const QTextCharFormat format = c.charFormat();
+  d->positions.forget();
+  c.beginEditBlock();
+  if (breakTyped)
+    quillet::insertText(c, QStringLiteral("\r"), format);
+  else if (!typed.isEmpty())
+    quillet::insertText(c, typed, format);
+  else
+    quillet::removeSelection(c);
+  endEdit([&] {
+    c.endEditBlock();
+    setSelection(c);
+  });
+  if (!LayoutCatchingUp()) ensureCursorVisible();
+  e->accept();
+  return true;
+}
