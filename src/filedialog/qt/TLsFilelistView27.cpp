@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileIconProvider>
 #include <QHash>
 #include <QHeaderView>
@@ -12,12 +11,16 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QStackedLayout>
-#include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
+#include <optional>
 
 #include "filedialog/qt/FolderPath.h"
+#include "filedialog/qt/FolderReader.h"
+#include "filedialog/qt/VolumeList.h"
 #include "platform/Prompts.h"
 
 using ItemKind = TLsFilelistView27::ItemKind;
@@ -26,10 +29,12 @@ namespace filelist {
 
 struct Entry {
   QString caption;
-  QString path;  ///< folder joined with the name; a drive's root ends in "/"
   ItemKind kind;
-  QFileInfo info;
+  QString path;    ///< the parent entry's and a drive's; others are folder + caption
   QString fsType;  ///< drives only
+  /// Size and date, asked of the file system when the details view first
+  /// shows the entry, never while a folder is read.
+  mutable std::optional<QFileInfo> info;
 };
 
 /// The items of one folder (or of the drive view) in display order, with
@@ -40,11 +45,14 @@ class FileListModel : public QAbstractTableModel {
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  void setEntries(std::vector<Entry> entries) {
+  /// `folder` is the folder the entries are in, "" for the drive view.
+  void setEntries(std::vector<Entry> entries, const QString& folder) {
     beginResetModel();
     entries_ = std::move(entries);
+    folder_ = folder;
     endResetModel();
   }
+  QString pathOf(const Entry& e) const { return e.path.isEmpty() ? folder_ + e.caption : e.path; }
   const Entry& at(int row) const { return entries_[static_cast<std::size_t>(row)]; }
   const std::vector<Entry>& entries() const { return entries_; }
   /// The size every item of the list styles takes, so that the view lays out
@@ -93,15 +101,20 @@ class FileListModel : public QAbstractTableModel {
   }
 
  private:
-  static QString sizeText(const Entry& e) {
+  const QFileInfo& infoOf(const Entry& e) const {
+    if (!e.info) e.info = QFileInfo(pathOf(e));
+    return *e.info;
+  }
+
+  QString sizeText(const Entry& e) const {
     if (e.kind != ItemKind::File) return {};
-    const qint64 kb = (e.info.size() + 1023) / 1024;
+    const qint64 kb = (infoOf(e).size() + 1023) / 1024;
     return QLocale().toString(kb) + QStringLiteral(" KB");
   }
 
-  static QString modifiedText(const Entry& e) {
+  QString modifiedText(const Entry& e) const {
     if (e.kind != ItemKind::File && e.kind != ItemKind::Folder) return {};
-    const QDateTime t = e.info.lastModified();
+    const QDateTime t = infoOf(e).lastModified();
     return QLocale().toString(t.date(), QLocale::ShortFormat) + ' ' +
            t.time().toString(QStringLiteral("HH:mm:ss"));
   }
@@ -117,7 +130,7 @@ class FileListModel : public QAbstractTableModel {
       case ItemKind::File:
         break;
     }
-    const QString suffix = e.info.suffix().toLower();
+    const QString suffix = suffixOf(e);
     auto it = typeNames_.constFind(suffix);
     if (it != typeNames_.constEnd()) return *it;
     const QMimeType mt = mimeFor(e);
@@ -139,7 +152,7 @@ class FileListModel : public QAbstractTableModel {
       case ItemKind::File:
         break;
     }
-    const QString suffix = e.info.suffix().toLower();
+    const QString suffix = suffixOf(e);
     auto it = fileIcons_.constFind(suffix);
     if (it != fileIcons_.constEnd()) return *it;
     const QMimeType mt = mimeFor(e);
@@ -150,13 +163,19 @@ class FileListModel : public QAbstractTableModel {
     return result;
   }
 
+  static QString suffixOf(const Entry& e) {
+    const qsizetype dot = e.caption.lastIndexOf('.');
+    return dot < 0 ? QString() : e.caption.mid(dot + 1).toLower();
+  }
+
   // By name alone: reading the file's content to guess its type would cost
   // a disk read per file.
   QMimeType mimeFor(const Entry& e) const {
-    return mimeDb_.mimeTypeForFile(e.info.fileName(), QMimeDatabase::MatchExtension);
+    return mimeDb_.mimeTypeForFile(e.caption, QMimeDatabase::MatchExtension);
   }
 
   std::vector<Entry> entries_;
+  QString folder_;
   QSize itemSize_;
   QFileIconProvider icons_;
   QMimeDatabase mimeDb_;
@@ -196,10 +215,8 @@ QStringView extensionOf(QStringView name) {
   return dot < 0 ? QStringView() : name.mid(dot);
 }
 
-bool lessByName(const Entry& a, const Entry& b) {
-  const int c = a.caption.compare(b.caption, Qt::CaseInsensitive);
-  return c != 0 ? c < 0 : a.caption < b.caption;
-}
+// How often the entries read in the background are taken into the view.
+constexpr int kTakeIntervalMs = 50;
 
 }  // namespace
 }  // namespace filelist
@@ -268,9 +285,22 @@ TLsFilelistView27::TLsFilelistView27(QWidget* parent)
   setFocusProxy(listView_);
 
   contextMenu_ = new QMenu(this);
+  readTimer_ = new QTimer(this);
+  readTimer_->setInterval(filelist::kTakeIntervalMs);
+  connect(readTimer_, &QTimer::timeout, this, &TLsFilelistView27::takeItems);
+  // Volumes answer in their own time; the drive view shows each answer.
+  connect(&filelist::VolumeList::instance(), &filelist::VolumeList::Changed, this, [this] {
+    if (dir_.isEmpty() && drivesListed_) showVolumes(true);
+  });
   applySelectionMode();
   setViewStyle(vsList);
-  showDrives();
+  // The list starts in the drive view, but asks the volumes only when that is
+  // shown: a dialog pointed straight at a folder never touches them.
+}
+
+void TLsFilelistView27::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (dir_.isEmpty() && !drivesListed_) showDrives();
 }
 
 TLsFilelistView27::~TLsFilelistView27() = default;
@@ -292,9 +322,12 @@ bool TLsFilelistView27::changeTo(const QString& value) {
   // Compared exactly: on this system two names that differ in case are two
   // folders.
   const QString dir = filelist::folderPath(value);
-  if (dir.isEmpty() || dir == dir_ || !QFileInfo(dir).isDir()) return false;
+  if (dir.isEmpty() || dir == dir_) return false;
+  // Even asking whether a folder exists hangs on a volume that does not answer.
+  if (filelist::VolumeList::instance().unresponsive(dir) || !QFileInfo(dir).isDir()) return false;
   QDir::setCurrent(dir);  // a folder we may list but not enter is still shown
   dir_ = dir;
+  drivesListed_ = false;
   fill();
   return true;
 }
@@ -311,7 +344,8 @@ void TLsFilelistView27::setMask(const QString& mask) {
     patterns_.push_back(p);
   }
   if (all) patterns_.clear();
-  if (!dir_.isEmpty()) fill();
+  // What was read is filtered again, not read again.
+  if (!dir_.isEmpty()) showItems(false);
 }
 
 bool TLsFilelistView27::matchesMask(const QString& name) const {
@@ -423,53 +457,120 @@ std::vector<int> TLsFilelistView27::SelectedItems() const {
 }
 
 QString TLsFilelistView27::ItemPath(int i) const {
-  return model_->at(i).path;
+  return model_->pathOf(model_->at(i));
 }
 
 void TLsFilelistView27::showDrives() {
+  stopReading();
   dir_.clear();
+  drivesListed_ = true;
+  filelist::VolumeList::instance().refresh();
+  showVolumes(false);
+}
+
+void TLsFilelistView27::showVolumes(bool keepPlace) {
+  const QModelIndex at = currentView()->currentIndex();
+  const QString current = keepPlace && at.isValid() ? model_->at(at.row()).path : QString();
   std::vector<Entry> drives;
-  for (const QString& root : filelist::mountedFolders()) {
-    const QFileInfo info(root);
-    drives.push_back({root, filelist::folderPath(root), ItemKind::Drive, info,
-                      QString::fromLatin1(QStorageInfo(root).fileSystemType())});
+  for (const auto& v : filelist::VolumeList::instance().volumes()) {
+    // Shown by name whatever it answered; the mark says why it does not open.
+    drives.push_back(
+        {filelist::VolumeList::captionOf(v), ItemKind::Drive, v.folder, v.fsType, std::nullopt});
   }
-  model_->setEntries(std::move(drives));
+  model_->setEntries(std::move(drives), QString());
   updateItemSize();
   clickedRow_ = -1;
-  currentView()->selectionModel()->setCurrentIndex(model_->index(0, 0),
+  int row = 0;
+  for (int i = 0; keepPlace && i < ItemCount(); ++i)
+    if (model_->at(i).path == current) row = i;
+  currentView()->selectionModel()->setCurrentIndex(model_->index(row, 0),
                                                    QItemSelectionModel::NoUpdate);
 }
 
 void TLsFilelistView27::fill() {
-  std::vector<Entry> folders, files;
-  // Without QDir::System: no sockets, pipes, devices or broken links.
-  QDirIterator it(dir_, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  while (it.hasNext()) {
-    it.next();
-    const QFileInfo fi = it.fileInfo();
-    const QString name = fi.fileName();
-    if (fi.isDir())
-      folders.push_back({name, dir_ + name, ItemKind::Folder, fi, QString()});
-    else if (matchesMask(name))
-      files.push_back({name, dir_ + name, ItemKind::File, fi, QString()});
+  stopReading();
+  ++readCount_;
+  items_.clear();
+  reader_ = std::make_unique<filelist::FolderReader>(dir_);
+  reader_->take(items_);
+  showItems(false);
+  if (reader_->done()) {
+    reader_.reset();
+    emit Listed();
+  } else {
+    readTimer_->start();
   }
-  std::sort(folders.begin(), folders.end(), filelist::lessByName);
-  std::sort(files.begin(), files.end(), filelist::lessByName);
+}
+
+void TLsFilelistView27::takeItems() {
+  if (!reader_) return readTimer_->stop();
+  const bool done = reader_->done();  // before taking: the last items come with it
+  if (reader_->take(items_)) showItems(true);
+  if (done) {
+    stopReading();
+    emit Listed();
+  }
+}
+
+void TLsFilelistView27::stopReading() {
+  readTimer_->stop();
+  reader_.reset();
+}
+
+bool TLsFilelistView27::Reading() const {
+  return reader_ != nullptr;
+}
+
+void TLsFilelistView27::showItems(bool keepPlace) {
+  // Entries coming in must not move the user's place: the highlight, the
+  // keyboard's item, the last click and the first entry in sight stay on
+  // their entries, found again by name.
+  QAbstractItemView* view = currentView();
+  QSet<QString> selected;
+  QString current, clicked, top;
+  if (keepPlace) {
+    auto captionAt = [this](const QModelIndex& index) {
+      return index.isValid() && index.row() > 0 ? model_->at(index.row()).caption : QString();
+    };
+    for (int row : SelectedItems()) selected.insert(model_->at(row).caption);
+    current = captionAt(view->currentIndex());
+    if (clickedRow_ >= 0 && clickedRow_ < ItemCount()) clicked = model_->at(clickedRow_).caption;
+    top = captionAt(view->indexAt(QPoint(2, 2)));
+  }
 
   std::vector<Entry> entries;
-  entries.reserve(folders.size() + files.size() + 1);
-  entries.push_back({QStringLiteral(" Parent"), dir_ + QStringLiteral(".."), ItemKind::Parent,
-                     QFileInfo(), QString()});
-  std::move(folders.begin(), folders.end(), std::back_inserter(entries));
-  std::move(files.begin(), files.end(), std::back_inserter(entries));
-  model_->setEntries(std::move(entries));
+  entries.reserve(items_.size() + 1);
+  entries.push_back({QStringLiteral(" Parent"), ItemKind::Parent, dir_ + QStringLiteral(".."),
+                     QString(), std::nullopt});
+  for (const filelist::FolderItem& item : items_) {
+    if (item.folder)
+      entries.push_back({item.name, ItemKind::Folder, QString(), QString(), std::nullopt});
+    else if (matchesMask(item.name))
+      entries.push_back({item.name, ItemKind::File, QString(), QString(), std::nullopt});
+  }
+  model_->setEntries(std::move(entries), dir_);
   updateItemSize();
+
   clickedRow_ = -1;
+  int currentRow = 0, topRow = 0;
+  QItemSelection selection;
+  if (!selected.isEmpty() || !current.isEmpty() || !clicked.isEmpty() || !top.isEmpty()) {
+    for (int i = 1; i < ItemCount(); ++i) {
+      const QString& caption = model_->at(i).caption;
+      if (selected.contains(caption)) selection.select(model_->index(i, 0), model_->index(i, 0));
+      if (caption == current) currentRow = i;
+      if (caption == clicked) clickedRow_ = i;
+      if (caption == top) topRow = i;
+    }
+  }
   // The first entry takes the keyboard focus without being highlighted.
-  currentView()->selectionModel()->setCurrentIndex(model_->index(0, 0),
-                                                   QItemSelectionModel::NoUpdate);
-  currentView()->scrollToTop();
+  view->selectionModel()->setCurrentIndex(model_->index(currentRow, 0),
+                                          QItemSelectionModel::NoUpdate);
+  view->selectionModel()->select(selection, QItemSelectionModel::Select);
+  if (topRow > 0)
+    view->scrollTo(model_->index(topRow, 0), QAbstractItemView::PositionAtTop);
+  else
+    view->scrollToTop();
 }
 
 void TLsFilelistView27::Refresh() {
@@ -482,7 +583,7 @@ void TLsFilelistView27::Refresh() {
 void TLsFilelistView27::OneLevelUp() {
   if (dir_.isEmpty()) return;
   bool moved;
-  if (dir_ == QLatin1String("/")) {
+  if (filelist::VolumeList::instance().isVolumeRoot(dir_)) {
     showDrives();
     moved = true;
   } else {
@@ -519,7 +620,7 @@ void TLsFilelistView27::openItem(int row) {
       return;
     case ItemKind::Drive:
     case ItemKind::Folder:
-      if (changeTo(e.path)) emit Navigated();
+      if (changeTo(model_->pathOf(e))) emit Navigated();
       return;
     case ItemKind::File:
       return;
