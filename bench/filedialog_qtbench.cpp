@@ -1,6 +1,7 @@
 // The file dialog opened on folders of 1,000, 10,000 and 100,000 empty
 // files: how soon the window first paints, how soon the complete list is on
-// the screen, and the longest the window went without handling its events.
+// the screen, and the longest the window went without handling its events
+// in between.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -85,7 +86,8 @@ void BM_OpenDialogOnFolder(benchmark::State& state) {
     QTimer ticker;
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-      stall = std::max(stall, tick.nsecsElapsed());
+      // Counted from the first paint until the complete list is painted.
+      if (watch.firstPaint >= 0 && watch.complete < 0) stall = std::max(stall, tick.nsecsElapsed());
       tick.restart();
     });
     watch.clock.start();

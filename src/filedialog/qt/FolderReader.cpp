@@ -29,7 +29,11 @@ struct FolderReader::Shared {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kHandOver = std::chrono::milliseconds(100);
+// The first items read by the thread are handed over after a tenth of a
+// second, later ones at doubling intervals: each hand-over costs the window
+// a pass over everything read so far.
+constexpr auto kFirstHandOver = std::chrono::milliseconds(100);
+constexpr auto kLongestHandOver = std::chrono::milliseconds(800);
 
 /// Reads the next usable entry of `dir` into `item`; false at the end.
 bool readEntry(DIR* dir, int dirFd, FolderItem& item) {
@@ -85,11 +89,13 @@ void FolderReader::readRest(void* handle, std::vector<FolderItem> sorted,
   std::vector<FolderItem> batch;
   FolderItem item;
   auto lastHandOver = Clock::now();
+  auto interval = std::chrono::duration_cast<Clock::duration>(kFirstHandOver);
   bool more = true;
   while (more && !shared->abandoned) {
     more = readEntry(dir, ::dirfd(dir), item);
     if (more) batch.push_back(std::move(item));
-    if (!more || Clock::now() - lastHandOver >= kHandOver) {
+    if (!more || Clock::now() - lastHandOver >= interval) {
+      interval = std::min<Clock::duration>(interval * 2, kLongestHandOver);
       mergeInto(sorted, batch);
       const std::lock_guard<std::mutex> lock(shared->mutex);
       shared->sorted = sorted;  // a copy: the reader goes on with its own
@@ -106,7 +112,8 @@ FolderReader::FolderReader(const QString& dir) : shared_(std::make_shared<Shared
   std::vector<FolderItem> items;
   bool more = d != nullptr;
   FolderItem item;
-  while (more && static_cast<int>(items.size()) < kFirstSlice) {
+  // One entry beyond the slice tells whether there is more to read.
+  while (more && static_cast<int>(items.size()) <= kFirstSlice) {
     more = readEntry(d, ::dirfd(d), item);
     if (more) items.push_back(std::move(item));
   }

@@ -2,7 +2,8 @@
 // Reads the names in one folder without holding up the window. The first
 // slice of entries is read at once, so a small folder is complete as soon as
 // the reader exists; a larger one is read on by a thread of its own, which
-// hands over the entries read so far, sorted, every tenth of a second.
+// hands over the entries read so far, sorted, after a tenth of a second and
+// then at doubling intervals.
 // Only names and kinds are read (no file status per entry, except for links
 // and file systems that do not tell the kind with the name).
 #include <QString>

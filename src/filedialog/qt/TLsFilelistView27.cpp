@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
-#include <optional>
 
 #include "filedialog/qt/FolderPath.h"
 #include "filedialog/qt/FolderReader.h"
@@ -27,40 +26,73 @@ using ItemKind = TLsFilelistView27::ItemKind;
 
 namespace filelist {
 
+/// One row as the list shows it.
 struct Entry {
   QString caption;
   ItemKind kind;
-  QString path;    ///< the parent entry's and a drive's; others are folder + caption
+  QString path;    ///< folder joined with the name; a drive's root ends in "/"
   QString fsType;  ///< drives only
-  /// Size and date, asked of the file system when the details view first
-  /// shows the entry, never while a folder is read.
-  mutable std::optional<QFileInfo> info;
 };
 
 /// The items of one folder (or of the drive view) in display order, with
-/// icons and type names looked up once per extension, never per file.
+/// icons and type names looked up once per extension, never per file. A
+/// folder's rows are the parent entry and then the numbers of the read items
+/// that pass the mask: a folder of 100,000 files costs 400 KB of row
+/// numbers, not a copy of every name.
 class FileListModel : public QAbstractTableModel {
  public:
   enum Column { ColName, ColSize, ColType, ColModified, ColumnCount };
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  /// `folder` is the folder the entries are in, "" for the drive view.
-  void setEntries(std::vector<Entry> entries, const QString& folder) {
+  /// Shows `folder` (ending in "/"): the parent entry, then items[r] for
+  /// each r of `rows`.
+  void showFolder(const QString& folder, std::vector<FolderItem> items, std::vector<int> rows) {
     beginResetModel();
-    entries_ = std::move(entries);
     folder_ = folder;
+    items_ = std::move(items);
+    rows_ = std::move(rows);
+    drives_.clear();
+    infos_.clear();
     endResetModel();
   }
-  QString pathOf(const Entry& e) const { return e.path.isEmpty() ? folder_ + e.caption : e.path; }
-  const Entry& at(int row) const { return entries_[static_cast<std::size_t>(row)]; }
-  const std::vector<Entry>& entries() const { return entries_; }
+  /// Shows other rows of the same items (another mask).
+  void showRows(std::vector<int> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    infos_.clear();
+    endResetModel();
+  }
+  void showDrives(std::vector<Entry> drives) {
+    beginResetModel();
+    folder_.clear();
+    items_.clear();
+    rows_.clear();
+    drives_ = std::move(drives);
+    infos_.clear();
+    endResetModel();
+  }
+  /// Everything read of the folder shown, mask or not.
+  const std::vector<FolderItem>& items() const { return items_; }
+
+  const QString& caption(int row) const {
+    if (folder_.isEmpty()) return drives_[static_cast<std::size_t>(row)].caption;
+    static const QString kParent = QStringLiteral(" Parent");
+    return row == 0 ? kParent : item(row).name;
+  }
+  Entry at(int row) const {
+    if (folder_.isEmpty()) return drives_[static_cast<std::size_t>(row)];
+    if (row == 0) return {caption(0), ItemKind::Parent, folder_ + QStringLiteral(".."), QString()};
+    const FolderItem& it = item(row);
+    return {it.name, it.folder ? ItemKind::Folder : ItemKind::File, folder_ + it.name, QString()};
+  }
   /// The size every item of the list styles takes, so that the view lays out
   /// thousands of items without measuring each.
   void setItemSize(QSize size) { itemSize_ = size; }
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+    if (parent.isValid()) return 0;
+    return static_cast<int>(folder_.isEmpty() ? drives_.size() : rows_.size() + 1);
   }
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : ColumnCount;
@@ -68,7 +100,7 @@ class FileListModel : public QAbstractTableModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    const Entry& e = at(index.row());
+    const Entry e = at(index.row());
     switch (role) {
       case Qt::DisplayRole:
         switch (index.column()) {
@@ -101,9 +133,16 @@ class FileListModel : public QAbstractTableModel {
   }
 
  private:
+  const FolderItem& item(int row) const {
+    return items_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row - 1)])];
+  }
+
+  // Size and date are asked of the file system when the details view first
+  // shows an entry, never while a folder is read.
   const QFileInfo& infoOf(const Entry& e) const {
-    if (!e.info) e.info = QFileInfo(pathOf(e));
-    return *e.info;
+    auto it = infos_.find(e.path);
+    if (it == infos_.end()) it = infos_.insert(e.path, QFileInfo(e.path));
+    return *it;
   }
 
   QString sizeText(const Entry& e) const {
@@ -174,8 +213,11 @@ class FileListModel : public QAbstractTableModel {
     return mimeDb_.mimeTypeForFile(e.caption, QMimeDatabase::MatchExtension);
   }
 
-  std::vector<Entry> entries_;
-  QString folder_;
+  QString folder_;  // "" in the drive view
+  std::vector<FolderItem> items_;
+  std::vector<int> rows_;
+  std::vector<Entry> drives_;
+  mutable QHash<QString, QFileInfo> infos_;
   QSize itemSize_;
   QFileIconProvider icons_;
   QMimeDatabase mimeDb_;
@@ -208,6 +250,15 @@ bool globMatch(QStringView pat, QStringView name) {
   }
   while (p < pat.size() && pat[p] == '*') ++p;
   return p == pat.size();
+}
+
+bool endsWithIgnoringCase(const QString& name, const QString& suffix) {
+  const qsizetype n = suffix.size();
+  if (name.size() < n) return false;
+  const QChar* tail = name.constData() + (name.size() - n);
+  for (qsizetype i = 0; i < n; ++i)
+    if (tail[i] != suffix[i] && fold(tail[i]) != fold(suffix[i])) return false;
+  return true;
 }
 
 QStringView extensionOf(QStringView name) {
@@ -336,25 +387,38 @@ void TLsFilelistView27::setMask(const QString& mask) {
   if (mask == mask_) return;
   mask_ = mask;
   patterns_.clear();
+  suffixes_.clear();
   bool all = false;
   for (const QString& part : mask.split(';')) {
     const QString p = part.trimmed();
     if (p.isEmpty()) continue;
     if (p == QLatin1String("*") || p == QLatin1String("*.*")) all = true;
-    patterns_.push_back(p);
+    // "*.rtf" and the like, nearly every mask, is a plain ending: a name
+    // that ends in ".rtf" has ".rtf" as its extension too.
+    const QStringView ext = filelist::extensionOf(p);
+    if (p.size() == ext.size() + 1 && p[0] == '*' && !ext.contains('*') && !ext.contains('?'))
+      suffixes_.push_back(ext.toString());
+    else
+      patterns_.push_back(p);
   }
-  if (all) patterns_.clear();
+  if (all) {
+    patterns_.clear();
+    suffixes_.clear();
+  }
   // What was read is filtered again, not read again.
-  if (!dir_.isEmpty()) showItems(false);
+  if (!dir_.isEmpty()) showItems(nullptr, false);
 }
 
 bool TLsFilelistView27::matchesMask(const QString& name) const {
-  if (patterns_.empty()) return true;
+  if (patterns_.empty() && suffixes_.empty()) return true;
+  // Asked of every file of a folder: the endings first, without the
+  // wildcard walk.
+  for (const QString& suffix : suffixes_)
+    if (filelist::endsWithIgnoringCase(name, suffix)) return true;
   const QStringView ext = filelist::extensionOf(name);
-  for (const QString& p : patterns_) {
+  for (const QString& p : patterns_)
     if (filelist::globMatch(p, name) && filelist::globMatch(filelist::extensionOf(p), ext))
       return true;
-  }
   return false;
 }
 
@@ -380,8 +444,8 @@ void TLsFilelistView27::updateItemSize() {
   // The widest caption is among the longest ones; measuring a few of them
   // instead of every name keeps a folder of thousands of files quick.
   std::vector<const QString*> names;
-  names.reserve(model_->entries().size());
-  for (const Entry& e : model_->entries()) names.push_back(&e.caption);
+  names.reserve(static_cast<std::size_t>(ItemCount()));
+  for (int i = 0; i < ItemCount(); ++i) names.push_back(&model_->caption(i));
   const std::size_t measured = std::min<std::size_t>(names.size(), 32);
   std::partial_sort(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(measured),
                     names.end(),
@@ -432,7 +496,7 @@ int TLsFilelistView27::ItemCount() const {
 }
 
 QString TLsFilelistView27::ItemCaption(int i) const {
-  return model_->at(i).caption;
+  return model_->caption(i);
 }
 
 ItemKind TLsFilelistView27::ItemKindAt(int i) const {
@@ -457,7 +521,7 @@ std::vector<int> TLsFilelistView27::SelectedItems() const {
 }
 
 QString TLsFilelistView27::ItemPath(int i) const {
-  return model_->pathOf(model_->at(i));
+  return model_->at(i).path;
 }
 
 void TLsFilelistView27::showDrives() {
@@ -474,10 +538,9 @@ void TLsFilelistView27::showVolumes(bool keepPlace) {
   std::vector<Entry> drives;
   for (const auto& v : filelist::VolumeList::instance().volumes()) {
     // Shown by name whatever it answered; the mark says why it does not open.
-    drives.push_back(
-        {filelist::VolumeList::captionOf(v), ItemKind::Drive, v.folder, v.fsType, std::nullopt});
+    drives.push_back({filelist::VolumeList::captionOf(v), ItemKind::Drive, v.folder, v.fsType});
   }
-  model_->setEntries(std::move(drives), QString());
+  model_->showDrives(std::move(drives));
   updateItemSize();
   clickedRow_ = -1;
   int row = 0;
@@ -490,10 +553,10 @@ void TLsFilelistView27::showVolumes(bool keepPlace) {
 void TLsFilelistView27::fill() {
   stopReading();
   ++readCount_;
-  items_.clear();
   reader_ = std::make_unique<filelist::FolderReader>(dir_);
-  reader_->take(items_);
-  showItems(false);
+  std::vector<filelist::FolderItem> items;
+  reader_->take(items);
+  showItems(&items, false);
   if (reader_->done()) {
     reader_.reset();
     emit Listed();
@@ -505,7 +568,8 @@ void TLsFilelistView27::fill() {
 void TLsFilelistView27::takeItems() {
   if (!reader_) return readTimer_->stop();
   const bool done = reader_->done();  // before taking: the last items come with it
-  if (reader_->take(items_)) showItems(true);
+  std::vector<filelist::FolderItem> items;
+  if (reader_->take(items)) showItems(&items, true);
   if (done) {
     stopReading();
     emit Listed();
@@ -521,7 +585,7 @@ bool TLsFilelistView27::Reading() const {
   return reader_ != nullptr;
 }
 
-void TLsFilelistView27::showItems(bool keepPlace) {
+void TLsFilelistView27::showItems(std::vector<filelist::FolderItem>* fresh, bool keepPlace) {
   // Entries coming in must not move the user's place: the highlight, the
   // keyboard's item, the last click and the first entry in sight stay on
   // their entries, found again by name.
@@ -530,25 +594,23 @@ void TLsFilelistView27::showItems(bool keepPlace) {
   QString current, clicked, top;
   if (keepPlace) {
     auto captionAt = [this](const QModelIndex& index) {
-      return index.isValid() && index.row() > 0 ? model_->at(index.row()).caption : QString();
+      return index.isValid() && index.row() > 0 ? model_->caption(index.row()) : QString();
     };
-    for (int row : SelectedItems()) selected.insert(model_->at(row).caption);
+    for (int row : SelectedItems()) selected.insert(model_->caption(row));
     current = captionAt(view->currentIndex());
-    if (clickedRow_ >= 0 && clickedRow_ < ItemCount()) clicked = model_->at(clickedRow_).caption;
+    if (clickedRow_ >= 0 && clickedRow_ < ItemCount()) clicked = model_->caption(clickedRow_);
     top = captionAt(view->indexAt(QPoint(2, 2)));
   }
 
-  std::vector<Entry> entries;
-  entries.reserve(items_.size() + 1);
-  entries.push_back({QStringLiteral(" Parent"), ItemKind::Parent, dir_ + QStringLiteral(".."),
-                     QString(), std::nullopt});
-  for (const filelist::FolderItem& item : items_) {
-    if (item.folder)
-      entries.push_back({item.name, ItemKind::Folder, QString(), QString(), std::nullopt});
-    else if (matchesMask(item.name))
-      entries.push_back({item.name, ItemKind::File, QString(), QString(), std::nullopt});
-  }
-  model_->setEntries(std::move(entries), dir_);
+  const std::vector<filelist::FolderItem>& items = fresh ? *fresh : model_->items();
+  std::vector<int> rows;
+  rows.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].folder || matchesMask(items[i].name)) rows.push_back(static_cast<int>(i));
+  if (fresh)
+    model_->showFolder(dir_, std::move(*fresh), std::move(rows));
+  else
+    model_->showRows(std::move(rows));
   updateItemSize();
 
   clickedRow_ = -1;
@@ -556,7 +618,7 @@ void TLsFilelistView27::showItems(bool keepPlace) {
   QItemSelection selection;
   if (!selected.isEmpty() || !current.isEmpty() || !clicked.isEmpty() || !top.isEmpty()) {
     for (int i = 1; i < ItemCount(); ++i) {
-      const QString& caption = model_->at(i).caption;
+      const QString& caption = model_->caption(i);
       if (selected.contains(caption)) selection.select(model_->index(i, 0), model_->index(i, 0));
       if (caption == current) currentRow = i;
       if (caption == clicked) clickedRow_ = i;
@@ -613,14 +675,14 @@ void TLsFilelistView27::NewFolder() {
 
 void TLsFilelistView27::openItem(int row) {
   if (row < 0 || row >= ItemCount()) return;
-  const Entry& e = model_->at(row);
+  const Entry e = model_->at(row);
   switch (e.kind) {
     case ItemKind::Parent:
       OneLevelUp();
       return;
     case ItemKind::Drive:
     case ItemKind::Folder:
-      if (changeTo(model_->pathOf(e))) emit Navigated();
+      if (changeTo(e.path)) emit Navigated();
       return;
     case ItemKind::File:
       return;

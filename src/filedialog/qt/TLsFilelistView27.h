@@ -121,10 +121,11 @@ class TLsFilelistView27 : public QWidget {
   void fill();
   void takeItems();
   void stopReading();
-  /// Fills the view from what was read, through the mask. With keepPlace the
-  /// highlight, the keyboard's item and the scroll position stay on the
-  /// same entries; otherwise the view starts at the top.
-  void showItems(bool keepPlace);
+  /// Fills the view through the mask from `fresh`, items just read, or
+  /// (null) from those shown. With keepPlace the highlight, the keyboard's
+  /// item and the first entry in sight stay on their entries; otherwise the
+  /// view starts at the top.
+  void showItems(std::vector<filelist::FolderItem>* fresh, bool keepPlace);
   void showDrives();
   void showVolumes(bool keepPlace);
   bool changeTo(const QString& dir);
@@ -141,11 +142,12 @@ class TLsFilelistView27 : public QWidget {
   QString dir_;  // "" while the drive view is shown
   bool drivesListed_ = false;
   QString mask_ = QStringLiteral("*.*");
-  std::vector<QString> patterns_;  // lower-case; empty means every file
+  // Both empty: every file.
+  std::vector<QString> suffixes_;  // of the patterns "*.ext"
+  std::vector<QString> patterns_;  // the others
   bool multiSelect_ = false;
   TViewStyle viewStyle_ = vsList;
   int clickedRow_ = -1;
-  std::vector<filelist::FolderItem> items_;  // all that was read, mask or not
   std::unique_ptr<filelist::FolderReader> reader_;
   QTimer* readTimer_;
   int readCount_ = 0;
