@@ -37,7 +37,8 @@ bool holdsUserFiles(const QByteArray& fsType, const QString& root) {
       "debugfs", "tracefs",   "securityfs",  "pstore",   "bpf",        "configfs",
       "fusectl", "hugetlbfs", "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs"};
   if (kSkipped.contains(fsType)) return false;
-  for (const char* kernel : {"/proc", "/sys", "/dev", "/run"})
+  // Not /run: udisks mounts removable disks under /run/media on some systems.
+  for (const char* kernel : {"/proc", "/sys", "/dev"})
     if (root == QLatin1String(kernel) || root.startsWith(QLatin1String(kernel) + '/')) return false;
   return true;
 }
@@ -47,26 +48,7 @@ class SystemVolumeSource : public VolumeSource {
   std::vector<Volume> mounts() override {
     // The kernel writes this table from memory: reading it asks no volume.
     QFile table(QStringLiteral("/proc/self/mounts"));
-    QString rootType;
-    std::map<QString, QString> others;  // root -> type, sorted by root
-    if (table.open(QIODevice::ReadOnly)) {
-      for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 3) continue;
-        const QString dir = QFile::decodeName(unescape(fields[1]));
-        const QString type = QString::fromLatin1(fields[2]);
-        // A later mount on the same point hides the earlier one.
-        if (dir == QLatin1String("/"))
-          rootType = type;
-        else if (holdsUserFiles(fields[2], dir))
-          others[dir] = type;
-        else
-          others.erase(dir);
-      }
-    }
-    std::vector<Volume> volumes{{QStringLiteral("/"), rootType}};
-    for (const auto& [dir, type] : others) volumes.push_back({dir, type});
-    return volumes;
+    return volumesFromMountTable(table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray());
   }
 
   bool probe(const QString& root) override {
@@ -79,6 +61,27 @@ class SystemVolumeSource : public VolumeSource {
 };
 
 }  // namespace
+
+std::vector<Volume> volumesFromMountTable(const QByteArray& table) {
+  QString rootType;
+  std::map<QString, QString> others;  // root -> type, sorted by root
+  for (const QByteArray& line : table.split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() < 3) continue;
+    const QString dir = QFile::decodeName(unescape(fields[1]));
+    const QString type = QString::fromLatin1(fields[2]);
+    // A later mount on the same point hides the earlier one.
+    if (dir == QLatin1String("/"))
+      rootType = type;
+    else if (holdsUserFiles(fields[2], dir))
+      others[dir] = type;
+    else
+      others.erase(dir);
+  }
+  std::vector<Volume> volumes{{QStringLiteral("/"), rootType}};
+  for (const auto& [dir, type] : others) volumes.push_back({dir, type});
+  return volumes;
+}
 
 std::shared_ptr<VolumeSource> systemVolumeSource() {
   return std::make_shared<SystemVolumeSource>();

@@ -4,6 +4,7 @@
 // as the volume does not answer (a dead network mount, a sleeping disk), so
 // that is only ever done off the window's thread. Tests put in a source of
 // their own to play a slow volume.
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -26,6 +27,11 @@ class VolumeSource {
   /// Called on a thread of its own, never on the window's thread.
   virtual bool probe(const QString& root) = 0;
 };
+
+/// The volumes of a mount table in the form of /proc/self/mounts ("device
+/// mount-point type options ..." a line, blanks in paths written "\040"), as
+/// VolumeSource::mounts gives them.
+std::vector<Volume> volumesFromMountTable(const QByteArray& table);
 
 /// The running system's volumes: /proc/self/mounts and statvfs.
 std::shared_ptr<VolumeSource> systemVolumeSource();

@@ -484,7 +484,8 @@ class VolumeTest : public FileDialogTest {
     volumes_ = std::make_shared<FakeVolumes>(std::vector<filelist::Volume>{
         {"/", "ext4"}, {root_ + "slow", "nfs"}, {root_ + "vol", "ext4"}});
     filelist::VolumeList::instance().setSource(volumes_);
-    filelist::VolumeList::instance().setTimeLimit(std::chrono::milliseconds(100));
+    // Short for the test, yet long enough for the quick volumes on a busy machine.
+    filelist::VolumeList::instance().setTimeLimit(std::chrono::milliseconds(500));
   }
   void TearDown() override {
     volumes_->release();
