@@ -97,8 +97,11 @@ void FolderReader::readRest(void* handle, std::vector<FolderItem> sorted,
     if (!more || Clock::now() - lastHandOver >= interval) {
       interval = std::min<Clock::duration>(interval * 2, kLongestHandOver);
       mergeInto(sorted, batch);
+      // Copied before the lock is taken, so that the window never waits for
+      // the copy; the reader goes on with its own.
+      std::vector<FolderItem> copy = sorted;
       const std::lock_guard<std::mutex> lock(shared->mutex);
-      shared->sorted = sorted;  // a copy: the reader goes on with its own
+      shared->sorted.swap(copy);
       shared->fresh = true;
       shared->done = !more;
       lastHandOver = Clock::now();
