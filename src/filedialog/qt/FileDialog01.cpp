@@ -19,6 +19,7 @@
 #include "filedialog/qt/FolderPath.h"
 #include "filedialog/qt/TLsFilelistView27.h"
 #include "filedialog/qt/TPathComboBox.h"
+#include "platform/Prompts.h"
 #include "platform/TSpeedButton.h"
 #include "platform/WindowFrame.h"
 
@@ -152,9 +153,21 @@ QString TFileDialog::shownFolder() const {
   return filelist::isDrives(dir) ? QString() : dir;
 }
 
+QString TFileDialog::typedPath() const {
+  const QString typed = ebFilename->text();
+  // A path typed or pasted whole is taken as it is, or from the home folder.
+  if (typed.startsWith('/')) return typed;
+  if (typed.startsWith(QLatin1String("~/"))) {
+    QString home = QDir::homePath();
+    if (home.endsWith('/')) home.chop(1);
+    return home + typed.mid(1);
+  }
+  return shownFolder() + typed;
+}
+
 void TFileDialog::updateFileName() {
   // Until the name box is filled, FileName still holds the caller's name.
-  if (started_) FileDialogInfo.FileName = shownFolder() + ebFilename->text();
+  if (started_) FileDialogInfo.FileName = typedPath();
 }
 
 void TFileDialog::start() {
@@ -171,12 +184,13 @@ void TFileDialog::start() {
   if (!info.Folder.isEmpty()) info.Folder = filelist::folderPath(info.Folder);
   QDir::setCurrent(info.Folder);  // a failure is ignored
   if (info.Folder.isEmpty()) info.Folder = QStringLiteral("/");
-  cbDir->setPath(info.Folder);
+  cbDir->setPath(info.Folder);  // its change points the list there
   info.Folder = cbDir->Path();
   // The list shows the requested folder if it exists and the root otherwise;
-  // the combo and Folder keep the requested path either way.
-  lbFiles->setDirectory(QStringLiteral("/"));
-  lbFiles->setDirectory(cbDir->Path());
+  // the combo and Folder keep the requested path either way. Each folder is
+  // read once: the list is pointed only where it is not yet.
+  if (lbFiles->Directory() != cbDir->Path()) lbFiles->setDirectory(cbDir->Path());
+  if (lbFiles->Directory() != cbDir->Path()) lbFiles->setDirectory(QStringLiteral("/"));
 
   // A caller's index beyond its specification is held to the last line.
   std::int32_t& index = saveMode() ? info.SaveFilterIndex : info.OpenFilterIndex;
@@ -363,16 +377,38 @@ void TFileDialog::cbFiltersChange(int k) {
 }
 
 void TFileDialog::btnOKClick() {
-  if (!saveMode()) {
-    // Only an existing file is accepted; anything else clears the name.
-    if (!shownFolder().isEmpty() && QFileInfo(FileDialogInfo.FileName).isFile()) return done(1);
-    ebFilename->clear();
-    updateFileName();
-    return;
+  const QString typed = ebFilename->text();
+  const QString path = FileDialogInfo.FileName;
+  // The drive view with a name that is no full path: there is no folder to
+  // take it from or put it in. The name stays for the user to go on with.
+  if (!QDir::isAbsolutePath(path)) return;
+  const QFileInfo target(path);
+  if (saveMode()) {
+    // Any name is taken, but only into a folder that exists: the caller
+    // would otherwise fail after the dialog has gone.
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir()) return refuse(folder + QStringLiteral(" does not exist"));
+    return done(1);
   }
-  // Saving takes any name, but the drive view has no folder to save into.
-  if (shownFolder().isEmpty()) return;
-  done(1);
+  if (target.isFile()) return done(1);
+  if (typed.isEmpty()) return;  // nothing named
+  if (target.isDir()) return openTypedFolder(path);
+  refuse(path +
+         (target.exists() ? QStringLiteral(" is not a file") : QStringLiteral(" does not exist")));
+}
+
+void TFileDialog::openTypedFolder(const QString& path) {
+  lbFiles->setDirectory(path);
+  if (lbFiles->Directory() != filelist::folderPath(path))
+    return refuse(path + QStringLiteral(" cannot be opened"));
+  ebFilename->clear();
+  followList();
+}
+
+void TFileDialog::refuse(const QString& why) {
+  // The typed text stays, so that the user can correct it.
+  prompts::showMessage(this, why);
+  ebFilename->setFocus();
 }
 
 void TFileDialog::btnCancelClick() {

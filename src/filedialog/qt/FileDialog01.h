@@ -31,8 +31,10 @@ class TSpeedButton;
 struct TFileDialogInfo {
   /// 1 open, 2 save; any other value becomes 1 when the dialog starts.
   std::int32_t Mode = 0;
-  /// In: only the name part is used (the name box). Out: the shown folder
-  /// joined with the name box's text, kept up to date while the dialog runs.
+  /// In: only the name part is used (the name box). Out: the name box's
+  /// text as a full path, kept up to date while the dialog runs: a typed
+  /// "/..." as it is, "~/..." from the home folder, anything else joined
+  /// behind the shown folder.
   QString FileName;
   /// Out: the full path of the file picked in the list; after a pick of
   /// several, each full path followed by CR LF.
@@ -124,8 +126,16 @@ class TFileDialog : public QDialog {
   void start();
   /// The list's folder, or "" in the drive view.
   QString shownFolder() const;
-  /// FileName := the shown folder joined with the name box's text.
+  /// The name box's text as a path: a text starting with "/" as it is, one
+  /// starting with "~/" from the home folder, anything else joined behind
+  /// the shown folder.
+  QString typedPath() const;
+  /// FileName := the name box's text as a path.
   void updateFileName();
+  /// Shows the folder the user typed in the list and empties the name box.
+  void openTypedFolder(const QString& path);
+  /// OK refused: says why and keeps the typed text.
+  void refuse(const QString& why);
   /// The combo and Folder follow the list's folder.
   void followList();
   void checkView(QAction* item);

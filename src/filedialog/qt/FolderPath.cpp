@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
-#include <algorithm>
 
 namespace filelist {
 
@@ -16,21 +14,6 @@ QString folderPath(const QString& path) {
   QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
   if (!p.endsWith('/')) p += '/';
   return p;
-}
-
-QStringList mountedFolders() {
-  static const QStringList kSkipped = {"tmpfs",   "devtmpfs", "ramfs", "squashfs",
-                                       "overlay", "autofs",   "proc",  "sysfs"};
-  QStringList others;
-  for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
-    if (v.isRoot() || !v.isValid() || !v.isReady()) continue;
-    if (kSkipped.contains(QString::fromLatin1(v.fileSystemType()))) continue;
-    if (!QFileInfo(v.rootPath()).isDir() || others.contains(v.rootPath())) continue;
-    others.push_back(v.rootPath());
-  }
-  std::sort(others.begin(), others.end());
-  others.prepend(QStringLiteral("/"));
-  return others;
 }
 
 }  // namespace filelist

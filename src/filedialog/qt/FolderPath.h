@@ -2,7 +2,6 @@
 // Folder paths as the file dialog's widgets hold them: absolute, cleaned and
 // ending in "/". The drive view has a name of its own instead of a path.
 #include <QString>
-#include <QStringList>
 
 namespace filelist {
 
@@ -14,10 +13,5 @@ bool isDrives(const QString& path);
 /// `path` made absolute (against the current directory), cleaned of "." and
 /// "..", and ending in "/". An empty path stays empty.
 QString folderPath(const QString& path);
-
-/// The root folders of the mounted volumes that hold user files: "/" first,
-/// then the others sorted. Memory file systems, package images and the like
-/// are left out.
-QStringList mountedFolders();
 
 }  // namespace filelist

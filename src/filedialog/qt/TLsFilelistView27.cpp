@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileIconProvider>
 #include <QHash>
 #include <QHeaderView>
@@ -12,47 +11,88 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QStackedLayout>
-#include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 
 #include "filedialog/qt/FolderPath.h"
+#include "filedialog/qt/FolderReader.h"
+#include "filedialog/qt/VolumeList.h"
 #include "platform/Prompts.h"
 
 using ItemKind = TLsFilelistView27::ItemKind;
 
 namespace filelist {
 
+/// One row as the list shows it.
 struct Entry {
   QString caption;
-  QString path;  ///< folder joined with the name; a drive's root ends in "/"
   ItemKind kind;
-  QFileInfo info;
+  QString path;    ///< folder joined with the name; a drive's root ends in "/"
   QString fsType;  ///< drives only
 };
 
 /// The items of one folder (or of the drive view) in display order, with
-/// icons and type names looked up once per extension, never per file.
+/// icons and type names looked up once per extension, never per file. A
+/// folder's rows are the parent entry and then the numbers of the read items
+/// that pass the mask: a folder of 100,000 files costs 400 KB of row
+/// numbers, not a copy of every name.
 class FileListModel : public QAbstractTableModel {
  public:
   enum Column { ColName, ColSize, ColType, ColModified, ColumnCount };
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  void setEntries(std::vector<Entry> entries) {
+  /// Shows `folder` (ending in "/"): the parent entry, then items[r] for
+  /// each r of `rows`.
+  void showFolder(const QString& folder, std::vector<FolderItem> items, std::vector<int> rows) {
     beginResetModel();
-    entries_ = std::move(entries);
+    folder_ = folder;
+    items_ = std::move(items);
+    rows_ = std::move(rows);
+    drives_.clear();
+    infos_.clear();
     endResetModel();
   }
-  const Entry& at(int row) const { return entries_[static_cast<std::size_t>(row)]; }
-  const std::vector<Entry>& entries() const { return entries_; }
+  /// Shows other rows of the same items (another mask).
+  void showRows(std::vector<int> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    infos_.clear();
+    endResetModel();
+  }
+  void showDrives(std::vector<Entry> drives) {
+    beginResetModel();
+    folder_.clear();
+    items_.clear();
+    rows_.clear();
+    drives_ = std::move(drives);
+    infos_.clear();
+    endResetModel();
+  }
+  /// Everything read of the folder shown, mask or not.
+  const std::vector<FolderItem>& items() const { return items_; }
+
+  const QString& caption(int row) const {
+    if (folder_.isEmpty()) return drives_[static_cast<std::size_t>(row)].caption;
+    static const QString kParent = QStringLiteral(" Parent");
+    return row == 0 ? kParent : item(row).name;
+  }
+  Entry at(int row) const {
+    if (folder_.isEmpty()) return drives_[static_cast<std::size_t>(row)];
+    if (row == 0) return {caption(0), ItemKind::Parent, folder_ + QStringLiteral(".."), QString()};
+    const FolderItem& it = item(row);
+    return {it.name, it.folder ? ItemKind::Folder : ItemKind::File, folder_ + it.name, QString()};
+  }
   /// The size every item of the list styles takes, so that the view lays out
   /// thousands of items without measuring each.
   void setItemSize(QSize size) { itemSize_ = size; }
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+    if (parent.isValid()) return 0;
+    return static_cast<int>(folder_.isEmpty() ? drives_.size() : rows_.size() + 1);
   }
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : ColumnCount;
@@ -60,7 +100,7 @@ class FileListModel : public QAbstractTableModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    const Entry& e = at(index.row());
+    const Entry e = at(index.row());
     switch (role) {
       case Qt::DisplayRole:
         switch (index.column()) {
@@ -93,15 +133,27 @@ class FileListModel : public QAbstractTableModel {
   }
 
  private:
-  static QString sizeText(const Entry& e) {
+  const FolderItem& item(int row) const {
+    return items_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row - 1)])];
+  }
+
+  // Size and date are asked of the file system when the details view first
+  // shows an entry, never while a folder is read.
+  const QFileInfo& infoOf(const Entry& e) const {
+    auto it = infos_.find(e.path);
+    if (it == infos_.end()) it = infos_.insert(e.path, QFileInfo(e.path));
+    return *it;
+  }
+
+  QString sizeText(const Entry& e) const {
     if (e.kind != ItemKind::File) return {};
-    const qint64 kb = (e.info.size() + 1023) / 1024;
+    const qint64 kb = (infoOf(e).size() + 1023) / 1024;
     return QLocale().toString(kb) + QStringLiteral(" KB");
   }
 
-  static QString modifiedText(const Entry& e) {
+  QString modifiedText(const Entry& e) const {
     if (e.kind != ItemKind::File && e.kind != ItemKind::Folder) return {};
-    const QDateTime t = e.info.lastModified();
+    const QDateTime t = infoOf(e).lastModified();
     return QLocale().toString(t.date(), QLocale::ShortFormat) + ' ' +
            t.time().toString(QStringLiteral("HH:mm:ss"));
   }
@@ -117,7 +169,7 @@ class FileListModel : public QAbstractTableModel {
       case ItemKind::File:
         break;
     }
-    const QString suffix = e.info.suffix().toLower();
+    const QString suffix = suffixOf(e);
     auto it = typeNames_.constFind(suffix);
     if (it != typeNames_.constEnd()) return *it;
     const QMimeType mt = mimeFor(e);
@@ -139,7 +191,7 @@ class FileListModel : public QAbstractTableModel {
       case ItemKind::File:
         break;
     }
-    const QString suffix = e.info.suffix().toLower();
+    const QString suffix = suffixOf(e);
     auto it = fileIcons_.constFind(suffix);
     if (it != fileIcons_.constEnd()) return *it;
     const QMimeType mt = mimeFor(e);
@@ -150,13 +202,22 @@ class FileListModel : public QAbstractTableModel {
     return result;
   }
 
+  static QString suffixOf(const Entry& e) {
+    const qsizetype dot = e.caption.lastIndexOf('.');
+    return dot < 0 ? QString() : e.caption.mid(dot + 1).toLower();
+  }
+
   // By name alone: reading the file's content to guess its type would cost
   // a disk read per file.
   QMimeType mimeFor(const Entry& e) const {
-    return mimeDb_.mimeTypeForFile(e.info.fileName(), QMimeDatabase::MatchExtension);
+    return mimeDb_.mimeTypeForFile(e.caption, QMimeDatabase::MatchExtension);
   }
 
-  std::vector<Entry> entries_;
+  QString folder_;  // "" in the drive view
+  std::vector<FolderItem> items_;
+  std::vector<int> rows_;
+  std::vector<Entry> drives_;
+  mutable QHash<QString, QFileInfo> infos_;
   QSize itemSize_;
   QFileIconProvider icons_;
   QMimeDatabase mimeDb_;
@@ -191,15 +252,22 @@ bool globMatch(QStringView pat, QStringView name) {
   return p == pat.size();
 }
 
+bool endsWithIgnoringCase(const QString& name, const QString& suffix) {
+  const qsizetype n = suffix.size();
+  if (name.size() < n) return false;
+  const QChar* tail = name.constData() + (name.size() - n);
+  for (qsizetype i = 0; i < n; ++i)
+    if (tail[i] != suffix[i] && fold(tail[i]) != fold(suffix[i])) return false;
+  return true;
+}
+
 QStringView extensionOf(QStringView name) {
   const qsizetype dot = name.lastIndexOf('.');
   return dot < 0 ? QStringView() : name.mid(dot);
 }
 
-bool lessByName(const Entry& a, const Entry& b) {
-  const int c = a.caption.compare(b.caption, Qt::CaseInsensitive);
-  return c != 0 ? c < 0 : a.caption < b.caption;
-}
+// How often the entries read in the background are taken into the view.
+constexpr int kTakeIntervalMs = 50;
 
 }  // namespace
 }  // namespace filelist
@@ -268,9 +336,22 @@ TLsFilelistView27::TLsFilelistView27(QWidget* parent)
   setFocusProxy(listView_);
 
   contextMenu_ = new QMenu(this);
+  readTimer_ = new QTimer(this);
+  readTimer_->setInterval(filelist::kTakeIntervalMs);
+  connect(readTimer_, &QTimer::timeout, this, &TLsFilelistView27::takeItems);
+  // Volumes answer in their own time; the drive view shows each answer.
+  connect(&filelist::VolumeList::instance(), &filelist::VolumeList::Changed, this, [this] {
+    if (dir_.isEmpty() && drivesListed_) showVolumes(true);
+  });
   applySelectionMode();
   setViewStyle(vsList);
-  showDrives();
+  // The list starts in the drive view, but asks the volumes only when that is
+  // shown: a dialog pointed straight at a folder never touches them.
+}
+
+void TLsFilelistView27::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (dir_.isEmpty() && !drivesListed_) showDrives();
 }
 
 TLsFilelistView27::~TLsFilelistView27() = default;
@@ -292,9 +373,12 @@ bool TLsFilelistView27::changeTo(const QString& value) {
   // Compared exactly: on this system two names that differ in case are two
   // folders.
   const QString dir = filelist::folderPath(value);
-  if (dir.isEmpty() || dir == dir_ || !QFileInfo(dir).isDir()) return false;
+  if (dir.isEmpty() || dir == dir_) return false;
+  // Even asking whether a folder exists hangs on a volume that does not answer.
+  if (filelist::VolumeList::instance().unresponsive(dir) || !QFileInfo(dir).isDir()) return false;
   QDir::setCurrent(dir);  // a folder we may list but not enter is still shown
   dir_ = dir;
+  drivesListed_ = false;
   fill();
   return true;
 }
@@ -303,24 +387,38 @@ void TLsFilelistView27::setMask(const QString& mask) {
   if (mask == mask_) return;
   mask_ = mask;
   patterns_.clear();
+  suffixes_.clear();
   bool all = false;
   for (const QString& part : mask.split(';')) {
     const QString p = part.trimmed();
     if (p.isEmpty()) continue;
     if (p == QLatin1String("*") || p == QLatin1String("*.*")) all = true;
-    patterns_.push_back(p);
+    // "*.rtf" and the like, nearly every mask, is a plain ending: a name
+    // that ends in ".rtf" has ".rtf" as its extension too.
+    const QStringView ext = filelist::extensionOf(p);
+    if (p.size() == ext.size() + 1 && p[0] == '*' && !ext.contains('*') && !ext.contains('?'))
+      suffixes_.push_back(ext.toString());
+    else
+      patterns_.push_back(p);
   }
-  if (all) patterns_.clear();
-  if (!dir_.isEmpty()) fill();
+  if (all) {
+    patterns_.clear();
+    suffixes_.clear();
+  }
+  // What was read is filtered again, not read again.
+  if (!dir_.isEmpty()) showItems(nullptr, false);
 }
 
 bool TLsFilelistView27::matchesMask(const QString& name) const {
-  if (patterns_.empty()) return true;
+  if (patterns_.empty() && suffixes_.empty()) return true;
+  // Asked of every file of a folder: the endings first, without the
+  // wildcard walk.
+  for (const QString& suffix : suffixes_)
+    if (filelist::endsWithIgnoringCase(name, suffix)) return true;
   const QStringView ext = filelist::extensionOf(name);
-  for (const QString& p : patterns_) {
+  for (const QString& p : patterns_)
     if (filelist::globMatch(p, name) && filelist::globMatch(filelist::extensionOf(p), ext))
       return true;
-  }
   return false;
 }
 
@@ -346,8 +444,8 @@ void TLsFilelistView27::updateItemSize() {
   // The widest caption is among the longest ones; measuring a few of them
   // instead of every name keeps a folder of thousands of files quick.
   std::vector<const QString*> names;
-  names.reserve(model_->entries().size());
-  for (const Entry& e : model_->entries()) names.push_back(&e.caption);
+  names.reserve(static_cast<std::size_t>(ItemCount()));
+  for (int i = 0; i < ItemCount(); ++i) names.push_back(&model_->caption(i));
   const std::size_t measured = std::min<std::size_t>(names.size(), 32);
   std::partial_sort(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(measured),
                     names.end(),
@@ -398,7 +496,7 @@ int TLsFilelistView27::ItemCount() const {
 }
 
 QString TLsFilelistView27::ItemCaption(int i) const {
-  return model_->at(i).caption;
+  return model_->caption(i);
 }
 
 ItemKind TLsFilelistView27::ItemKindAt(int i) const {
@@ -427,49 +525,114 @@ QString TLsFilelistView27::ItemPath(int i) const {
 }
 
 void TLsFilelistView27::showDrives() {
+  stopReading();
   dir_.clear();
+  drivesListed_ = true;
+  filelist::VolumeList::instance().refresh();
+  showVolumes(false);
+}
+
+void TLsFilelistView27::showVolumes(bool keepPlace) {
+  const QModelIndex at = currentView()->currentIndex();
+  const QString current = keepPlace && at.isValid() ? model_->at(at.row()).path : QString();
   std::vector<Entry> drives;
-  for (const QString& root : filelist::mountedFolders()) {
-    const QFileInfo info(root);
-    drives.push_back({root, filelist::folderPath(root), ItemKind::Drive, info,
-                      QString::fromLatin1(QStorageInfo(root).fileSystemType())});
+  for (const auto& v : filelist::VolumeList::instance().volumes()) {
+    // Shown by name whatever it answered; the mark says why it does not open.
+    drives.push_back({filelist::VolumeList::captionOf(v), ItemKind::Drive, v.folder, v.fsType});
   }
-  model_->setEntries(std::move(drives));
+  model_->showDrives(std::move(drives));
   updateItemSize();
   clickedRow_ = -1;
-  currentView()->selectionModel()->setCurrentIndex(model_->index(0, 0),
+  int row = 0;
+  for (int i = 0; keepPlace && i < ItemCount(); ++i)
+    if (model_->at(i).path == current) row = i;
+  currentView()->selectionModel()->setCurrentIndex(model_->index(row, 0),
                                                    QItemSelectionModel::NoUpdate);
 }
 
 void TLsFilelistView27::fill() {
-  std::vector<Entry> folders, files;
-  // Without QDir::System: no sockets, pipes, devices or broken links.
-  QDirIterator it(dir_, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  while (it.hasNext()) {
-    it.next();
-    const QFileInfo fi = it.fileInfo();
-    const QString name = fi.fileName();
-    if (fi.isDir())
-      folders.push_back({name, dir_ + name, ItemKind::Folder, fi, QString()});
-    else if (matchesMask(name))
-      files.push_back({name, dir_ + name, ItemKind::File, fi, QString()});
+  stopReading();
+  ++readCount_;
+  reader_ = std::make_unique<filelist::FolderReader>(dir_);
+  std::vector<filelist::FolderItem> items;
+  reader_->take(items);
+  showItems(&items, false);
+  if (reader_->done()) {
+    reader_.reset();
+    emit Listed();
+  } else {
+    readTimer_->start();
   }
-  std::sort(folders.begin(), folders.end(), filelist::lessByName);
-  std::sort(files.begin(), files.end(), filelist::lessByName);
+}
 
-  std::vector<Entry> entries;
-  entries.reserve(folders.size() + files.size() + 1);
-  entries.push_back({QStringLiteral(" Parent"), dir_ + QStringLiteral(".."), ItemKind::Parent,
-                     QFileInfo(), QString()});
-  std::move(folders.begin(), folders.end(), std::back_inserter(entries));
-  std::move(files.begin(), files.end(), std::back_inserter(entries));
-  model_->setEntries(std::move(entries));
+void TLsFilelistView27::takeItems() {
+  if (!reader_) return readTimer_->stop();
+  const bool done = reader_->done();  // before taking: the last items come with it
+  std::vector<filelist::FolderItem> items;
+  if (reader_->take(items)) showItems(&items, true);
+  if (done) {
+    stopReading();
+    emit Listed();
+  }
+}
+
+void TLsFilelistView27::stopReading() {
+  readTimer_->stop();
+  reader_.reset();
+}
+
+bool TLsFilelistView27::Reading() const {
+  return reader_ != nullptr;
+}
+
+void TLsFilelistView27::showItems(std::vector<filelist::FolderItem>* fresh, bool keepPlace) {
+  // Entries coming in must not move the user's place: the highlight, the
+  // keyboard's item, the last click and the first entry in sight stay on
+  // their entries, found again by name.
+  QAbstractItemView* view = currentView();
+  QSet<QString> selected;
+  QString current, clicked, top;
+  if (keepPlace) {
+    auto captionAt = [this](const QModelIndex& index) {
+      return index.isValid() && index.row() > 0 ? model_->caption(index.row()) : QString();
+    };
+    for (int row : SelectedItems()) selected.insert(model_->caption(row));
+    current = captionAt(view->currentIndex());
+    if (clickedRow_ >= 0 && clickedRow_ < ItemCount()) clicked = model_->caption(clickedRow_);
+    top = captionAt(view->indexAt(QPoint(2, 2)));
+  }
+
+  const std::vector<filelist::FolderItem>& items = fresh ? *fresh : model_->items();
+  std::vector<int> rows;
+  rows.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].folder || matchesMask(items[i].name)) rows.push_back(static_cast<int>(i));
+  if (fresh)
+    model_->showFolder(dir_, std::move(*fresh), std::move(rows));
+  else
+    model_->showRows(std::move(rows));
   updateItemSize();
+
   clickedRow_ = -1;
+  int currentRow = 0, topRow = 0;
+  QItemSelection selection;
+  if (!selected.isEmpty() || !current.isEmpty() || !clicked.isEmpty() || !top.isEmpty()) {
+    for (int i = 1; i < ItemCount(); ++i) {
+      const QString& caption = model_->caption(i);
+      if (selected.contains(caption)) selection.select(model_->index(i, 0), model_->index(i, 0));
+      if (caption == current) currentRow = i;
+      if (caption == clicked) clickedRow_ = i;
+      if (caption == top) topRow = i;
+    }
+  }
   // The first entry takes the keyboard focus without being highlighted.
-  currentView()->selectionModel()->setCurrentIndex(model_->index(0, 0),
-                                                   QItemSelectionModel::NoUpdate);
-  currentView()->scrollToTop();
+  view->selectionModel()->setCurrentIndex(model_->index(currentRow, 0),
+                                          QItemSelectionModel::NoUpdate);
+  view->selectionModel()->select(selection, QItemSelectionModel::Select);
+  if (topRow > 0)
+    view->scrollTo(model_->index(topRow, 0), QAbstractItemView::PositionAtTop);
+  else
+    view->scrollToTop();
 }
 
 void TLsFilelistView27::Refresh() {
@@ -482,7 +645,7 @@ void TLsFilelistView27::Refresh() {
 void TLsFilelistView27::OneLevelUp() {
   if (dir_.isEmpty()) return;
   bool moved;
-  if (dir_ == QLatin1String("/")) {
+  if (filelist::VolumeList::instance().isVolumeRoot(dir_)) {
     showDrives();
     moved = true;
   } else {
@@ -512,7 +675,7 @@ void TLsFilelistView27::NewFolder() {
 
 void TLsFilelistView27::openItem(int row) {
   if (row < 0 || row >= ItemCount()) return;
-  const Entry& e = model_->at(row);
+  const Entry e = model_->at(row);
   switch (e.kind) {
     case ItemKind::Parent:
       OneLevelUp();

@@ -4,8 +4,13 @@
 // Enter, goes up on Backspace, creates folders, and shows its entries in four
 // view styles. It reports clicks, double-clicks and mouse releases after its
 // own handling of them, so the dialog sees the list's new state.
+//
+// Each folder is read once per visit, by a FolderReader: a small folder at
+// once, a large one in the background while the window goes on working, its
+// entries shown as they come. A change of mask filters what was read.
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QAbstractItemView;
@@ -14,11 +19,14 @@ class QMenu;
 class QModelIndex;
 class QPoint;
 class QStackedLayout;
+class QTimer;
 class QTreeView;
 
 namespace filelist {
 class FileListModel;
-}
+class FolderReader;
+struct FolderItem;
+}  // namespace filelist
 template <class Base>
 class FileListPane;
 
@@ -36,8 +44,13 @@ class TLsFilelistView27 : public QWidget {
   QString Directory() const;
   /// "Drives" (any case) shows the drive view. An existing folder is shown
   /// and becomes the process's current directory; a folder that does not
-  /// exist, or the folder already shown, changes nothing.
+  /// exist, one on a volume that does not answer, or the folder already
+  /// shown, changes nothing.
   void setDirectory(const QString& dir);
+  /// True while the shown folder is still being read.
+  bool Reading() const;
+  /// How many times the list has read a folder since it was created.
+  int ReadCount() const { return readCount_; }
 
   /// Patterns separated by ";", such as "*.rtf" or "*.htm;*.html". A file is
   /// listed when its whole name matches a pattern, ignoring case, so "*.htm"
@@ -68,14 +81,14 @@ class TLsFilelistView27 : public QWidget {
   /// The row the user last clicked, or -1.
   int ClickedItem() const { return clickedRow_; }
 
-  /// From a folder to its parent; from the root to the drive view; nothing
-  /// in the drive view.
+  /// From a folder to its parent; from the root of any volume the drive
+  /// view lists to the drive view; nothing in the drive view.
   void OneLevelUp();
   /// Asks for a name ("Add New Folder"), refuses one that exists with
   /// "<path> already exists", otherwise creates it and refills the list.
   /// Does nothing in the drive view.
   void NewFolder();
-  /// Lists the shown folder again.
+  /// Reads the shown folder again (or asks the volumes again).
   void Refresh();
 
   /// The view showing the items now.
@@ -92,14 +105,29 @@ class TLsFilelistView27 : public QWidget {
   /// The list moved to another folder on its own (double-click, keys, its
   /// context menu, OneLevelUp), not through setDirectory.
   void Navigated();
+  /// The shown folder has been read to its end.
+  void Listed();
+
+ protected:
+  /// The drive view is first read when it is first shown.
+  void showEvent(QShowEvent* event) override;
 
  private:
   friend class filelist::FileListModel;
   template <class>
   friend class FileListPane;
 
+  /// Reads the shown folder anew: a new visit.
   void fill();
+  void takeItems();
+  void stopReading();
+  /// Fills the view through the mask from `fresh`, items just read, or
+  /// (null) from those shown. With keepPlace the highlight, the keyboard's
+  /// item and the first entry in sight stay on their entries; otherwise the
+  /// view starts at the top.
+  void showItems(std::vector<filelist::FolderItem>* fresh, bool keepPlace);
   void showDrives();
+  void showVolumes(bool keepPlace);
   bool changeTo(const QString& dir);
   void openItem(int row);
   void itemClicked(const QModelIndex& index);
@@ -112,11 +140,17 @@ class TLsFilelistView27 : public QWidget {
   bool matchesMask(const QString& name) const;
 
   QString dir_;  // "" while the drive view is shown
+  bool drivesListed_ = false;
   QString mask_ = QStringLiteral("*.*");
-  std::vector<QString> patterns_;  // lower-case; empty means every file
+  // Both empty: every file.
+  std::vector<QString> suffixes_;  // of the patterns "*.ext"
+  std::vector<QString> patterns_;  // the others
   bool multiSelect_ = false;
   TViewStyle viewStyle_ = vsList;
   int clickedRow_ = -1;
+  std::unique_ptr<filelist::FolderReader> reader_;
+  QTimer* readTimer_;
+  int readCount_ = 0;
 
   filelist::FileListModel* model_;
   QStackedLayout* stack_;

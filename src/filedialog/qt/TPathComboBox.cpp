@@ -3,7 +3,10 @@
 #include <QFileIconProvider>
 #include <QStyledItemDelegate>
 
+#include <QAbstractItemView>
+
 #include "filedialog/qt/FolderPath.h"
+#include "filedialog/qt/VolumeList.h"
 
 namespace {
 
@@ -35,6 +38,16 @@ class IndentDelegate : public QStyledItemDelegate {
 TPathComboBox::TPathComboBox(QWidget* parent) : QComboBox(parent) {
   setItemDelegate(new IndentDelegate(this));
   connect(this, &QComboBox::activated, this, &TPathComboBox::entryPicked);
+  // Late answers show while the list is down.
+  connect(&filelist::VolumeList::instance(), &filelist::VolumeList::Changed, this, [this] {
+    if (view()->isVisible()) rebuild();
+  });
+}
+
+void TPathComboBox::showPopup() {
+  filelist::VolumeList::instance().refresh();
+  rebuild();
+  QComboBox::showPopup();
 }
 
 void TPathComboBox::setPath(const QString& path) {
@@ -47,7 +60,13 @@ void TPathComboBox::setPath(const QString& path) {
 }
 
 void TPathComboBox::entryPicked(int index) {
-  setPath(itemData(index, kPathRole).toString());
+  const QString folder = itemData(index, kPathRole).toString();
+  // A volume that does not answer is shown, but not gone to.
+  if (!filelist::isDrives(folder) && filelist::VolumeList::instance().unresponsive(folder)) {
+    rebuild();
+    return;
+  }
+  setPath(folder);
 }
 
 void TPathComboBox::rebuild() {
@@ -61,23 +80,17 @@ void TPathComboBox::rebuild() {
   add(icons.icon(QFileIconProvider::Computer), filelist::kDrives, filelist::kDrives, 0);
   int current = 0;
 
-  const QStringList roots = filelist::mountedFolders();
+  filelist::VolumeList& volumes = filelist::VolumeList::instance();
   // The chain hangs below the volume with the longest root containing the path.
-  QString base;
-  if (path_ != filelist::kDrives) {
-    for (const QString& root : roots) {
-      const QString folder = filelist::folderPath(root);
-      if (path_.startsWith(folder) && folder.size() > base.size()) base = folder;
-    }
-  }
-  for (const QString& root : roots) {
-    const QString folder = filelist::folderPath(root);
-    add(icons.icon(QFileIconProvider::Drive), root, folder, 1);
-    if (folder != base) continue;
-    if (folder == path_) current = count() - 1;
-    QString chain = folder;
+  const filelist::VolumeList::Entry* base =
+      path_ == filelist::kDrives ? nullptr : volumes.volumeOf(path_);
+  for (const auto& v : volumes.volumes()) {
+    add(icons.icon(QFileIconProvider::Drive), filelist::VolumeList::captionOf(v), v.folder, 1);
+    if (&v != base) continue;
+    if (v.folder == path_) current = count() - 1;
+    QString chain = v.folder;
     int level = 2;
-    for (const QString& name : path_.mid(folder.size()).split('/', Qt::SkipEmptyParts)) {
+    for (const QString& name : path_.mid(v.folder.size()).split('/', Qt::SkipEmptyParts)) {
       chain += name + '/';
       add(icons.icon(QFileIconProvider::Folder), name, chain, level++);
       current = count() - 1;

@@ -1,7 +1,9 @@
 #pragma once
 // The file dialog's folder combo: the drive view, the mounted volumes, and
 // the chain of folders from the volume down to the current path, indented,
-// with the desktop's icons. Picking an entry moves the path there.
+// with the desktop's icons. Picking an entry moves the path there. The
+// volumes are asked for their status only when the list drops down; a
+// change of path uses what they answered last.
 #include <QComboBox>
 #include <QString>
 
@@ -16,6 +18,9 @@ class TPathComboBox : public QComboBox {
   /// equal to the current one changes nothing; otherwise the entries are
   /// rebuilt and Change is raised. An empty path is ignored.
   void setPath(const QString& path);
+
+  /// Asks the volumes again before the list drops down.
+  void showPopup() override;
 
  signals:
   /// The path changed, by the user's pick or by setPath.

@@ -2,11 +2,14 @@
 // and types, picks and clicks on a small folder tree.
 #include "filedialog/qt/FileDialog01.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -15,10 +18,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include "filedialog/qt/TLsFilelistView27.h"
 #include "filedialog/qt/TPathComboBox.h"
+#include "filedialog/qt/VolumeList.h"
 #include "platform/Prompts.h"
 #include "platform/TSpeedButton.h"
 
@@ -171,21 +178,87 @@ TEST_F(FileDialogTest, OpenAcceptsOnlyAnExistingFile) {
     // Hidden files are listed; the mask ignores case.
     EXPECT_EQ(captions(d.lbFiles),
               QStringList({" Parent", "docs", "my.folder", ".hidden.rtf", "a.rtf", "B.RTF"}));
-    // A folder, a missing file, and a full path (it lands behind the folder).
-    for (const QString& refused :
-         {QString(), QString("docs"), QString("missing.rtf"), root_ + "a.rtf"}) {
-      typeName(d, refused);
-      QTest::mouseClick(d.btnOK, Qt::LeftButton);
-      ASSERT_TRUE(d.isVisible()) << refused.toStdString();
-      EXPECT_EQ(d.ebFilename->text(), "") << refused.toStdString();
-      EXPECT_EQ(FileDialogInfo.FileName, root_) << refused.toStdString();
-    }
+    // No name: nothing to open and nothing to say.
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(FileDialogInfo.FileName, root_);
     typeName(d, "docs/inner.rtf");  // a relative path is joined to the folder
     QTest::mouseClick(d.btnOK, Qt::LeftButton);
   });
   EXPECT_EQ(run.result, 1);
   EXPECT_EQ(FileDialogInfo.FileName, root_ + "docs/inner.rtf");
   EXPECT_EQ(FileDialogInfo.OpenFilterIndex, 1);
+}
+
+// A name typed or pasted whole: "/..." is taken as it is, "~/..." from the
+// home folder, anything else behind the shown folder. Before, every name was
+// put behind the shown folder, so a pasted path could never be opened and a
+// saved one went to a folder the user never chose.
+TEST_F(FileDialogTest, TypedPaths) {
+  const QString home = root_ + "home/";
+  QDir(root_).mkpath("home/letters");
+  QFile(home + "book.rtf").open(QIODevice::WriteOnly);
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.chopped(1).toLocal8Bit());
+  QStringList messages;
+  prompts::hooks().message = [&](const QString& text) { messages << text; };
+
+  enum Outcome { Accepted, Refused, OpensFolder };
+  struct Case {
+    int mode;
+    QString typed;
+    Outcome outcome;
+    QString path;     // Accepted: FileName; OpensFolder: the folder shown
+    QString message;  // Refused: what the user is told
+  };
+  const QString shown = root_ + "docs/";  // the folder the dialog starts in
+  const Case cases[] = {
+      {1, root_ + "a.rtf", Accepted, root_ + "a.rtf", ""},
+      {1, "~/book.rtf", Accepted, home + "book.rtf", ""},
+      {1, "inner.rtf", Accepted, shown + "inner.rtf", ""},
+      {1, "../B.RTF", Accepted, shown + "../B.RTF", ""},
+      {1, root_ + "missing.rtf", Refused, "", root_ + "missing.rtf does not exist"},
+      {1, "~/missing.rtf", Refused, "", home + "missing.rtf does not exist"},
+      {1, "missing.rtf", Refused, "", shown + "missing.rtf does not exist"},
+      {1, root_ + "my.folder", OpensFolder, root_ + "my.folder/", ""},
+      {1, "~/letters", OpensFolder, home + "letters/", ""},
+      {1, "..", OpensFolder, root_, ""},
+      {2, root_ + "out.html", Accepted, root_ + "out.html", ""},
+      {2, "~/out.html", Accepted, home + "out.html", ""},
+      {2, "out.html", Accepted, shown + "out.html", ""},
+      {2, "~/letters/reply.html", Accepted, home + "letters/reply.html", ""},
+      {2, root_ + "nowhere/out.html", Refused, "", root_ + "nowhere does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString() + (c.mode == 1 ? " (open)" : " (save)"));
+    messages.clear();
+    FileDialogInfo.Mode = c.mode;
+    FileDialogInfo.Folder = shown;
+    FileDialogInfo.FileName.clear();
+    const DialogRun run = runDialog([&](TFileDialog& d) {
+      typeName(d, c.typed);
+      QTest::mouseClick(d.btnOK, Qt::LeftButton);
+      if (c.outcome == Accepted) return;
+      ASSERT_TRUE(d.isVisible());
+      if (c.outcome == Refused) {
+        EXPECT_EQ(d.ebFilename->text(), c.typed) << "the typed path was cleared";
+        EXPECT_EQ(messages, QStringList{c.message});
+      } else {
+        EXPECT_EQ(d.lbFiles->Directory(), c.path);
+        EXPECT_EQ(d.cbDir->Path(), c.path);
+        EXPECT_EQ(FileDialogInfo.Folder, c.path);
+        EXPECT_EQ(d.ebFilename->text(), "");
+        EXPECT_EQ(messages, QStringList());
+      }
+    });
+    if (c.outcome == Accepted) {
+      EXPECT_EQ(run.result, 1);
+      EXPECT_EQ(FileDialogInfo.FileName, c.path);
+    } else {
+      EXPECT_TRUE(run.leftOpen);
+    }
+  }
+  qputenv("HOME", oldHome);
 }
 
 TEST_F(FileDialogTest, SaveTypeChangeSwapsTheExtension) {
@@ -369,6 +442,146 @@ TEST_F(FileDialogTest, UpFromTheRootShowsTheDrives) {
     EXPECT_EQ(d.lbFiles->Directory(), "/");
     EXPECT_EQ(FileDialogInfo.Folder, "/");
     EXPECT_EQ(FileDialogInfo.FileName, "/untitled.html");
+  });
+}
+
+/// Volumes of the tests' own: "/" and folders of the test's tree. A volume
+/// named "slow" does not answer until it is released.
+class FakeVolumes : public filelist::VolumeSource {
+ public:
+  explicit FakeVolumes(std::vector<filelist::Volume> volumes) : volumes_(std::move(volumes)) {}
+
+  std::vector<filelist::Volume> mounts() override { return volumes_; }
+  bool probe(const QString& root) override {
+    if (!root.endsWith("slow")) return QFileInfo(root).isDir();
+    ++slowProbes;
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Bounded, so that a window that waits for it fails its test, not the run.
+    released_.wait_for(lock, std::chrono::seconds(10), [this] { return released; });
+    return true;
+  }
+  void release() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    released = true;
+    released_.notify_all();
+  }
+
+  std::atomic<int> slowProbes{0};
+
+ private:
+  std::vector<filelist::Volume> volumes_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool released = false;
+};
+
+class VolumeTest : public FileDialogTest {
+ protected:
+  void SetUp() override {
+    FileDialogTest::SetUp();
+    QDir(root_).mkpath("slow");
+    QDir(root_).mkpath("vol/sub");
+    volumes_ = std::make_shared<FakeVolumes>(std::vector<filelist::Volume>{
+        {"/", "ext4"}, {root_ + "slow", "nfs"}, {root_ + "vol", "ext4"}});
+    filelist::VolumeList::instance().setSource(volumes_);
+    // Short for the test, yet long enough for the quick volumes on a busy machine.
+    filelist::VolumeList::instance().setTimeLimit(std::chrono::milliseconds(500));
+  }
+  void TearDown() override {
+    volumes_->release();
+    filelist::VolumeList::instance().setSource(nullptr);
+    filelist::VolumeList::instance().setTimeLimit(std::chrono::seconds(2));
+    FileDialogTest::TearDown();
+  }
+
+  std::shared_ptr<FakeVolumes> volumes_;
+};
+
+TEST_F(VolumeTest, UpFromAVolumeRootShowsTheDrives) {
+  saveRequest("untitled.rtf");
+  FileDialogInfo.Folder = root_ + "vol/sub";
+  runDialog([&](TFileDialog& d) {
+    QTest::mouseClick(d.sbUp, Qt::LeftButton);
+    EXPECT_EQ(d.lbFiles->Directory(), root_ + "vol/");
+    QTest::mouseClick(d.sbUp, Qt::LeftButton);  // used to go on to the folder above
+    EXPECT_EQ(d.lbFiles->Directory(), "Drives");
+    EXPECT_EQ(FileDialogInfo.Folder, "Drives");
+  });
+}
+
+// A volume that does not answer is listed by name and marked, and neither
+// showing the drives nor dropping down the combo waits for it.
+TEST_F(VolumeTest, SlowVolumeNeverHoldsUpTheDialog) {
+  openRequest();
+  FileDialogInfo.Folder = "/";
+  const QString slow = root_ + "slow";
+  runDialog([&](TFileDialog& d) {
+    EXPECT_EQ(volumes_->slowProbes, 0) << "volumes asked before they were shown";
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(d.sbUp, Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 5000) << "the window waited for the slow volume";
+    EXPECT_EQ(captions(d.lbFiles), QStringList({"/", slow, root_ + "vol"}));
+    QTRY_COMPARE(captions(d.lbFiles),
+                 QStringList({"/", slow + " (not responding)", root_ + "vol"}));
+
+    // It is not entered, from the list or from the combo.
+    doubleClickItem(d.lbFiles, slow + " (not responding)");
+    EXPECT_EQ(d.lbFiles->Directory(), "Drives");
+    d.cbDir->showPopup();
+    const int entry = d.cbDir->findData(slow + '/');
+    ASSERT_GE(entry, 0);
+    EXPECT_EQ(d.cbDir->itemText(entry), slow + " (not responding)");
+    d.cbDir->hidePopup();
+    emit d.cbDir->activated(entry);
+    EXPECT_EQ(d.cbDir->Path(), "Drives");
+    EXPECT_EQ(volumes_->slowProbes, 1) << "a volume that hangs is asked once, not once per look";
+
+    // Once it answers, the next look shows it as any other.
+    volumes_->release();
+    const auto lookAgain = [&] {
+      d.lbFiles->Refresh();
+      return captions(d.lbFiles) == QStringList({"/", slow, root_ + "vol"});
+    };
+    QTRY_VERIFY(lookAgain());
+    doubleClickItem(d.lbFiles, slow);
+    EXPECT_EQ(d.lbFiles->Directory(), slow + '/');
+  });
+}
+
+// A folder of 100,000 files is read once per visit, in the background, while
+// the dialog goes on taking input; a change of type filters what was read.
+TEST_F(FileDialogTest, HugeFolderIsReadOnceWithoutHoldingUpTheDialog) {
+  const QString huge = root_ + "huge/";
+  QDir(root_).mkpath("huge/sub");
+  constexpr int kFiles = 100'000;
+  for (int i = 0; i < kFiles; ++i) {
+    // Every tenth a rich-text file, the rest text files.
+    const QByteArray name = QFile::encodeName(
+        huge + QString("n%1.%2").arg(i, 6, 10, QChar('0')).arg(i % 10 ? "txt" : "rtf"));
+    const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  openRequest();
+  FileDialogInfo.Folder = huge;
+  runDialog([&](TFileDialog& d) {
+    typeName(d, "n000010.rtf");
+    EXPECT_EQ(FileDialogInfo.FileName, huge + "n000010.rtf");
+    QTRY_VERIFY_WITH_TIMEOUT(!d.lbFiles->Reading(), 30000);
+    EXPECT_EQ(d.lbFiles->ItemCount(), 1 + 1 + kFiles / 10);
+    EXPECT_EQ(d.lbFiles->ItemCaption(1), "sub");
+    EXPECT_EQ(d.lbFiles->ItemCaption(2), "n000000.rtf");
+    EXPECT_EQ(d.lbFiles->ItemCaption(d.lbFiles->ItemCount() - 1), "n099990.rtf");
+    EXPECT_EQ(d.lbFiles->ReadCount(), 1) << "the start folder was read more than once";
+
+    pickType(d, 1);
+    EXPECT_EQ(d.lbFiles->ItemCount(), 1 + 1 + kFiles - kFiles / 10);
+    EXPECT_EQ(d.lbFiles->ReadCount(), 1) << "a change of type read the folder again";
+    d.lbFiles->Refresh();
+    EXPECT_EQ(d.lbFiles->ReadCount(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!d.lbFiles->Reading(), 30000);
+    EXPECT_EQ(d.lbFiles->ItemCount(), 1 + 1 + kFiles - kFiles / 10);
   });
 }
 
