@@ -35,9 +35,10 @@ outside=$(grep -v '^\./usr/' <<<"$files" || true)
 # The libraries the program links, as dpkg-shlibdeps found them, and Qt's
 # X11 platform plugin, which no library links.
 depends=$(dpkg-deb -f "$deb" Depends)
+names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for p in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo libx11-6 \
   qt6-qpa-plugins; do
-  grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
+  grep -qxF "$p" <<<"$names" || fail "Depends lacks $p: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = quillet ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "architecture"
