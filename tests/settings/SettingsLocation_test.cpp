@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "support/ReadOnlyFolder.h"
+#include "support/Unprivileged.h"
 
 using namespace quillet;
 namespace fs = std::filesystem;
@@ -43,29 +43,36 @@ TEST_F(SettingsLocationTest, AWritableProgramFolderKeepsTheFileBesideTheProgram)
 }
 
 TEST_F(SettingsLocationTest, AnInstalledProgramUsesTheConfigurationFolder) {
+  // The program's folder is one the user may not write, as /usr/bin; the
+  // checks run as an ordinary user (as root, as user nobody).
   const std::string bin = (dir_ / "bin").string() + "/";
-  const ReadOnlyFolder readOnly(dir_ / "bin");
-  if (!readOnly.ready()) GTEST_SKIP() << readOnly.reason();
+  fs::create_directories(dir_ / "xdg");
+  fs::permissions(dir_ / "bin", fs::perms(0555));
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(home_.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((dir_ / "xdg").c_str(), kNobody, kNobody), 0);
+  }
   // XDG_CONFIG_HOME as set; unset, empty or relative it is ~/.config.
   const struct {
-    const char* configHome;
+    std::string configHome;
     std::string folder;
   } rows[] = {
       {"", home_ + "/.config/quillet/"},
       {"relative/config", home_ + "/.config/quillet/"},
-      {nullptr, (dir_ / "xdg" / "conf").string() + "/quillet/"},
+      {(dir_ / "xdg" / "conf").string(), (dir_ / "xdg" / "conf").string() + "/quillet/"},
   };
   for (const auto& row : rows) {
-    const std::string configHome =
-        row.configHome ? row.configHome : (dir_ / "xdg" / "conf").string();
-    SCOPED_TRACE(configHome);
-    const SettingsLocation where = locateSettings(bin, {home_, configHome});
-    EXPECT_FALSE(where.portable);
-    EXPECT_EQ(where.iniPath, row.folder + "Quillet.ini");
-    EXPECT_EQ(where.firstFolder, home_ + "/");
-    // Created, and private to the user, as the XDG rules ask.
-    struct stat st {};
-    ASSERT_EQ(::stat(row.folder.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    SCOPED_TRACE(row.configHome);
+    // Reported as: portable, the file, the first folder, the folder's mode.
+    const std::string report = runUnprivileged([&] {
+      const SettingsLocation where = locateSettings(bin, {home_, row.configHome});
+      struct stat st {};
+      const unsigned mode = ::stat(row.folder.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+      return std::to_string(where.portable) + " " + where.iniPath + " " + where.firstFolder + " " +
+             std::to_string(mode);
+    });
+    // Created, and private to the user, as the XDG rules ask (0700 = 448).
+    EXPECT_EQ(report, "0 " + row.folder + "Quillet.ini " + home_ + "/ 448");
   }
+  fs::permissions(dir_ / "bin", fs::perms(0755));
 }

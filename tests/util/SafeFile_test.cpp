@@ -2,11 +2,9 @@
 // links, hard links, mode and owner, a read-only file and a full disk.
 #include "util/SafeFile.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/Unprivileged.h"
 #include "util/Errors.h"
 
 using namespace quillet;
@@ -127,43 +126,17 @@ struct stat statOf(const fs::path& p) {
   return st;
 }
 
-/// Runs `save` as user nobody when the test runs as root (root may write any
-/// file), in a child process. Returns the message of the FileError it threw,
+/// Runs `save` as an ordinary user; the message of the FileError it threw,
 /// "" when it succeeded.
 std::string saveUnprivileged(const std::function<void()>& save) {
-  if (::geteuid() != 0) {
+  return runUnprivileged([&]() -> std::string {
     try {
       save();
       return "";
     } catch (const FileError& e) {
       return e.what();
     }
-  }
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return "pipe failed";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    std::string message = "setuid failed";
-    if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
-      try {
-        save();
-        message.clear();
-      } catch (const FileError& e) {
-        message = e.what();
-      }
-    }
-    if (::write(pipeFds[1], message.data(), message.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  ::close(pipeFds[1]);
-  std::string message;
-  char buf[512];
-  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) message.append(buf, n);
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return message;
+  });
 }
 
 /// A folder on a tmpfs of 64 KiB, or nothing (with the reason) where this
