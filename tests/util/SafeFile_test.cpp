@@ -19,12 +19,23 @@ using namespace quillet;
 namespace fs = std::filesystem;
 
 namespace {
+fs::path testDir() {
+  return fs::temp_directory_path() / ("quillet-safefile-" + std::to_string(::getpid()));
+}
+
 fs::path freshDir() {
-  auto d = fs::temp_directory_path() / ("quillet-safefile-" + std::to_string(::getpid()));
+  const fs::path d = testDir();
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
 }
+
+/// Removes the tests' folder once they have all run.
+struct RemoveTestDir : testing::Environment {
+  void TearDown() override { fs::remove_all(testDir()); }
+};
+[[maybe_unused]] testing::Environment* const removeTestDir =
+    testing::AddGlobalTestEnvironment(new RemoveTestDir);
 }  // namespace
 
 TEST(SafeFile, WritesAndReplaces) {
