@@ -2,8 +2,12 @@
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Where `make install` puts the program; DESTDIR (empty by default) is put in
+# front of it, for staging.
+PREFIX  ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps build run test bench fuzz asan clean
+.PHONY: all deps build run test install package bench fuzz asan clean
 
 all: build
 
@@ -11,7 +15,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
@@ -19,6 +23,15 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# The program, the converter, the desktop entry, icons, manual pages and
+# AppStream metadata under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package $(BUILD)/quillet_<version>_<arch>.deb (installs under /usr).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # The Qt-free core's tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

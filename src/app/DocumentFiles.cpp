@@ -83,9 +83,14 @@ void DocumentFiles::sbOpenClick() {
   FileDialogInfo.FileName.clear();
   if (ExecuteFileDialog() == 2) return;
 
+  openAs(FileDialogInfo.FileName, FileDialogInfo.OpenFilterIndex);
+}
+
+void DocumentFiles::OpenFile(const QString& path) { openAs(path, 1); }
+
+void DocumentFiles::openAs(const QString& path, int kind) {
   // The document is replaced only once the new file has been read whole.
-  const QString path = FileDialogInfo.FileName;
-  if (FileDialogInfo.OpenFilterIndex == 2) {
+  if (kind == 2) {
     const std::string text = quillet::readPlainTextFile(local(path));
     reEditor_->setPlainText(true);
     reEditor_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

@@ -30,6 +30,11 @@ class DocumentFiles {
   bool SaveDocument();
   void sbNewClick();
   void sbOpenClick();
+  /// Opens `path` as Open does with "Open Rich Text" chosen: RTF when the
+  /// file starts as RTF, plain text otherwise; the folder, name and caption
+  /// follow. Used for a file named on the command line. Throws when the file
+  /// cannot be read, leaving the document, its name and folder as they were.
+  void OpenFile(const QString& path);
   /// Writes the document as HTML beside CurrentFolder + CurrentFileName.
   void WriteHTML();
 
@@ -39,6 +44,9 @@ class DocumentFiles {
   static QString htmlFileName(const QString& documentName);
 
  private:
+  /// Reads `path` as `kind` (a line of the open filter list) into the editor.
+  void openAs(const QString& path, int kind);
+
   QWidget* window_;
   TRichEdit* reEditor_;
   EditorState& state_;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPaintEvent>
 
 #include "about/AboutBox01.h"
@@ -22,6 +23,7 @@
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
 #include "settings/qt/FormPlacement.h"
 
 TForm1* Form1 = nullptr;
@@ -43,8 +45,6 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
-
-QString TForm1::settingsPath() const { return ProgramFolder + "Quillet.ini"; }
 
 void TForm1::FormCreate() {
   FileDialogInfo.OpenFilters = kOpenFilters;
@@ -76,8 +76,14 @@ void TForm1::FormCreate() {
   if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
   CurrentFolder = ProgramFolder;
 
-  CurrentFolder = QString::fromStdString(quillet::prepareSettings(
-      settingsPath().toUtf8().toStdString(), ProgramFolder.toUtf8().toStdString()));
+  // Installed where the user may not write, the program keeps its settings
+  // in the user's configuration folder and starts in the home folder.
+  const quillet::SettingsLocation where = quillet::locateSettings(
+      QFile::encodeName(ProgramFolder).toStdString(), quillet::UserFolders::fromEnvironment());
+  SettingsPath = QFile::decodeName(where.iniPath.c_str());
+  CurrentFolder = QFile::decodeName(where.firstFolder.c_str());
+  CurrentFolder =
+      QFile::decodeName(quillet::prepareSettings(where.iniPath, where.firstFolder).c_str());
 
   tbAbout->resize(28, tbAbout->height());
   State.CurrentFileName = "untitled.rtf";
@@ -102,8 +108,8 @@ bool TForm1::FormClose() {
   // The folder and the placement are remembered on every attempt; a settings
   // file that cannot be written is reported but never keeps the window open.
   guarded([this] {
-    quillet::writeSettings(settingsPath().toUtf8().toStdString(),
-                           CurrentFolder.toUtf8().toStdString());
+    quillet::writeSettings(QFile::encodeName(settingsPath()).toStdString(),
+                           QFile::encodeName(CurrentFolder).toStdString());
     SaveFormPlacement(this, settingsPath(), "Form");
   });
   return mayClose;

@@ -39,8 +39,10 @@ class TForm1 : public QWidget {
   /// Modified flag, document name and current format.
   EditorState State;
 
-  /// The settings file beside the executable.
-  QString settingsPath() const;
+  /// The settings file: beside the executable when its folder is writable,
+  /// in the user's configuration folder otherwise. Set by FormCreate.
+  QString settingsPath() const { return SettingsPath; }
+  QString SettingsPath;
 
   // --- Routines used across subsystems -----------------------------------
   /// Caption: the name followed by " - Quillet".

@@ -6,12 +6,12 @@ namespace {
 constexpr const char* kPlacementWords[] = {"Height", "Left", "Top", "Width"};
 }
 
-std::string settingsPath(const std::string& programFolder) {
-  return programFolder + kSettingsFileName;
+std::string settingsPath(const std::string& folder) {
+  return folder + kSettingsFileName;
 }
 
-std::string prepareSettings(const std::string& iniPath, const std::string& programFolder) {
-  if (!fileExists(iniPath)) writeSettings(iniPath, programFolder);
+std::string prepareSettings(const std::string& iniPath, const std::string& firstFolder) {
+  if (!fileExists(iniPath)) writeSettings(iniPath, firstFolder);
   return valueOf(readLinesFile(iniPath), kSourcePathKey);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// The settings file "Quillet.ini" beside the executable: the last document
+// The settings file "Quillet.ini" (beside the executable, or in the user's
+// configuration folder when the program is installed; SettingsLocation.h
+// decides): the last document
 // folder ("SourcePath") and the main window's placement (prefix + "Height",
 // "Left", "Top", "Width"). Qt-free: the form routines in settings/qt apply
 // what is read here to widgets.
 //
 // Life of the file: created at start-up when missing with "SourcePath=" and
-// the program's folder; read at start-up and at the main window's first show;
-// rewritten at every attempt to close the main window, first with the single
-// SourcePath line, then with the placement lines added and all lines sorted.
+// the first document folder (the program's folder in portable use); read at start-up and at the
+// main window's first show; rewritten at every attempt to close the main window, first with the
+// single SourcePath line, then with the placement lines added and all lines sorted.
 #include <optional>
 #include <string>
 
@@ -18,14 +20,14 @@ namespace quillet {
 inline constexpr const char* kSettingsFileName = "Quillet.ini";
 inline constexpr const char* kSourcePathKey = "SourcePath";
 
-/// `programFolder` (ending in "/") + "Quillet.ini".
-std::string settingsPath(const std::string& programFolder);
+/// `folder` (ending in "/") + "Quillet.ini".
+std::string settingsPath(const std::string& folder);
 
-/// Creates the file with the single line "SourcePath=" + `programFolder` when
+/// Creates the file with the single line "SourcePath=" + `firstFolder` when
 /// no file exists at `iniPath`, then reads it and returns the SourcePath value
 /// (empty when the file has no such line). Throws "Cannot create file <path>"
 /// or "Cannot open file <path>".
-std::string prepareSettings(const std::string& iniPath, const std::string& programFolder);
+std::string prepareSettings(const std::string& iniPath, const std::string& firstFolder);
 
 /// Writes the file anew with the single line "SourcePath=" + `currentFolder`;
 /// every other line is dropped. Throws "Cannot create file <path>".

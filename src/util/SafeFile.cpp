@@ -40,6 +40,16 @@ void syncFolderOf(const std::string& path) {
   close(fd);
 }
 
+/// Gives the new file the owner and group of the one it replaces, as far as
+/// the process may: an ordinary user can only hand a file to a group of their
+/// own. Done before the mode is set, as a change of owner clears set-id bits.
+void keepOwner(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // The new file stays the process's own: nothing more can be done.
+  }
+}
+
 }  // namespace
 
 /// Runs fdatasync() on a thread of its own when asked, while the writer goes
@@ -119,19 +129,50 @@ std::string readWholeFile(const std::string& path) {
   return data;
 }
 
+std::string followLinks(const std::string& path) {
+  // The kernel's own limit on links followed in one lookup.
+  constexpr int kMaxLinks = 40;
+  std::string current = path;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat st {};
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = 0;
+    for (;;) {
+      n = readlink(current.c_str(), buf.data(), buf.size());
+      if (n < 0) throw cannotCreate(path);
+      if (static_cast<std::size_t>(n) < buf.size()) break;
+      buf.resize(buf.size() * 2);  // the link changed while it was read
+    }
+    const std::string next(buf.data(), static_cast<std::size_t>(n));
+    if (next.empty()) throw cannotCreate(path);
+    // A relative link is read from the folder that holds the link.
+    const std::size_t slash = current.rfind('/');
+    current =
+        next[0] == '/' || slash == std::string::npos ? next : current.substr(0, slash + 1) + next;
+  }
+  throw cannotCreate(path);
+}
+
 SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {
   if (path_.empty() || path_.back() == '/') throw cannotCreate(path_);
+  target_ = followLinks(path_);
   struct stat st {};
-  if (stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw cannotCreate(path_);
-  std::string tmpl = path_ + ".XXXXXX";
+  const bool exists = stat(target_.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) throw cannotCreate(path_);
+  // Renaming over a file needs only the folder's permission; a file the user
+  // may not write must not be replaced behind its permissions' back.
+  if (exists && access(target_.c_str(), W_OK) != 0) throw cannotCreate(path_);
+  std::string tmpl = target_ + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   fd_ = mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) throw cannotCreate(path_);
   tempPath_ = name.data();
-  // Keep the permissions of a file that is being replaced.
-  if (stat(path_.c_str(), &st) == 0) {
+  if (exists) {
+    keepOwner(fd_, st);
     fchmod(fd_, st.st_mode & 07777);
+    inPlace_ = S_ISREG(st.st_mode) && st.st_nlink > 1;
   } else {
     const mode_t mask = umask(0);
     umask(mask);
@@ -199,12 +240,65 @@ void SafeFileWriter::commit() {
   // disk before the rename makes it the file: otherwise a crash could leave
   // the target empty or cut short instead of old or new.
   ok = ok && fdatasync(fd_) == 0;
+  if (ok && inPlace_) {
+    if (copyIntoTarget()) {
+      close(fd_);
+      fd_ = -1;
+      return;  // the destructor removes the copy
+    }
+    // The target may now be part old, part new. The copy is whole: it takes
+    // the path's place (the other names keep the damaged file) and the save
+    // still counts as failed.
+    close(fd_);
+    fd_ = -1;
+    if (std::rename(tempPath_.c_str(), target_.c_str()) == 0) {
+      committed_ = true;
+      syncFolderOf(target_);
+    }
+    throw cannotCreate(path_);
+  }
   const bool closed = close(fd_) == 0;
   fd_ = -1;
-  if (!ok || !closed || std::rename(tempPath_.c_str(), path_.c_str()) != 0)
+  if (!ok || !closed || std::rename(tempPath_.c_str(), target_.c_str()) != 0)
     throw cannotCreate(path_);
   committed_ = true;
-  syncFolderOf(path_);
+  syncFolderOf(target_);
+}
+
+bool SafeFileWriter::copyIntoTarget() {
+  const int out = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (out < 0) throw cannotCreate(path_);  // nothing touched yet
+  // Claim the space before the first byte is overwritten, so that a full
+  // disk fails while the old content is still whole.
+  const off_t size = static_cast<off_t>(written_);
+  if (size > 0 && fallocate(out, 0, 0, size) != 0 && (errno == ENOSPC || errno == EDQUOT)) {
+    close(out);
+    throw cannotCreate(path_);
+  }
+  std::vector<char> buf(1 << 20);
+  bool ok = true;
+  off_t at = 0;
+  while (ok && at < size) {
+    const ssize_t n = pread(fd_, buf.data(), buf.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t m =
+          pwrite(out, buf.data() + done, static_cast<std::size_t>(n - done), at + done);
+      if (m < 0 && errno == EINTR) continue;
+      if (m <= 0) {
+        ok = false;
+        break;
+      }
+      done += m;
+    }
+    at += n;
+  }
+  ok = ok && ftruncate(out, size) == 0 && fdatasync(out) == 0;
+  return close(out) == 0 && ok;
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {

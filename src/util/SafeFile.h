@@ -2,6 +2,14 @@
 // Files are written whole or not at all: the bytes go to a temporary file
 // beside the target, which replaces the target only when everything was
 // written and is on the disk. A failed save leaves the old file as it was.
+//
+// A save keeps the file's identity. A path that is a symbolic link (or a
+// chain of them) writes the file at the end of the chain and leaves the links
+// as they are; a dangling link gets its target created. The saved file keeps
+// its permission bits and, where the process may set them, its owner and
+// group. A file with more than one hard link is written in place, so every
+// name still shows the same file: the complete new content goes to a copy
+// beside it first, so a failure part way still leaves one good copy.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -14,7 +22,9 @@ std::string readWholeFile(const std::string& path);
 
 class SafeFileWriter {
  public:
-  /// Creates the temporary file; throws "Cannot create file <path>".
+  /// Creates the temporary file beside the file `path` finally names; throws
+  /// "Cannot create file <path>", also for an existing file that the process
+  /// may not write (replacing it would go around its permissions).
   explicit SafeFileWriter(std::string path);
   /// Removes the temporary file unless commit() succeeded.
   ~SafeFileWriter();
@@ -27,17 +37,25 @@ class SafeFileWriter {
   /// a thread of its own, so that commit() has only the last part to wait for.
   void write(std::string_view bytes);
   /// Writes what is gathered, waits until the data is on the disk, renames
-  /// the temporary file over the target and makes the rename durable.
+  /// the temporary file over the target and makes the rename durable. A file
+  /// with several hard links is instead overwritten in place from the
+  /// temporary copy; should that fail, the copy is renamed over the path so
+  /// that the path holds the whole new content, and the error is still thrown.
   void commit();
 
+  /// The path as given (errors name it).
   const std::string& path() const { return path_; }
+  /// The file that is written: `path` with its symbolic links followed.
+  const std::string& target() const { return target_; }
 
  private:
   class BackgroundSync;
 
   void writeOut(std::string_view bytes);
+  bool copyIntoTarget();
 
   std::string path_;
+  std::string target_;
   std::string tempPath_;
   int fd_ = -1;
   std::string pending_;            ///< small writes not yet handed to the kernel
@@ -45,7 +63,13 @@ class SafeFileWriter {
   std::size_t syncRequested_ = 0;  ///< size of the file when a background sync was last asked for
   std::unique_ptr<BackgroundSync> sync_;
   bool committed_ = false;
+  bool inPlace_ = false;  ///< the target has other hard links: overwrite it, don't replace it
 };
+
+/// `path` with its symbolic links followed to the name at the end of the
+/// chain (which need not exist). Throws "Cannot create file <path>" for a
+/// chain that loops or is too long.
+std::string followLinks(const std::string& path);
 
 /// Writes `bytes` as the whole content of `path`, safely.
 void writeWholeFile(const std::string& path, std::string_view bytes);

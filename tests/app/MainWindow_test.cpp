@@ -14,6 +14,7 @@
 #include "platform/TSpeedButton.h"
 #include "platform/TToolBar.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/ReadOnlyFolder.h"
 
 namespace {
 
@@ -111,4 +112,43 @@ TEST_F(MainWindow, AnUnmodifiedOrEmptyDocumentClosesWithoutAQuestion) {
   form.State.DocumentModified = true;  // but the editor is empty
   EXPECT_TRUE(form.close());
   EXPECT_FALSE(asked);
+}
+
+TEST_F(MainWindow, InstalledWhereTheUserMayNotWriteItKeepsSettingsInTheConfigFolder) {
+  // Used to show "Cannot create file .../Quillet.ini." at every start and
+  // another error at every close.
+  const QString bin = folder() + "bin/";
+  const QString home = folder() + "home";
+  QDir().mkpath(bin);
+  QDir().mkpath(home);
+  const ReadOnlyFolder readOnly(bin.toStdString());
+  if (!readOnly.ready()) GTEST_SKIP() << readOnly.reason();
+  const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.toUtf8());
+  qunsetenv("XDG_CONFIG_HOME");
+  QStringList errors;
+  prompts::hooks().error = [&](const QString& text) { errors << text; };
+  {
+    TForm1 form(bin);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    const QString ini = home + "/.config/quillet/Quillet.ini";
+    EXPECT_EQ(form.settingsPath(), ini);
+    EXPECT_EQ(form.CurrentFolder, home + "/");
+    EXPECT_EQ(readAll(ini), "SourcePath=" + home + "/\r\n");
+    EXPECT_EQ(form.windowTitle(), "untitled.rtf - Quillet");
+    form.CurrentFolder = "/books/";
+    EXPECT_TRUE(form.close());
+    const QStringList lines = readAll(ini).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[4], "SourcePath=/books/");
+  }
+  EXPECT_EQ(errors, QStringList());
+  EXPECT_FALSE(QFile::exists(bin + "Quillet.ini"));
+  qputenv("HOME", savedHome);
+  if (savedConfig.isNull())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", savedConfig);
 }

@@ -111,6 +111,21 @@ TEST_F(Convert, NeverOverwritesAnInput) {
   EXPECT_EQ(file("same.txt"), "keep me");
 }
 
+TEST_F(Convert, AnOutputThatIsALinkWritesItsTarget) {
+  // Used to replace link.rtf with a regular file and leave target.rtf old.
+  put("in.rtf", "{\\rtf1 new text\\par}");
+  put("target.rtf", "old");
+  fs::create_symlink("target.rtf", dir_ / "link.rtf");
+  ASSERT_EQ(run("--to rtf -o link.rtf in.rtf"), 0) << err_;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.rtf"));
+  EXPECT_TRUE(loadDocumentFile((dir_ / "target.rtf").string()) ==
+              loadDocumentFile((dir_ / "in.rtf").string()));
+  // A link to an input is that input.
+  fs::create_symlink("in.rtf", dir_ / "alias.txt");
+  EXPECT_EQ(run("-o alias.txt in.rtf"), 1);
+  EXPECT_NE(err_.find("refusing to overwrite input"), std::string::npos) << err_;
+}
+
 TEST_F(Convert, FailuresAreReportedAndTheRestConverted) {
   put("good.rtf", "{\\rtf1 ok}");
   std::string deep = "{\\rtf1 ";

@@ -1,22 +1,41 @@
-// Whole-or-nothing file writing.
+// Whole-or-nothing file writing, and saves that keep the file's identity:
+// links, hard links, mode and owner, a read-only file and a full disk.
 #include "util/SafeFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
+#include "support/Unprivileged.h"
 #include "util/Errors.h"
 
 using namespace quillet;
 namespace fs = std::filesystem;
 
 namespace {
+fs::path testDir() {
+  return fs::temp_directory_path() / ("quillet-safefile-" + std::to_string(::getpid()));
+}
+
 fs::path freshDir() {
-  auto d = fs::temp_directory_path() / ("quillet-safefile-" + std::to_string(::getpid()));
+  const fs::path d = testDir();
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
 }
+
+/// Removes the tests' folder once they have all run.
+struct RemoveTestDir : testing::Environment {
+  void TearDown() override { fs::remove_all(testDir()); }
+};
+[[maybe_unused]] testing::Environment* const removeTestDir =
+    testing::AddGlobalTestEnvironment(new RemoveTestDir);
 }  // namespace
 
 TEST(SafeFile, WritesAndReplaces) {
@@ -95,4 +114,192 @@ TEST(SafeFile, ErrorsNameThePath) {
   }
   EXPECT_THROW(readWholeFile(dir.string()), FileError);
   EXPECT_THROW(writeWholeFile(dir.string(), "x"), FileError);
+}
+
+// --- A save keeps the file's identity ---------------------------------------
+
+namespace {
+
+struct FileId {
+  dev_t dev;
+  ino_t ino;
+};
+
+FileId idOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return {st.st_dev, st.st_ino};
+}
+
+struct stat statOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st;
+}
+
+/// Runs `save` as an ordinary user; the message of the FileError it threw,
+/// "" when it succeeded.
+std::string saveUnprivileged(const std::function<void()>& save) {
+  return runUnprivileged([&]() -> std::string {
+    try {
+      save();
+      return "";
+    } catch (const FileError& e) {
+      return e.what();
+    }
+  });
+}
+
+/// A folder on a tmpfs of 64 KiB, or nothing (with the reason) where this
+/// machine does not let the test mount one.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& dir) : dir_(dir) {
+    fs::create_directories(dir_);
+    if (::geteuid() != 0) {
+      reason_ = "mounting a small tmpfs needs root";
+    } else if (::mount("quillet-test", dir_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      reason_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+    } else {
+      mounted_ = true;
+    }
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  fs::path dir_;
+  bool mounted_ = false;
+  std::string reason_;
+};
+
+std::size_t filesIn(const fs::path& dir) {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(dir), fs::directory_iterator{}));
+}
+
+}  // namespace
+
+TEST(SafeFileIdentity, LinksAndModesSurviveASave) {
+  // Each row builds files in a fresh folder, saves "new" through `save` and
+  // checks what the user's files look like afterwards.
+  struct Row {
+    const char* name;
+    std::function<void(const fs::path&)> setUp;
+    const char* save;
+    std::function<void(const fs::path&)> check;
+  };
+  const Row rows[] = {
+      {"link: the target is written, the link stays",
+       [](const fs::path& d) {
+         writeWholeFile((d / "target.rtf").string(), "old");
+         fs::create_symlink("target.rtf", d / "link.rtf");
+       },
+       "link.rtf",
+       [](const fs::path& d) {
+         // Used to replace the link with a regular file and leave the target old.
+         EXPECT_TRUE(fs::is_symlink(d / "link.rtf"));
+         EXPECT_EQ(fs::read_symlink(d / "link.rtf"), "target.rtf");
+         EXPECT_EQ(readWholeFile((d / "target.rtf").string()), "new");
+       }},
+      {"chain: relative links across folders",
+       [](const fs::path& d) {
+         fs::create_directories(d / "sub" / "deep");
+         writeWholeFile((d / "sub" / "deep" / "book.rtf").string(), "old");
+         fs::create_symlink("deep/book.rtf", d / "sub" / "second");
+         fs::create_symlink(d / "sub" / "second", d / "first");
+       },
+       "first",
+       [](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(d / "first"));
+         EXPECT_TRUE(fs::is_symlink(d / "sub" / "second"));
+         EXPECT_EQ(readWholeFile((d / "sub" / "deep" / "book.rtf").string()), "new");
+         EXPECT_EQ(filesIn(d / "sub" / "deep"), 1u);
+       }},
+      {"dangling link: the target is created",
+       [](const fs::path& d) { fs::create_symlink("missing.rtf", d / "link.rtf"); }, "link.rtf",
+       [](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(d / "link.rtf"));
+         EXPECT_EQ(readWholeFile((d / "missing.rtf").string()), "new");
+       }},
+      {"hard links: every name shows the new content",
+       [](const fs::path& d) {
+         writeWholeFile((d / "a.rtf").string(), "old and longer");
+         fs::permissions(d / "a.rtf", fs::perms(0640));
+         fs::create_hard_link(d / "a.rtf", d / "b.rtf");
+       },
+       "a.rtf",
+       [](const fs::path& d) {
+         EXPECT_EQ(readWholeFile((d / "b.rtf").string()), "new");
+         EXPECT_EQ(idOf(d / "a.rtf").ino, idOf(d / "b.rtf").ino);
+         EXPECT_EQ(statOf(d / "a.rtf").st_nlink, 2u);
+         EXPECT_EQ(statOf(d / "a.rtf").st_mode & 07777, 0640u);
+         EXPECT_EQ(filesIn(d), 2u);  // the copy beside it is gone
+       }},
+      {"mode, owner and group are kept",
+       [](const fs::path& d) {
+         writeWholeFile((d / "own.rtf").string(), "old");
+         ASSERT_EQ(::chmod((d / "own.rtf").c_str(), 0604), 0);
+         // Only root may give a file away; others keep their own.
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown((d / "own.rtf").c_str(), 65534, 65534), 0);
+         }
+       },
+       "own.rtf",
+       [](const fs::path& d) {
+         const struct stat st = statOf(d / "own.rtf");
+         EXPECT_EQ(st.st_mode & 07777, 0604u);
+         EXPECT_EQ(st.st_uid, ::geteuid() == 0 ? 65534u : ::geteuid());
+         EXPECT_EQ(st.st_gid, ::geteuid() == 0 ? 65534u : ::getegid());
+       }},
+  };
+  const auto dir = freshDir();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path d = dir / std::to_string(&row - rows);
+    fs::create_directories(d);
+    row.setUp(d);
+    writeWholeFile((d / row.save).string(), "new");
+    row.check(d);
+  }
+}
+
+TEST(SafeFileIdentity, AReadOnlyFileIsNotReplaced) {
+  // The folder lets anyone replace its files; the file itself is read-only.
+  const auto dir = freshDir();
+  fs::permissions(dir, fs::perms::all);
+  const fs::path file = dir / "locked.rtf";
+  writeWholeFile(file.string(), "precious");
+  fs::permissions(file, fs::perms(0444));
+  fs::create_symlink("locked.rtf", dir / "link.rtf");
+  for (const char* name : {"locked.rtf", "link.rtf"}) {
+    const std::string path = (dir / name).string();
+    EXPECT_EQ(saveUnprivileged([&] { writeWholeFile(path, "new"); }), "Cannot create file " + path);
+  }
+  EXPECT_EQ(readWholeFile(file.string()), "precious");
+  EXPECT_EQ(statOf(file).st_mode & 07777, 0444u);
+  EXPECT_EQ(filesIn(dir), 2u);
+}
+
+TEST(SafeFileIdentity, AFullDiskLosesNothing) {
+  const auto dir = freshDir();
+  const SmallDisk disk(dir / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "full-disk cases skipped: " << disk.reason();
+  const fs::path d = dir / "disk";
+  writeWholeFile((d / "plain.rtf").string(), "old plain");
+  writeWholeFile((d / "linked.rtf").string(), "old linked");
+  fs::create_hard_link(d / "linked.rtf", d / "other.rtf");
+  const std::string tooBig(200 << 10, 'x');
+  for (const char* name : {"plain.rtf", "linked.rtf"})
+    EXPECT_THROW(writeWholeFile((d / name).string(), tooBig), FileError) << name;
+  EXPECT_EQ(readWholeFile((d / "plain.rtf").string()), "old plain");
+  EXPECT_EQ(readWholeFile((d / "other.rtf").string()), "old linked");
+  EXPECT_EQ(filesIn(d), 3u);  // no temporary file left behind
+  // The hard link keeps working once there is room.
+  const std::string fits(20 << 10, 'y');
+  writeWholeFile((d / "linked.rtf").string(), fits);
+  EXPECT_TRUE(readWholeFile((d / "other.rtf").string()) == fits) << "the other name is stale";
 }

@@ -40,10 +40,16 @@ constexpr const char* kUsage =
     "  -o OUTPUT        the output file (one input only); - is standard output\n"
     "  --out-dir DIR    put outputs in DIR instead of beside their inputs\n"
     "  -h, --help       show this help\n"
+    "  --version        show the version\n"
     "\n"
     "INPUT - is standard input, converted to standard output unless -o is given.\n"
     "Outputs get the input's name with the extension .txt, .rtf or .htm, and\n"
-    "never replace an input.\n";
+    "never replace an input.\n"
+    "\n"
+    "An output is written whole or not at all. An output that is a symbolic link\n"
+    "writes the file the link points to and the link stays; an existing output\n"
+    "keeps its permissions, its owner and group where allowed, and its hard\n"
+    "links. A read-only output is not replaced.\n";
 
 enum class OutputFormat { Text, Rtf, Html };
 
@@ -76,6 +82,9 @@ Options parseArgs(int argc, char** argv) {
       optionsDone = true;
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
+      std::exit(0);
+    } else if (a == "--version") {
+      std::cout << "quillet-convert " QUILLET_VERSION "\n";
       std::exit(0);
     } else if (a == "--from") {
       const std::string v = value();

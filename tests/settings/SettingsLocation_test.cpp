@@ -1,0 +1,78 @@
+// Where the settings file lives: beside a program whose folder is writable,
+// in the user's configuration folder for one installed where the user may
+// not write.
+#include "settings/SettingsLocation.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/Unprivileged.h"
+
+using namespace quillet;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsLocationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("quillet-location-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "bin");
+    fs::create_directories(dir_ / "home");
+    home_ = (dir_ / "home").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  std::string home_;
+};
+
+}  // namespace
+
+TEST_F(SettingsLocationTest, AWritableProgramFolderKeepsTheFileBesideTheProgram) {
+  const std::string bin = (dir_ / "bin").string() + "/";
+  const SettingsLocation where = locateSettings(bin, {home_, "/elsewhere"});
+  EXPECT_TRUE(where.portable);
+  EXPECT_EQ(where.iniPath, bin + "Quillet.ini");
+  EXPECT_EQ(where.firstFolder, bin);
+  EXPECT_FALSE(fs::exists("/elsewhere/quillet"));
+}
+
+TEST_F(SettingsLocationTest, AnInstalledProgramUsesTheConfigurationFolder) {
+  // The program's folder is one the user may not write, as /usr/bin; the
+  // checks run as an ordinary user (as root, as user nobody).
+  const std::string bin = (dir_ / "bin").string() + "/";
+  fs::create_directories(dir_ / "xdg");
+  fs::permissions(dir_ / "bin", fs::perms(0555));
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(home_.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((dir_ / "xdg").c_str(), kNobody, kNobody), 0);
+  }
+  // XDG_CONFIG_HOME as set; unset, empty or relative it is ~/.config.
+  const struct {
+    std::string configHome;
+    std::string folder;
+  } rows[] = {
+      {"", home_ + "/.config/quillet/"},
+      {"relative/config", home_ + "/.config/quillet/"},
+      {(dir_ / "xdg" / "conf").string(), (dir_ / "xdg" / "conf").string() + "/quillet/"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.configHome);
+    // Reported as: portable, the file, the first folder, the folder's mode.
+    const std::string report = runUnprivileged([&] {
+      const SettingsLocation where = locateSettings(bin, {home_, row.configHome});
+      struct stat st {};
+      const unsigned mode = ::stat(row.folder.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+      return std::to_string(where.portable) + " " + where.iniPath + " " + where.firstFolder + " " +
+             std::to_string(mode);
+    });
+    // Created, and private to the user, as the XDG rules ask (0700 = 448).
+    EXPECT_EQ(report, "0 " + row.folder + "Quillet.ini " + home_ + "/ 448");
+  }
+  fs::permissions(dir_ / "bin", fs::perms(0755));
+}
