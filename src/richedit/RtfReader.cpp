@@ -49,6 +49,7 @@ struct State {
   int color = 0;
   TFontStyles style = 0;
   bool hidden = false;
+  int associatedFont = -1;  ///< \af: the face of other scripts' text
   // reset by \pard
   TAlignment alignment = taLeftJustify;
   int fi = 0;
@@ -483,6 +484,7 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       state_.color = 0;
       state_.style = 0;
       state_.hidden = false;
+      state_.associatedFont = -1;
       state_.plain = true;
       formatDirty_ = true;
       return;
@@ -495,6 +497,9 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
     case RtfWord::F:
       state_.font = t.hasParam ? p : 0;
       formatDirty_ = true;
+      return;
+    case RtfWord::Af:
+      state_.associatedFont = t.hasParam ? p : 0;
       return;
     case RtfWord::Fs:
       if (p > 0 && p <= kMaxHalfPoints) state_.halfPoints = p;
@@ -722,10 +727,15 @@ void Reader::unicode(int param) {
     }
     return;
   }
-  // A glyph of a symbol font in its private-use form.
+  // A glyph of a symbol font in its private-use form; Word also writes
+  // them in a text face with the symbol font as the associated one.
   if (cp >= 0xF020 && cp <= 0xF0FF) {
     const Font* f = findFont(state_.font);
-    if (const char32_t mapped = f ? symbolChar(f->privateUse, cp) : 0) cp = mapped;
+    const Font* a = state_.associatedFont >= 0 ? findFont(state_.associatedFont) : nullptr;
+    if (const char32_t mapped = f ? symbolChar(f->privateUse, cp) : 0)
+      cp = mapped;
+    else if (const char32_t other = a ? symbolChar(a->privateUse, cp) : 0)
+      cp = other;
   }
   putChar(cp);
 }
