@@ -55,7 +55,7 @@ struct State {
   int fi = 0;
   int li = 0;
   int ri = 0;
-  int paraStyle = 0;  ///< \sN: the Normal style until a paragraph names another
+  int paraStyle = 0;   ///< \sN: the Normal style until a paragraph names another
   bool plain = false;  ///< \plain was given since \pard
   // belong to the group
   Dest dest = Dest::Text;
@@ -64,9 +64,9 @@ struct State {
 
 struct Font {
   std::string name;
-  int codepage = 0;  ///< 0: the document's
-  bool symbolCharset = false;             ///< \fcharset2: bytes number glyphs
-  SymbolFont glyphs = SymbolFont::None;   ///< the table of its bytes
+  int codepage = 0;                          ///< 0: the document's
+  bool symbolCharset = false;                ///< \fcharset2: bytes number glyphs
+  SymbolFont glyphs = SymbolFont::None;      ///< the table of its bytes
   SymbolFont privateUse = SymbolFont::None;  ///< the table of its U+F020..U+F0FF
 };
 
@@ -212,10 +212,10 @@ class Reader {
   // Text gathering: run_ holds text in runFormat_ not yet added to cur_.
   bool formatDirty_ = true;
   int codepage_ = 1252;
-  int highHalfPage_ = 0;                ///< the page highHalf_ belongs to
-  const char16_t* highHalf_ = nullptr;  ///< nullptr for a multi-byte page
+  int highHalfPage_ = 0;                  ///< the page highHalf_ belongs to
+  const char16_t* highHalf_ = nullptr;    ///< nullptr for a multi-byte page
   SymbolFont glyphs_ = SymbolFont::None;  ///< the symbol font bytes are read in
-  std::string multiByte_;               ///< bytes of a multi-byte page awaiting decoding
+  std::string multiByte_;                 ///< bytes of a multi-byte page awaiting decoding
   std::string run_;
   CharFormat runFormat_;
   Paragraph cur_;
@@ -301,7 +301,8 @@ void Reader::word(const RtfToken& t) {
   const RtfControlWord* w = findRtfWord(t.text);
   if (!w) {
     // Table and section styles are not applied.
-    if (state_.dest == Dest::StyleSheet && (t.text == "ts" || t.text == "ds")) styles_.ignoreEntry();
+    if (state_.dest == Dest::StyleSheet && (t.text == "ts" || t.text == "ds"))
+      styles_.ignoreEntry();
     return;
   }
   const int p = t.param;

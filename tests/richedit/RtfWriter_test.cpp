@@ -51,7 +51,8 @@ struct WriterRow {
 };
 
 const WriterRow kRows[] = {
-    {"bold", with([](CharFormat& f) { f.style = fsBold; }), "word", "\\fs24 before \\b word\\b0  after"},
+    {"bold", with([](CharFormat& f) { f.style = fsBold; }), "word",
+     "\\fs24 before \\b word\\b0  after"},
     {"italic", with([](CharFormat& f) { f.style = fsItalic; }), "word",
      "\\fs24 before \\i word\\i0  after"},
     {"underline", with([](CharFormat& f) { f.style = fsUnderline; }), "word",
@@ -73,15 +74,14 @@ const WriterRow kRows[] = {
     // Other scripts take the face (and size and style) as associated properties.
     {"east asian text", with([](CharFormat& f) { f.name = "MS Mincho"; }), "\u65E5\u672C",
      "\\fs24 before \\hich\\af1\\dbch\\af1\\loch\\f1\\u26085?\\u26412?\\f0  after"},
-    {"complex script text",
-     with([](CharFormat& f) {
+    {"complex script text", with([](CharFormat& f) {
        f.name = "Tahoma";
        f.halfPoints = 30;
        f.style = fsBold;
      }),
      "\u0627\u0644",
-     "\\fs24 before \\rtlch\\af1\\afs30\\ab\\ai0\\ltrch\\f1\\fs30\\b\\u1575?\\u1604?\\f0\\fs24\\b0  "
-     "after"},
+     "\\fs24 before \\rtlch\\af1\\afs30\\ab\\ai0\\ltrch\\f1\\fs30\\b\\u1575?\\u1604?"
+     "\\f0\\fs24\\b0  after"},
 };
 
 class RtfWriterRow : public testing::TestWithParam<WriterRow> {};
@@ -113,11 +113,12 @@ TEST(RtfWriter, AssociatedPropertiesWrittenWhereTheyChange) {
   p.runs.back().text += "\u05D0";  // Hebrew in the same run
   p.mark = kPlain;
   // MS Gothic is the first face (\\f0, the writer's starting face), Arial the second.
-  EXPECT_EQ(body(d),
-            "\\hich\\af0\\dbch\\af0\\loch\\fs24\\u26085?"
-            "\\hich\\af1\\dbch\\af1\\loch\\f1 a\\u26412?"
-            "\\hich\\af0\\dbch\\af0\\loch\\rtlch\\af0\\afs24\r\n\\ab0\\ai0\\ltrch\\f0\\u26412?\\u1488?"
-            "\\f1\\par\r\n}\r\n");
+  EXPECT_EQ(
+      body(d),
+      "\\hich\\af0\\dbch\\af0\\loch\\fs24\\u26085?"
+      "\\hich\\af1\\dbch\\af1\\loch\\f1 a\\u26412?"
+      "\\hich\\af0\\dbch\\af0\\loch\\rtlch\\af0\\afs24\r\n\\ab0\\ai0\\ltrch\\f0\\u26412?\\u1488?"
+      "\\f1\\par\r\n}\r\n");
   EXPECT_EQ(read(writeRtf(d)), d);
 }
 
@@ -150,7 +151,8 @@ TEST(RtfWriter, ParagraphFormatWrittenWhenItChanges) {
   }
   d.paragraphs[0].format = {taCenter, 720, -360, 240};
   d.paragraphs[1].format = d.paragraphs[0].format;
-  EXPECT_EQ(body(d), "\\pard\\qc\\fi360\\li360\\ri240\\fs24 x\\par\r\nx\\par\r\n\\pard x\\par\r\n}\r\n");
+  EXPECT_EQ(body(d),
+            "\\pard\\qc\\fi360\\li360\\ri240\\fs24 x\\par\r\nx\\par\r\n\\pard x\\par\r\n}\r\n");
 }
 
 // Every attribute and edge of the model, read back exactly.
