@@ -7,7 +7,9 @@
 #include <map>
 
 #include "richedit/RtfControlWords.h"
+#include "richedit/RtfStyleSheet.h"
 #include "richedit/RtfTokenizer.h"
+#include "richedit/SymbolFonts.h"
 #include "util/Codepage.h"
 #include "util/Errors.h"
 
@@ -25,7 +27,12 @@ enum class Dest : std::uint8_t {
   FontTable,   ///< face names
   ColorTable,  ///< colour entries
   Upr,         ///< the ANSI half of \upr, whose \ud half is read instead
+  StyleSheet,  ///< style entries
+  FieldInst,   ///< a field's instruction
 };
+
+/// Which of a style's words are replayed.
+enum class StylePart : std::uint8_t { All, Character, Paragraph };
 
 /// \f value meaning "the default font" (\deff), whatever \deff turns out to be.
 constexpr int kDefaultFont = INT_MIN;
@@ -42,11 +49,14 @@ struct State {
   int color = 0;
   TFontStyles style = 0;
   bool hidden = false;
+  int associatedFont = -1;  ///< \af: the face of other scripts' text
   // reset by \pard
   TAlignment alignment = taLeftJustify;
   int fi = 0;
   int li = 0;
   int ri = 0;
+  int paraStyle = 0;   ///< \sN: the Normal style until a paragraph names another
+  bool plain = false;  ///< \plain was given since \pard
   // belong to the group
   Dest dest = Dest::Text;
   int uc = 1;  ///< bytes of fallback text after each \uN
@@ -54,8 +64,21 @@ struct State {
 
 struct Font {
   std::string name;
-  int codepage = 0;  ///< 0: the document's
+  int codepage = 0;                          ///< 0: the document's
+  bool symbolCharset = false;                ///< \fcharset2: bytes number glyphs
+  SymbolFont glyphs = SymbolFont::None;      ///< the table of its bytes
+  SymbolFont privateUse = SymbolFont::None;  ///< the table of its U+F020..U+F0FF
 };
+
+/// A field whose group is open.
+struct OpenField {
+  std::size_t depth;        ///< groups open where its \field appeared
+  std::string instruction;  ///< the start of the instruction's text
+  std::uint64_t emitted;    ///< the reader's count of content when it opened
+};
+
+/// Instruction text kept per field: enough for every field the reader acts on.
+constexpr std::size_t kMaxInstruction = 256;
 
 /// CharFormat's equality, with the cheap fields first: neighbouring runs
 /// mostly differ in style or colour, rarely in face.
@@ -111,12 +134,18 @@ class Reader {
   void textWord(const RtfControlWord& w, const RtfToken& t);
   void symbol(unsigned char c);
   void setStyle(FontStyle bit, bool on);
+  /// Replays the formatting words of a style onto the state.
+  void applyStyle(int n, bool character, StylePart part);
+  void styleSheetWord(const RtfControlWord& w, const RtfToken& t);
+  void endField();
 
   // Text
   void text(std::string_view bytes);
   void hexByte(unsigned char b);
   /// Bytes in the current code page, after fallback skipping.
   void putBytes(std::string_view bytes);
+  /// Bytes in a symbol font: glyph numbers, mapped where the font's table can.
+  void putSymbolBytes(std::string_view bytes);
   void putChar(char32_t cp);
   void unicode(int param);
   /// Called before anything is added to the document's text.
@@ -163,6 +192,10 @@ class Reader {
   Font fontEntry_;           ///< the font table entry being read
   std::string fontRaw_;      ///< bytes of its name not yet decoded
   int fontEntryIndex_ = -1;  ///< its \f, or -1 when no entry is open
+  RtfStyleSheet styles_;
+  std::size_t styleSheetDepth_ = 0;  ///< groups open where \stylesheet appeared
+  std::vector<OpenField> fields_;
+  std::uint64_t emitted_ = 0;  ///< counts additions to the document's text
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colorGiven_ = false;
   /// Changes whenever the face or code page a \f value stands for may have.
@@ -173,14 +206,16 @@ class Reader {
   std::uint64_t fontKeyVersion_ = ~std::uint64_t{0};
   const std::string* fontKeyName_ = nullptr;
   int fontKeyCodepage_ = 0;
+  SymbolFont fontKeyGlyphs_ = SymbolFont::None;
   bool nameChecked_ = false;  ///< runFormat_.name is known to equal *fontKeyName_
 
   // Text gathering: run_ holds text in runFormat_ not yet added to cur_.
   bool formatDirty_ = true;
   int codepage_ = 1252;
-  int highHalfPage_ = 0;                ///< the page highHalf_ belongs to
-  const char16_t* highHalf_ = nullptr;  ///< nullptr for a multi-byte page
-  std::string multiByte_;               ///< bytes of a multi-byte page awaiting decoding
+  int highHalfPage_ = 0;                  ///< the page highHalf_ belongs to
+  const char16_t* highHalf_ = nullptr;    ///< nullptr for a multi-byte page
+  SymbolFont glyphs_ = SymbolFont::None;  ///< the symbol font bytes are read in
+  std::string multiByte_;                 ///< bytes of a multi-byte page awaiting decoding
   std::string run_;
   CharFormat runFormat_;
   Paragraph cur_;
@@ -250,6 +285,8 @@ bool Reader::closeGroup() {
   skipCount_ = 0;
   if (stack_.empty()) return true;  // a stray brace before the document's group
   if (state_.dest == Dest::FontTable) commitFont();
+  if (state_.dest == Dest::StyleSheet && stack_.size() <= styleSheetDepth_ + 1) styles_.endEntry();
+  while (!fields_.empty() && fields_.back().depth >= stack_.size()) endField();
   if (stack_.size() == 1) {
     finishDocument();
     return false;
@@ -262,7 +299,12 @@ bool Reader::closeGroup() {
 
 void Reader::word(const RtfToken& t) {
   const RtfControlWord* w = findRtfWord(t.text);
-  if (!w) return;
+  if (!w) {
+    // Table and section styles are not applied.
+    if (state_.dest == Dest::StyleSheet && (t.text == "ts" || t.text == "ds"))
+      styles_.ignoreEntry();
+    return;
+  }
   const int p = t.param;
   switch (w->id) {
     // Document settings, wherever they appear.
@@ -315,6 +357,7 @@ void Reader::word(const RtfToken& t) {
         fontRaw_.clear();
       } else if (w->id == RtfWord::Fcharset && fontEntryIndex_ >= 0 && fontEntry_.codepage == 0) {
         fontEntry_.codepage = codepageOfCharset(p);
+        fontEntry_.symbolCharset = p == 2;
       } else if (w->id == RtfWord::Cpg && fontEntryIndex_ >= 0 && p > 0) {
         fontEntry_.codepage = p;
       }
@@ -326,10 +369,55 @@ void Reader::word(const RtfToken& t) {
         colorGiven_ = true;
       }
       return;
+    case Dest::StyleSheet:
+      return styleSheetWord(*w, t);
+    case Dest::FieldInst:
+      return;  // only the instruction's text counts
     case Dest::Text:
     case Dest::Upr:
       return textWord(*w, t);
   }
+}
+
+void Reader::styleSheetWord(const RtfControlWord& w, const RtfToken& t) {
+  if (w.id == RtfWord::S || w.id == RtfWord::Cs)
+    styles_.entryNumber(t.hasParam ? t.param : 0, w.id == RtfWord::Cs);
+  else if (w.id == RtfWord::Sbasedon)
+    styles_.basedOn(t.param);
+  else if (RtfStyleSheet::isFormatting(w))
+    styles_.add(w, t.hasParam, t.param);
+}
+
+void Reader::applyStyle(int n, bool character, StylePart part) {
+  if (styles_.empty()) return;
+  for (const RtfStyleWord& sw : styles_.words(n, character)) {
+    const bool para = RtfStyleSheet::isParagraphWord(sw.word->id);
+    if ((part == StylePart::Character && para) || (part == StylePart::Paragraph && !para)) continue;
+    RtfToken t;
+    t.kind = RtfTokenKind::Word;
+    t.hasParam = sw.hasParam;
+    t.param = sw.param;
+    textWord(*sw.word, t);
+  }
+}
+
+// A SYMBOL field with an empty result shows the instruction's character.
+void Reader::endField() {
+  const OpenField f = std::move(fields_.back());
+  fields_.pop_back();
+  SymbolInstruction sym;
+  if (f.emitted != emitted_ || state_.dest != Dest::Text ||
+      !parseSymbolInstruction(f.instruction, sym))
+    return;
+  const SymbolFont font = symbolFontOf(sym.face.empty() ? fontName(state_.font) : sym.face);
+  char32_t cp = sym.code;
+  if (const char32_t mapped = symbolChar(font, cp))
+    cp = mapped;
+  else if (!sym.unicode && cp >= 0x80 && cp <= 0xFF)
+    cp = decodeByte(fontCodepage(state_.font) > 0 ? fontCodepage(state_.font) : docCodepage_,
+                    static_cast<unsigned char>(cp));
+  if (cp == '\r' || cp == '\n') return;
+  putChar(cp);
 }
 
 void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
@@ -364,6 +452,30 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
     case RtfWord::Upr:
       state_.dest = Dest::Upr;
       return;
+    case RtfWord::Stylesheet:
+      state_.dest = Dest::StyleSheet;
+      styleSheetDepth_ = stack_.size();
+      return;
+    case RtfWord::Field:
+      if (state_.dest == Dest::Text) fields_.push_back({stack_.size(), {}, emitted_});
+      return;
+    case RtfWord::Fldinst:
+      if (state_.dest == Dest::Text && !fields_.empty())
+        state_.dest = Dest::FieldInst;
+      else
+        skipGroup();
+      return;
+    case RtfWord::S:
+      // Character formatting comes from the style unless \plain has set
+      // the paragraph's own (writers that give \plain list it all), as
+      // LibreOffice reads it.
+      if (state_.dest != Dest::Text) return;
+      state_.paraStyle = t.hasParam ? p : 0;
+      return applyStyle(state_.paraStyle, false,
+                        state_.plain ? StylePart::Paragraph : StylePart::All);
+    case RtfWord::Cs:
+      if (state_.dest != Dest::Text) return;
+      return applyStyle(t.hasParam ? p : 0, true, StylePart::Character);
     case RtfWord::Ud:
       state_.dest = Dest::Text;
       return;
@@ -373,15 +485,22 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       state_.color = 0;
       state_.style = 0;
       state_.hidden = false;
+      state_.associatedFont = -1;
+      state_.plain = true;
       formatDirty_ = true;
       return;
     case RtfWord::Pard:
       state_.alignment = taLeftJustify;
       state_.fi = state_.li = state_.ri = 0;
-      return;
+      state_.paraStyle = 0;
+      state_.plain = false;
+      return applyStyle(0, false, StylePart::Paragraph);
     case RtfWord::F:
       state_.font = t.hasParam ? p : 0;
       formatDirty_ = true;
+      return;
+    case RtfWord::Af:
+      state_.associatedFont = t.hasParam ? p : 0;
       return;
     case RtfWord::Fs:
       if (p > 0 && p <= kMaxHalfPoints) state_.halfPoints = p;
@@ -511,6 +630,15 @@ void Reader::text(std::string_view bytes) {
       return fontTableText(bytes);
     case Dest::ColorTable:
       return colorTableText(bytes);
+    case Dest::StyleSheet:
+      for (char c : bytes)
+        if (c == ';') styles_.endEntry();
+      return;
+    case Dest::FieldInst:
+      if (!fields_.empty() && fields_.back().instruction.size() < kMaxInstruction)
+        fields_.back().instruction.append(
+            bytes.substr(0, kMaxInstruction - fields_.back().instruction.size()));
+      return;
     case Dest::Upr:
       return;
   }
@@ -528,12 +656,15 @@ void Reader::hexByte(unsigned char b) {
     fontNameBytes(std::string_view(&c, 1));  // \'3b is a ';' of the name
   else if (state_.dest == Dest::Text)
     putBytes(std::string_view(&c, 1));
+  else if (state_.dest == Dest::FieldInst)
+    text(std::string_view(&c, 1));
 }
 
 void Reader::putBytes(std::string_view bytes) {
   if (state_.hidden) return;
   startContent();
   if (formatDirty_) refreshFormat();
+  if (glyphs_ != SymbolFont::None) return putSymbolBytes(bytes);
   if (!highHalf_) {
     multiByte_.append(bytes);
     return;
@@ -547,6 +678,15 @@ void Reader::putBytes(std::string_view bytes) {
       appendUtf8(run_, highHalf_[static_cast<unsigned char>(bytes[i]) - 0x80]);
       ++i;
     }
+  }
+}
+
+void Reader::putSymbolBytes(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    char32_t cp = symbolChar(glyphs_, b);
+    if (cp == 0) cp = b < 0x80 || !highHalf_ ? decodeByte(1252, b) : highHalf_[b - 0x80];
+    appendUtf8(run_, cp);
   }
 }
 
@@ -588,10 +728,21 @@ void Reader::unicode(int param) {
     }
     return;
   }
+  // A glyph of a symbol font in its private-use form; Word also writes
+  // them in a text face with the symbol font as the associated one.
+  if (cp >= 0xF020 && cp <= 0xF0FF) {
+    const Font* f = findFont(state_.font);
+    const Font* a = state_.associatedFont >= 0 ? findFont(state_.associatedFont) : nullptr;
+    if (const char32_t mapped = f ? symbolChar(f->privateUse, cp) : 0)
+      cp = mapped;
+    else if (const char32_t other = a ? symbolChar(a->privateUse, cp) : 0)
+      cp = other;
+  }
   putChar(cp);
 }
 
 void Reader::startContent() {
+  ++emitted_;
   if (hasHeld_) {
     deliver(held_, false);
     hasHeld_ = false;
@@ -618,6 +769,8 @@ void Reader::refreshFormat() {
     fontKeyName_ = &fontName(fontKey_);
     const int fontCp = fontCodepage(fontKey_);
     fontKeyCodepage_ = fontCp > 0 ? fontCp : docCodepage_;
+    const Font* f = findFont(fontKey_);
+    fontKeyGlyphs_ = f ? f->glyphs : SymbolFont::None;
     nameChecked_ = false;
   }
   const TColor color = colorOf(state_.color);
@@ -632,9 +785,10 @@ void Reader::refreshFormat() {
     runFormat_.style = state_.style;
   }
   nameChecked_ = true;
-  if (fontKeyCodepage_ != codepage_) {
+  if (fontKeyCodepage_ != codepage_ || fontKeyGlyphs_ != glyphs_) {
     flushMultiByte();  // in the page it was written in
     codepage_ = fontKeyCodepage_;
+    glyphs_ = fontKeyGlyphs_;
   }
   if (highHalfPage_ != codepage_) {
     highHalfPage_ = codepage_;
@@ -789,6 +943,8 @@ void Reader::commitFont() {
   name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
   name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
   if (!name.empty()) {
+    fontEntry_.privateUse = symbolFontOf(name);
+    fontEntry_.glyphs = fontEntry_.symbolCharset ? fontEntry_.privateUse : SymbolFont::None;
     fonts_[fontEntryIndex_] = fontEntry_;
     fontEntry_.name.clear();
     ++fontsVersion_;

@@ -9,9 +9,16 @@
 // \cpg), multi-byte pages included; \uN with \ucN fallback skipping and
 // surrogate pairs; the font and colour tables; \b \i \ul (all its kinds)
 // \ulnone \strike \fs \f \cf \plain \pard \ql \qr \qc \qj \fi \li \ri; \par,
-// \line (a paragraph break), \tab, the special characters; field results;
-// table cells (a tab between cells) and rows (a paragraph break). Hidden text
-// (\v) is left out. Destinations it does not render are skipped whole, and so
+// \line (a paragraph break), \tab, the special characters; field results,
+// and the character of a SYMBOL field whose result is empty; table cells (a
+// tab between cells) and rows (a paragraph break). Hidden text (\v) is left
+// out. Text in a symbol font (\fcharset2 Symbol, Wingdings, Webdings) is
+// read as the Unicode characters of its glyphs, and so is the private-use
+// form U+F020..U+F0FF in such a face. The style sheet's formatting words are
+// replayed where \sN or \csN names a style: a paragraph style's paragraph
+// formatting always, its character formatting unless \plain was given since
+// \pard (writers that give \plain list all of a run's formatting; this is
+// also how LibreOffice reads it). Destinations it does not render are skipped whole, and so
 // is the group of an unknown word after \*; other unknown words are ignored.
 //
 // Malformed input gives the best reading of what is there: a truncated file

@@ -68,6 +68,46 @@ bool sameName(const std::string& a, const std::string& b) {
   return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
+/// Length of the prefix of s with no byte from 0xD6 up: the lead bytes of
+/// code points from U+0580 on, below which no script needs an associated font.
+std::size_t belowD6Prefix(const char* s, std::size_t n) {
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(0xD6));
+  for (; j + 16 <= n; j += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+    const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, limit), v));
+    if (m != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+  }
+#endif
+  while (j < n && static_cast<unsigned char>(s[j]) < 0xD6) ++j;
+  return j;
+}
+
+}  // namespace
+
+std::uint8_t scriptsIn(std::string_view utf8) {
+  std::uint8_t found = 0;
+  std::size_t i = 0;
+  while (found != (kEastAsianScript | kComplexScript)) {
+    i += belowD6Prefix(utf8.data() + i, utf8.size() - i);
+    if (i >= utf8.size()) break;
+    const char32_t c = nextUtf8(utf8, i);
+    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) ||
+        (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF) ||
+        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+        (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF))
+      found |= kEastAsianScript;
+    else if ((c >= 0x0590 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0FFF) ||
+             (c >= 0x1780 && c <= 0x17FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+             (c >= 0xFE70 && c <= 0xFEFF))
+      found |= kComplexScript;
+  }
+  return found;
+}
+
+namespace {
+
 void addColor(RtfTables& t, TColor c) {
   for (TColor k : t.colors)
     if (k == c) return;
@@ -200,11 +240,11 @@ void RtfWriter::word(std::string_view name, long long value) {
 void RtfWriter::write(const Paragraph& p, bool last) {
   setPara(p.format);
   for (const Run& r : p.runs) {
-    setChar(r.format);
+    setChar(r.format, scriptsIn(r.text));
     text(r.text);
   }
   // The paragraph mark carries the attributes of the break.
-  setChar(p.mark);
+  setChar(p.mark, 0);
   word(rtfWordName(RtfWord::Par));
   buf_.append("\r\n");
   col_ = 0;
@@ -242,8 +282,37 @@ void RtfWriter::setPara(const ParaFormat& f) {
   if (f.rightIndent != 0) word(rtfWordName(RtfWord::Ri), f.rightIndent);
 }
 
-void RtfWriter::setChar(const CharFormat& f) {
+void RtfWriter::setChar(const CharFormat& f, std::uint8_t scripts) {
   const int font = fontIndex(f.name);
+  // Readers take \f and \fs for Latin text only (East Asian text takes
+  // \fs too): other scripts get the face, and complex scripts the size and
+  // style, as associated properties, which last until written again. The
+  // words end in \loch and \ltrch, so that the \f after them is Latin.
+  if ((scripts & kEastAsianScript) && font != eastAsianFont_) {
+    word(rtfWordName(RtfWord::Hich));
+    word(rtfWordName(RtfWord::Af), font);
+    word(rtfWordName(RtfWord::Dbch));
+    word(rtfWordName(RtfWord::Af), font);
+    word(rtfWordName(RtfWord::Loch));
+    eastAsianFont_ = font;
+  }
+  const TFontStyles boldItalic = f.style & (fsBold | fsItalic);
+  if ((scripts & kComplexScript) &&
+      (font != complexFont_ || f.halfPoints != complexHalfPoints_ || boldItalic != complexStyle_)) {
+    word(rtfWordName(RtfWord::Rtlch));
+    word(rtfWordName(RtfWord::Af), complexFont_ = font);
+    word(rtfWordName(RtfWord::Afs), complexHalfPoints_ = f.halfPoints);
+    if (boldItalic & fsBold)
+      word(rtfWordName(RtfWord::Ab));
+    else
+      word(rtfWordName(RtfWord::Ab), 0);
+    if (boldItalic & fsItalic)
+      word(rtfWordName(RtfWord::Ai));
+    else
+      word(rtfWordName(RtfWord::Ai), 0);
+    complexStyle_ = boldItalic;
+    word(rtfWordName(RtfWord::Ltrch));
+  }
   if (font != font_) word(rtfWordName(RtfWord::F), font_ = font);
   if (f.halfPoints != halfPoints_) word(rtfWordName(RtfWord::Fs), halfPoints_ = f.halfPoints);
   const int color = colorIndex(f.color);

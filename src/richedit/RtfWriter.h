@@ -3,10 +3,16 @@
 // (\'hh above 127, \uN? for characters beyond it, surrogate pairs as two
 // \u), with font and colour tables, paragraph alignment and indents and the
 // character attributes of the document model. Each attribute is written where
-// it changes; the automatic colour is \cf0. Every paragraph ends with \par,
+// it changes, the size also at the start (\fs24 included: readers differ in
+// their own default); the automatic colour is \cf0. Text of East Asian and
+// complex scripts also gets its face (and size and style) as associated
+// properties (\dbch\af, \rtlch\af\afs\ab\ai), which readers other than
+// this one take for such text. Every paragraph ends with \par,
 // the last one included, as the reader expects. Lines are kept short: breaks
 // go after spaces of the text and before control words.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +21,13 @@
 #include "util/ByteSink.h"
 
 namespace quillet {
+
+/// Scripts whose text readers format with associated properties.
+enum ScriptBits : std::uint8_t { kEastAsianScript = 1, kComplexScript = 2 };
+/// The ScriptBits of the characters of a text, as LibreOffice classes them:
+/// Han, kana, Hangul and full-width forms are East Asian; Hebrew, Arabic,
+/// the scripts of India, Thai, Lao, Tibetan and Khmer are complex.
+std::uint8_t scriptsIn(std::string_view utf8);
 
 /// The faces and colours a document uses, in order of first use.
 RtfTables rtfTablesOf(const Document& doc);
@@ -45,7 +58,8 @@ class RtfWriter : public ParagraphSink {
   void word(std::string_view name);
   void word(std::string_view name, long long value);
   void setPara(const ParaFormat& f);
-  void setChar(const CharFormat& f);
+  /// `scripts`: the ScriptBits of the text that follows.
+  void setChar(const CharFormat& f, std::uint8_t scripts);
   void text(std::string_view utf8);
   void plain(std::string_view ascii);
   void hex(unsigned char b);
@@ -67,7 +81,11 @@ class RtfWriter : public ParagraphSink {
   // What the file says at the current point.
   ParaFormat para_;
   int font_ = 0;
-  int halfPoints_ = 24;
+  int halfPoints_ = 0;  ///< none: the first run writes its size
+  int eastAsianFont_ = -1;
+  int complexFont_ = -1;
+  int complexHalfPoints_ = 0;
+  TFontStyles complexStyle_ = 0;
   int color_ = 0;
   TFontStyles style_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -208,16 +209,22 @@ constexpr auto kCp1252Full = [] {
   return t;
 }();
 
-// iconv names of the multi-byte pages; glibc carries all of them.
+// iconv names of the multi-byte pages; glibc carries all of them. The Mac
+// pages of East Asia are read as their Windows counterparts, which extend the
+// same standards (Mac Japanese's few single-byte extras are handled apart).
 const char* iconvName(int codepage) {
   switch (codepage) {
     case 932:
+    case 10001:
       return "CP932";
     case 936:
+    case 10008:
       return "CP936";
     case 949:
+    case 10003:
       return "CP949";
     case 950:
+    case 10002:
       return "CP950";
     case 1361:
       return "CP1361";
@@ -226,9 +233,73 @@ const char* iconvName(int codepage) {
   }
 }
 
+// iconv names of the single-byte Mac pages glibc knows; their tables are
+// built from it on first use.
+const char* iconvSingleByteName(int codepage) {
+  switch (codepage) {
+    case 10007:
+      return "MAC-CYRILLIC";
+    case 10029:
+      return "MAC-CENTRALEUROPE";
+    default:
+      return nullptr;
+  }
+}
+
+// The byte ranges of a double-byte page: a lead byte the table leaves
+// undefined still takes its trail byte with it, so that one bad pair is one
+// replacement character and no stray trail byte turns into text.
+bool isLeadByte(int codepage, unsigned char b) {
+  switch (codepage) {
+    case 932:
+    case 10001:
+      return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 1361:
+      return b >= 0x84 && b <= 0xF9;
+    default:
+      return b >= 0x81 && b <= 0xFE;
+  }
+}
+
+bool isTrailByte(int codepage, unsigned char b) {
+  switch (codepage) {
+    case 932:
+    case 10001:
+      return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+    case 949:
+    case 10003:
+      return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+    case 950:
+    case 10002:
+      return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+    case 1361:
+      return (b >= 0x31 && b <= 0x7E) || (b >= 0x81 && b <= 0xFE);
+    default:
+      return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
+  }
+}
+
+// Mac Japanese's single bytes that Windows' Shift-JIS leaves undefined.
+char32_t macJapaneseSingle(unsigned char b) {
+  switch (b) {
+    case 0x80:
+      return '\\';
+    case 0xA0:
+      return 0x00A0;
+    case 0xFD:
+      return 0x00A9;
+    case 0xFE:
+      return 0x2122;
+    case 0xFF:
+      return 0x2026;
+    default:
+      return 0;
+  }
+}
+
 // One converter per page for the life of the thread: opening one costs more
 // than most conversions.
-iconv_t converterFor(int codepage) {
+iconv_t converterFor(int codepage, const char* name) {
   struct Cache {
     std::map<int, iconv_t> open;
     ~Cache() {
@@ -239,7 +310,6 @@ iconv_t converterFor(int codepage) {
   thread_local Cache cache;
   auto it = cache.open.find(codepage);
   if (it != cache.open.end()) return it->second;
-  const char* name = iconvName(codepage);
   iconv_t cd = name ? iconv_open("UTF-8", name) : reinterpret_cast<iconv_t>(-1);
   cache.open.emplace(codepage, cd);
   return cd;
@@ -258,7 +328,7 @@ void appendUtf8Checked(std::string& out, std::string_view bytes) {
   }
 }
 
-void appendIconv(std::string& out, iconv_t cd, std::string_view bytes) {
+void appendIconv(std::string& out, iconv_t cd, int codepage, std::string_view bytes) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
@@ -270,13 +340,74 @@ void appendIconv(std::string& out, iconv_t cd, std::string_view bytes) {
     out.append(buf, static_cast<std::size_t>(o - buf));
     if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
       // A byte that starts no character (or an incomplete one at the end).
-      appendUtf8(out, 0xFFFD);
-      ++in;
-      --inLeft;
+      const auto b = static_cast<unsigned char>(*in);
+      std::size_t skip = 1;
+      if (const char32_t extra = codepage == 10001 ? macJapaneseSingle(b) : 0) {
+        appendUtf8(out, extra);
+      } else {
+        appendUtf8(out, 0xFFFD);
+        if (inLeft >= 2 && isLeadByte(codepage, b) &&
+            isTrailByte(codepage, static_cast<unsigned char>(in[1])))
+          skip = 2;
+      }
+      in += skip;
+      inLeft -= skip;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
 }
+
+// The high half of a single-byte page glibc knows, built once per thread;
+// bytes it leaves undefined keep their own value.
+const char16_t* iconvHighHalf(int codepage) {
+  const char* name = iconvSingleByteName(codepage);
+  if (!name) return nullptr;
+  thread_local std::map<int, std::array<char16_t, 128>> tables;
+  auto it = tables.find(codepage);
+  if (it != tables.end()) return it->second.data();
+  std::array<char16_t, 128>& t = tables[codepage];
+  iconv_t cd = converterFor(codepage, name);
+  for (int k = 0; k < 128; ++k) {
+    t[static_cast<std::size_t>(k)] = static_cast<char16_t>(0x80 + k);
+    if (cd == reinterpret_cast<iconv_t>(-1)) continue;
+    std::string one;
+    appendIconv(one, cd, codepage, std::string(1, static_cast<char>(0x80 + k)));
+    std::size_t i = 0;
+    const char32_t cp = one.empty() ? 0xFFFD : nextUtf8(one, i);
+    if (cp != 0xFFFD && cp <= 0xFFFF) t[static_cast<std::size_t>(k)] = static_cast<char16_t>(cp);
+  }
+  return t.data();
+}
+
+// Mac Icelandic: Mac Roman with the six letters of Icelandic in place of others.
+constexpr auto kCp10079High = [] {
+  struct Table {
+    char16_t v[128];
+  } t{};
+  for (int k = 0; k < 128; ++k) t.v[k] = kCp10000High[k];
+  t.v[0xA0 - 0x80] = 0x00DD;
+  t.v[0xDC - 0x80] = 0x00D0;
+  t.v[0xDD - 0x80] = 0x00F0;
+  t.v[0xDE - 0x80] = 0x00DE;
+  t.v[0xDF - 0x80] = 0x00FE;
+  t.v[0xE0 - 0x80] = 0x00FD;
+  return t;
+}();
+
+// Mac Turkish: Mac Roman with six letters of Turkish in place of others.
+constexpr auto kCp10081High = [] {
+  struct Table {
+    char16_t v[128];
+  } t{};
+  for (int k = 0; k < 128; ++k) t.v[k] = kCp10000High[k];
+  t.v[0xDA - 0x80] = 0x011E;
+  t.v[0xDB - 0x80] = 0x011F;
+  t.v[0xDC - 0x80] = 0x0130;
+  t.v[0xDD - 0x80] = 0x0131;
+  t.v[0xDE - 0x80] = 0x015E;
+  t.v[0xDF - 0x80] = 0x015F;
+  return t;
+}();
 
 }  // namespace
 
@@ -376,8 +507,14 @@ const char16_t* singleByteHighHalf(int codepage) {
       return kCp850High;
     case 10000:
       return kCp10000High;
+    case 10079:
+      return kCp10079High.v;
+    case 10081:
+      return kCp10081High.v;
     default:
-      return isMultiByteCodepage(codepage) ? nullptr : kCp1252Full.v;
+      if (isMultiByteCodepage(codepage)) return nullptr;
+      if (const char16_t* t = iconvHighHalf(codepage)) return t;
+      return kCp1252Full.v;
   }
 }
 
@@ -402,9 +539,9 @@ void appendDecoded(std::string& out, int codepage, std::string_view bytes) {
     }
     return;
   }
-  iconv_t cd = converterFor(codepage);
+  iconv_t cd = converterFor(codepage, iconvName(codepage));
   if (cd == reinterpret_cast<iconv_t>(-1)) return appendDecoded(out, 1252, bytes);
-  appendIconv(out, cd, bytes);
+  appendIconv(out, cd, codepage, bytes);
 }
 
 int codepageOfCharset(int charset) {
@@ -413,6 +550,21 @@ int codepageOfCharset(int charset) {
       return 1252;
     case 77:
       return 10000;
+    // The Mac sets the program can read.
+    case 78:
+      return 10001;
+    case 79:
+      return 10003;
+    case 80:
+      return 10008;
+    case 81:
+      return 10002;
+    case 86:
+      return 10081;
+    case 88:
+      return 10029;
+    case 89:
+      return 10007;
     case 128:
       return 932;
     case 129:

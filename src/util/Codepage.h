@@ -20,7 +20,9 @@ bool isValidUtf8(std::string_view s);
 /// The code point of byte b in Windows code page `codepage`. Code pages the
 /// program does not know are read as 1252. Bytes a page leaves undefined map
 /// to the code point of the same value (a C1 control), as Windows does.
-/// Single-byte pages known: 1250-1258, 874, 437, 850 and 10000 (Mac Roman).
+/// Single-byte pages known: 1250-1258, 874, 437, 850 and the Mac pages 10000
+/// (Roman), 10007 (Cyrillic), 10029 (Central European), 10079 (Icelandic)
+/// and 10081 (Turkish).
 /// A multi-byte page gives the byte's value for ASCII and U+FFFD otherwise.
 char32_t decodeByte(int codepage, unsigned char b);
 
@@ -29,11 +31,14 @@ char32_t decodeByte(int codepage, unsigned char b);
 const char16_t* singleByteHighHalf(int codepage);
 
 /// True for the pages whose characters may take several bytes: 932, 936,
-/// 949, 950, 1361 and 65001 (UTF-8).
+/// 949, 950, 1361, 65001 (UTF-8) and the Mac pages of East Asia, 10001
+/// (Japanese), 10002 (traditional Chinese), 10003 (Korean) and 10008
+/// (simplified Chinese).
 bool isMultiByteCodepage(int codepage);
 
 /// Appends the UTF-8 form of `bytes` read in `codepage`. Malformed or
-/// incomplete sequences of a multi-byte page become U+FFFD, one byte at a time.
+/// incomplete sequences of a multi-byte page become U+FFFD: a lead byte and
+/// trail byte the page leaves undefined together, other bytes one at a time.
 void appendDecoded(std::string& out, int codepage, std::string_view bytes);
 
 /// The Windows code page of a font character set (RTF \fcharset), or 0 when

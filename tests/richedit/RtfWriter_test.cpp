@@ -51,25 +51,37 @@ struct WriterRow {
 };
 
 const WriterRow kRows[] = {
-    {"bold", with([](CharFormat& f) { f.style = fsBold; }), "word", " before \\b word\\b0  after"},
+    {"bold", with([](CharFormat& f) { f.style = fsBold; }), "word",
+     "\\fs24 before \\b word\\b0  after"},
     {"italic", with([](CharFormat& f) { f.style = fsItalic; }), "word",
-     " before \\i word\\i0  after"},
+     "\\fs24 before \\i word\\i0  after"},
     {"underline", with([](CharFormat& f) { f.style = fsUnderline; }), "word",
-     " before \\ul word\\ulnone  after"},
+     "\\fs24 before \\ul word\\ulnone  after"},
     {"strike", with([](CharFormat& f) { f.style = fsStrikeOut; }), "word",
-     " before \\strike word\\strike0  after"},
+     "\\fs24 before \\strike word\\strike0  after"},
     {"half points", with([](CharFormat& f) { f.halfPoints = 21; }), "word",
-     " before \\fs21 word\\fs24  after"},
+     "\\fs24 before \\fs21 word\\fs24  after"},
     {"colour", with([](CharFormat& f) { f.color = 0x0000FF; }), "word",
-     " before \\cf1 word\\cf0  after"},
+     "\\fs24 before \\cf1 word\\cf0  after"},
     {"face", with([](CharFormat& f) { f.name = "Times New Roman"; }), "word",
-     " before \\f1 word\\f0  after"},
-    {"escapes", kPlain, "a\\b{c}", " before a\\\\b\\{c\\} after"},
-    {"1252 above 127", kPlain, "caf\u00e9\u20ac", " before caf\\'e9\\'80 after"},
-    {"beyond 1252", kPlain, "\u0142\uF0B7", " before \\u322?\\u-3913? after"},
-    {"surrogate pair", kPlain, "\U0001F60A", " before \\u-10179?\\u-8694? after"},
-    {"tab", kPlain, "a\tb", " before a\\tab b after"},
-    {"control character", kPlain, "a\x0b", " before a\\'0b after"},
+     "\\fs24 before \\f1 word\\f0  after"},
+    {"escapes", kPlain, "a\\b{c}", "\\fs24 before a\\\\b\\{c\\} after"},
+    {"1252 above 127", kPlain, "caf\u00e9\u20ac", "\\fs24 before caf\\'e9\\'80 after"},
+    {"beyond 1252", kPlain, "\u0142\uF0B7", "\\fs24 before \\u322?\\u-3913? after"},
+    {"surrogate pair", kPlain, "\U0001F60A", "\\fs24 before \\u-10179?\\u-8694? after"},
+    {"tab", kPlain, "a\tb", "\\fs24 before a\\tab b after"},
+    {"control character", kPlain, "a\x0b", "\\fs24 before a\\'0b after"},
+    // Other scripts take the face (and size and style) as associated properties.
+    {"east asian text", with([](CharFormat& f) { f.name = "MS Mincho"; }), "\u65E5\u672C",
+     "\\fs24 before \\hich\\af1\\dbch\\af1\\loch\\f1\\u26085?\\u26412?\\f0  after"},
+    {"complex script text", with([](CharFormat& f) {
+       f.name = "Tahoma";
+       f.halfPoints = 30;
+       f.style = fsBold;
+     }),
+     "\u0627\u0644",
+     "\\fs24 before \\rtlch\\af1\\afs30\\ab\\ai0\\ltrch\\f1\\fs30\\b\\u1575?\\u1604?"
+     "\\f0\\fs24\\b0  after"},
 };
 
 class RtfWriterRow : public testing::TestWithParam<WriterRow> {};
@@ -88,6 +100,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, RtfWriterRow, testing::ValuesIn(kRows),
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;
                          });
+
+TEST(RtfWriter, AssociatedPropertiesWrittenWhereTheyChange) {
+  // They last until written again, Latin text between them included.
+  Document d;
+  Paragraph& p = d.paragraphs[0];
+  const CharFormat gothic = with([](CharFormat& f) { f.name = "MS Gothic"; });
+  appendText(p, "\u65E5", gothic);
+  appendText(p, "a", kPlain);
+  appendText(p, "\u672C", kPlain);  // joins "a": one run, East Asian
+  appendText(p, "\u672C", gothic);
+  p.runs.back().text += "\u05D0";  // Hebrew in the same run
+  p.mark = kPlain;
+  // MS Gothic is the first face (\\f0, the writer's starting face), Arial the second.
+  EXPECT_EQ(
+      body(d),
+      "\\hich\\af0\\dbch\\af0\\loch\\fs24\\u26085?"
+      "\\hich\\af1\\dbch\\af1\\loch\\f1 a\\u26412?"
+      "\\hich\\af0\\dbch\\af0\\loch\\rtlch\\af0\\afs24\r\n\\ab0\\ai0\\ltrch\\f0\\u26412?\\u1488?"
+      "\\f1\\par\r\n}\r\n");
+  EXPECT_EQ(read(writeRtf(d)), d);
+}
+
+TEST(RtfWriter, ScriptsOfText) {
+  EXPECT_EQ(scriptsIn("plain caf\u00e9 \u0142 \u03B1\u0416"), 0);
+  EXPECT_EQ(scriptsIn("a\u3042"), kEastAsianScript);
+  EXPECT_EQ(scriptsIn("\uD55C\uAE00 \uFF21"), kEastAsianScript);
+  EXPECT_EQ(scriptsIn("\u05D0 \u0E01 \u0915"), kComplexScript);
+  EXPECT_EQ(scriptsIn(std::string(40, 'a') + "\u0627" + "\U00020000"),
+            kEastAsianScript | kComplexScript);
+}
 
 TEST(RtfWriter, HeaderDeclaresWhatIsUsed) {
   Document d = frame(with([](CharFormat& f) {
@@ -109,7 +151,8 @@ TEST(RtfWriter, ParagraphFormatWrittenWhenItChanges) {
   }
   d.paragraphs[0].format = {taCenter, 720, -360, 240};
   d.paragraphs[1].format = d.paragraphs[0].format;
-  EXPECT_EQ(body(d), "\\pard\\qc\\fi360\\li360\\ri240 x\\par\r\nx\\par\r\n\\pard x\\par\r\n}\r\n");
+  EXPECT_EQ(body(d),
+            "\\pard\\qc\\fi360\\li360\\ri240\\fs24 x\\par\r\nx\\par\r\n\\pard x\\par\r\n}\r\n");
 }
 
 // Every attribute and edge of the model, read back exactly.
@@ -189,7 +232,7 @@ TEST(RtfWriter, EscapesFoundAtEveryOffset) {
     for (std::size_t k = 0; k <= 40; ++k) {
       const std::string before(k, 'a'), after(40 - k, 'b');
       const Document d = frame(kPlain, before + e.text + after);
-      EXPECT_EQ(body(d), " before " + before + e.rtf + after + " after\\par\r\n}\r\n")
+      EXPECT_EQ(body(d), "\\fs24 before " + before + e.rtf + after + " after\\par\r\n}\r\n")
           << e.rtf << " after " << k;
       EXPECT_EQ(read(writeRtf(d)), d) << e.rtf << " after " << k;
     }
