@@ -46,6 +46,7 @@ class FramePlacer : public QObject {
             if (!self || !self->place_ || !self->window_ || !framedNow(self->window_)) return;
             auto place = std::move(self->place_);
             QWidget* w = self->window_;
+            self->setObjectName(QString());  // a new placement starts afresh
             self->deleteLater();
             frameMargins(w);  // remembers the frame
             place();
