@@ -38,7 +38,12 @@ class DocumentFiles {
   /// Empty for an empty name.
   static QString htmlFileName(const QString& documentName);
 
+  /// Called when the document ended cleanly: saved, dropped by New, replaced
+  /// by Open, or let go after the save question.
+  std::function<void()> documentEnded;
+
  private:
+  void ended();
   QWidget* window_;
   TRichEdit* reEditor_;
   EditorState& state_;
