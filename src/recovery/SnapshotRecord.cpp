@@ -76,8 +76,8 @@ bool parseRecord(std::string_view text, SnapshotRecord& out) {
     if (!unescape(line.substr(eq + 1), value)) return false;
     values[std::string(line.substr(0, eq))] = std::move(value);
   }
-  for (const char* key :
-       {"QuilletRecovery", "CurrentFileName", "CurrentFolder", "Time", "Pid", "StartTime", "BootId"})
+  for (const char* key : {"QuilletRecovery", "CurrentFileName", "CurrentFolder", "Time", "Pid",
+                          "StartTime", "BootId"})
     if (!values.count(key)) return false;
   if (values["QuilletRecovery"] != "1") return false;
   SnapshotRecord r;

@@ -19,9 +19,9 @@ struct ProcessIdentity {
 };
 
 struct SnapshotRecord {
-  std::string fileName;  ///< CurrentFileName, UTF-8
-  std::string folder;    ///< CurrentFolder, UTF-8, ending in a separator
-  std::int64_t time = 0; ///< seconds since the epoch, UTC
+  std::string fileName;   ///< CurrentFileName, UTF-8
+  std::string folder;     ///< CurrentFolder, UTF-8, ending in a separator
+  std::int64_t time = 0;  ///< seconds since the epoch, UTC
   ProcessIdentity owner;
   bool operator==(const SnapshotRecord&) const = default;
 };

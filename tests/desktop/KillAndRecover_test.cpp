@@ -2,13 +2,13 @@
 // work recovered: real program, real keyboard, real window manager.
 #include <signal.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <optional>
 
 #include "richedit/DocumentFile.h"
@@ -26,13 +26,14 @@ QString xdotool(const QStringList& args) {
 /// The first window whose title is `title`, once there is one.
 QString waitForWindow(const QString& title) {
   QString id;
-  QTest::qWaitFor(
+  static_cast<void>(QTest::qWaitFor(
       [&] {
-        id = xdotool({"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"})
+        id = xdotool({"search", "--onlyvisible", "--name",
+                      "^" + QRegularExpression::escape(title) + "$"})
                  .section('\n', 0, 0);
         return !id.isEmpty();
       },
-      20000);
+      20000));
   return id;
 }
 
@@ -55,7 +56,7 @@ struct Snapshot {
 /// The snapshots in `folder` whose text is `text`, waited for.
 std::optional<Snapshot> waitForSnapshot(const QString& folder, const std::string& text) {
   std::optional<Snapshot> found;
-  QTest::qWaitFor(
+  static_cast<void>(QTest::qWaitFor(
       [&] {
         for (const QFileInfo& f : QDir(folder).entryInfoList({"*.rec"})) {
           const QString rtf = f.path() + "/" + f.completeBaseName() + ".rtf";
@@ -67,7 +68,7 @@ std::optional<Snapshot> waitForSnapshot(const QString& folder, const std::string
         }
         return found.has_value();
       },
-      30000);
+      30000));
   return found;
 }
 
@@ -93,10 +94,14 @@ TEST(KillAndRecover, UnsavedFormattedWorkSurvivesSigkill) {
   ASSERT_TRUE(first.waitForStarted());
   const QString window = waitForWindow("untitled.rtf - Quillet");
   ASSERT_FALSE(window.isEmpty()) << "the program showed no window";
+  // Ctrl held down around the letter, as a hand does: sent as one chord the
+  // program may see the letter's release without Ctrl.
+  const QStringList ctrlB = {"keydown", "ctrl",  "sleep", "0.1",   "key",
+                             "b",       "sleep", "0.1",   "keyup", "ctrl"};
   keys(window, {"type", "--delay", "30", "Plain "});
-  keys(window, {"key", "ctrl+b"});
+  keys(window, ctrlB);
   keys(window, {"type", "--delay", "30", "bold"});
-  keys(window, {"key", "ctrl+b"});
+  keys(window, ctrlB);
   keys(window, {"type", "--delay", "30", " end"});
 
   const auto taken = waitForSnapshot(folder, "Plain bold end");

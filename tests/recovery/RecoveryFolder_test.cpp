@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "recovery/RecoveryFolder.h"
 #include "util/SafeFile.h"
@@ -82,14 +82,18 @@ TEST(SnapshotRecord, RoundTripAndMalformedRecords) {
   } bad[] = {
       {"empty", ""},
       {"truncated", good.substr(0, good.find("Pid="))},
-      {"no number", "QuilletRecovery=1\nCurrentFileName=a\nCurrentFolder=/\nTime=x\nPid=1\n"
-                    "StartTime=1\nBootId=b\n"},
-      {"pid zero", "QuilletRecovery=1\nCurrentFileName=a\nCurrentFolder=/\nTime=1\nPid=0\n"
-                   "StartTime=1\nBootId=b\n"},
-      {"bad escape", "QuilletRecovery=1\nCurrentFileName=a\\q\nCurrentFolder=/\nTime=1\nPid=1\n"
-                     "StartTime=1\nBootId=b\n"},
-      {"other version", "QuilletRecovery=2\nCurrentFileName=a\nCurrentFolder=/\nTime=1\nPid=1\n"
-                        "StartTime=1\nBootId=b\n"},
+      {"no number",
+       "QuilletRecovery=1\nCurrentFileName=a\nCurrentFolder=/\nTime=x\nPid=1\n"
+       "StartTime=1\nBootId=b\n"},
+      {"pid zero",
+       "QuilletRecovery=1\nCurrentFileName=a\nCurrentFolder=/\nTime=1\nPid=0\n"
+       "StartTime=1\nBootId=b\n"},
+      {"bad escape",
+       "QuilletRecovery=1\nCurrentFileName=a\\q\nCurrentFolder=/\nTime=1\nPid=1\n"
+       "StartTime=1\nBootId=b\n"},
+      {"other version",
+       "QuilletRecovery=2\nCurrentFileName=a\nCurrentFolder=/\nTime=1\nPid=1\n"
+       "StartTime=1\nBootId=b\n"},
       {"binary", std::string("\0\1\2", 3)},
   };
   for (const Row& r : bad) EXPECT_FALSE(parseRecord(r.text, back)) << r.name;
@@ -143,7 +147,7 @@ TEST(RecoveryFolder, ListsSnapshotsOldestFirstAndRemovesThem) {
   writeWholeFile(folder.recordPath("b"), formatRecord(older));
   writeWholeFile(folder.snapshotPath("a"), "{\\rtf1 a}");
   writeWholeFile(folder.recordPath("a"), formatRecord(newer));
-  writeWholeFile(folder.snapshotPath("c"), "{\\rtf1 c}");  // its record is missing
+  writeWholeFile(folder.snapshotPath("c"), "{\\rtf1 c}");            // its record is missing
   writeWholeFile(folder.recordPath("lonely"), formatRecord(older));  // no snapshot
   const auto entries = folder.list();
   ASSERT_EQ(entries.size(), 3u);

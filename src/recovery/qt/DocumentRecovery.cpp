@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <algorithm>
 #include <QFile>
+#include <algorithm>
 
 #include "platform/Prompts.h"
 #include "recovery/qt/RecoveryDialog.h"
@@ -15,8 +15,12 @@ namespace {
 // How soon a snapshot put off by a modal dialog is tried again.
 constexpr int kModalRetryMs = 1000;
 
-QString fromLocal(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-std::string local(const QString& s) { return s.toUtf8().toStdString(); }
+QString fromLocal(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+std::string local(const QString& s) {
+  return s.toUtf8().toStdString();
+}
 }  // namespace
 
 DocumentRecovery::DocumentRecovery(QWidget* window, TRichEdit* editor, EditorState& state,
@@ -37,10 +41,16 @@ DocumentRecovery::DocumentRecovery(QWidget* window, TRichEdit* editor, EditorSta
   connect(&writer_, &SnapshotWriter::finished, this, &DocumentRecovery::snapshotFinished);
 }
 
-DocumentRecovery::~DocumentRecovery() { writer_.cancel(); }
+DocumentRecovery::~DocumentRecovery() {
+  writer_.cancel();
+}
 
-QString DocumentRecovery::snapshotPath() const { return fromLocal(folder_.snapshotPath(base_)); }
-QString DocumentRecovery::recordPath() const { return fromLocal(folder_.recordPath(base_)); }
+QString DocumentRecovery::snapshotPath() const {
+  return fromLocal(folder_.snapshotPath(base_));
+}
+QString DocumentRecovery::recordPath() const {
+  return fromLocal(folder_.recordPath(base_));
+}
 
 void DocumentRecovery::documentChanged() {
   if (!pending_) {
@@ -118,14 +128,14 @@ bool DocumentRecovery::recover(const quillet::RecoveryFolder::Entry& entry) {
   try {
     editor_->LinesLoadFromFile(fromLocal(folder_.snapshotPath(entry.base)));
   } catch (const quillet::FileError& e) {
-    prompts::showError(window_, "The recovered document " +
-                                    fromLocal(folder_.snapshotPath(entry.base)) +
-                                    " cannot be read: " + QString::fromUtf8(e.what()) +
-                                    ". It is kept");
+    prompts::showError(window_,
+                       "The recovered document " + fromLocal(folder_.snapshotPath(entry.base)) +
+                           " cannot be read: " + QString::fromUtf8(e.what()) + ". It is kept");
     return false;
   }
   state_.CurrentFileName = entry.record ? fromLocal(entry.record->fileName) : "untitled.rtf";
-  if (entry.record && !entry.record->folder.empty()) currentFolder_ = fromLocal(entry.record->folder);
+  if (entry.record && !entry.record->folder.empty())
+    currentFolder_ = fromLocal(entry.record->folder);
   state_.DocumentModified = true;
   refresh_();
 

@@ -10,10 +10,10 @@
 RecoveryDialog::RecoveryDialog(const QList<Item>& items, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Document recovery");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(
-      "These documents were not saved when Quillet last ended. Recover one to go on "
-      "working on it.",
-      this));
+  layout->addWidget(
+      new QLabel("These documents were not saved when Quillet last ended. Recover one to go on "
+                 "working on it.",
+                 this));
   list_ = new QTreeWidget(this);
   list_->setRootIsDecorated(false);
   list_->setHeaderLabels({"Document", "Folder", "Time"});

@@ -21,7 +21,9 @@ constexpr int kSliceChars = 32 * 1024;
 
 SnapshotWriter::SnapshotWriter(QObject* parent) : QObject(parent) {}
 
-SnapshotWriter::~SnapshotWriter() { cancel(); }
+SnapshotWriter::~SnapshotWriter() {
+  cancel();
+}
 
 void SnapshotWriter::start(TRichEdit* editor, const quillet::RecoveryFolder& folder,
                            const std::string& base, const quillet::SnapshotRecord& record) {
@@ -87,7 +89,9 @@ void SnapshotWriter::readSlice() {
     b = last.next();
   } while (b.isValid() && clock.elapsed() < sliceBudgetMs);
   if (b.isValid()) {
-    QTimer::singleShot(0, this, &SnapshotWriter::readSlice);
+    // A timer, not a posted call: posted calls run before the input and
+    // the timers that wait, and one after another they would starve them.
+    QTimer::singleShot(1, Qt::PreciseTimer, this, &SnapshotWriter::readSlice);
     return;
   }
   reading_ = false;
@@ -100,7 +104,7 @@ void SnapshotWriter::writeOnWorker() {
   error_ = error;
   // The worker owns copies of all it needs; the editor may change meanwhile.
   thread_ = QThread::create([model = std::move(model_), folder = *folder_, base = base_,
-                             record = record_, error] {
+                             record = record_, error]() mutable {
     try {
       folder.create();
       {
@@ -114,6 +118,8 @@ void SnapshotWriter::writeOnWorker() {
     } catch (const std::exception& e) {
       *error = e.what();
     }
+    // Freeing a large model takes a while too: here, not on the event loop.
+    model.reset();
   });
   connect(thread_, &QThread::finished, this, [this] {
     delete thread_;

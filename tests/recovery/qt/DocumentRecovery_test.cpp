@@ -1,11 +1,11 @@
 // Snapshots of unsaved work taken from a real editor, their recovery, and a
 // state folder that cannot be written.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "platform/Prompts.h"
 #include "recovery/qt/DocumentRecovery.h"
@@ -17,7 +17,9 @@
 
 namespace {
 
-std::string local(const QString& s) { return s.toUtf8().toStdString(); }
+std::string local(const QString& s) {
+  return s.toUtf8().toStdString();
+}
 
 struct Recovery : ::testing::Test {
   QTemporaryDir dir;
@@ -112,12 +114,14 @@ TEST_F(Recovery, LargeDocumentIsReadInSlicesAndAnEditRestartsIt) {
   editor->setSelStart(0);
   QTest::keyClicks(editor, "x");
   ASSERT_TRUE(done.wait(5000));
-  EXPECT_EQ(done.first().first().value<SnapshotWriter::Outcome>(), SnapshotWriter::Outcome::Abandoned);
+  EXPECT_EQ(done.first().first().value<SnapshotWriter::Outcome>(),
+            SnapshotWriter::Outcome::Abandoned);
 
   done.clear();
   writer.start(editor, recovery->folder(), "slices", quillet::SnapshotRecord{});
   ASSERT_TRUE(done.wait(10000));
-  EXPECT_EQ(done.first().first().value<SnapshotWriter::Outcome>(), SnapshotWriter::Outcome::Written);
+  EXPECT_EQ(done.first().first().value<SnapshotWriter::Outcome>(),
+            SnapshotWriter::Outcome::Written);
   EXPECT_EQ(quillet::loadDocumentFile(recovery->folder().snapshotPath("slices")),
             editor->toDocument());
 }
