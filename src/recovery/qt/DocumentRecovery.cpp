@@ -57,6 +57,7 @@ void DocumentRecovery::documentChanged() {
     pending_ = true;
     waiting_.start();
   }
+  changedSinceStart_ = true;
   // Each change puts the snapshot off, but never past maxWaitMs.
   const qint64 left = std::max<qint64>(0, maxWaitMs - waiting_.elapsed());
   timer_.start(static_cast<int>(std::min<qint64>(idleMs, left)));
@@ -80,7 +81,8 @@ void DocumentRecovery::takeSnapshot() {
     timer_.start(kModalRetryMs);
     return;
   }
-  pending_ = false;
+  // The changes stay pending until the snapshot is on the disk.
+  changedSinceStart_ = false;
   quillet::SnapshotRecord record;
   record.fileName = local(state_.CurrentFileName);
   record.folder = local(currentFolder_);
@@ -92,19 +94,21 @@ void DocumentRecovery::takeSnapshot() {
 void DocumentRecovery::snapshotFinished(SnapshotWriter::Outcome outcome, const QString& error) {
   switch (outcome) {
     case SnapshotWriter::Outcome::Written:
+      // Changes made while the file was written wait for the next one.
+      if (!changedSinceStart_) pending_ = false;
       errorShown_ = false;
       emit snapshotWritten();
       break;
     case SnapshotWriter::Outcome::Failed:
+      // The next change tries again, after its own quiet time.
+      pending_ = false;
       reportOnce(error);
       break;
     case SnapshotWriter::Outcome::Abandoned:
-      // The document changed under the reading, or a dialog came up.
-      if (!pending_) {
-        pending_ = true;
-        waiting_.start();
-      }
-      timer_.start(QApplication::activeModalWidget() ? kModalRetryMs : idleMs);
+      // The document changed under the reading (that change has set the
+      // timer), or a dialog came up.
+      if (!timer_.isActive())
+        timer_.start(QApplication::activeModalWidget() ? kModalRetryMs : idleMs);
       break;
   }
 }

@@ -70,7 +70,8 @@ class DocumentRecovery : public QObject {
   std::string base_;
   SnapshotWriter writer_;
   QTimer timer_;
-  QElapsedTimer waiting_;  ///< since the oldest change without a snapshot
-  bool pending_ = false;   ///< a change waits for a snapshot
+  QElapsedTimer waiting_;           ///< since the oldest change without a snapshot
+  bool pending_ = false;            ///< a change waits for a snapshot on the disk
+  bool changedSinceStart_ = false;  ///< a change came after the snapshot began
   bool errorShown_ = false;
 };

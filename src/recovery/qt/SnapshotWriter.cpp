@@ -19,7 +19,12 @@ namespace {
 constexpr int kSliceChars = 32 * 1024;
 }  // namespace
 
-SnapshotWriter::SnapshotWriter(QObject* parent) : QObject(parent) {}
+SnapshotWriter::SnapshotWriter(QObject* parent) : QObject(parent) {
+  slices_.setSingleShot(true);
+  slices_.setInterval(1);
+  slices_.setTimerType(Qt::PreciseTimer);
+  connect(&slices_, &QTimer::timeout, this, &SnapshotWriter::readSlice);
+}
 
 SnapshotWriter::~SnapshotWriter() {
   cancel();
@@ -43,12 +48,14 @@ void SnapshotWriter::start(TRichEdit* editor, const quillet::RecoveryFolder& fol
 }
 
 void SnapshotWriter::cancel() {
+  slices_.stop();
   if (reading_) {
     reading_ = false;
     disconnect(changeWatch_);
     model_.reset();
   }
   if (thread_) {
+    ++writes_;
     thread_->disconnect(this);
     thread_->wait();
     delete thread_;
@@ -91,7 +98,7 @@ void SnapshotWriter::readSlice() {
   if (b.isValid()) {
     // A timer, not a posted call: posted calls run before the input and
     // the timers that wait, and one after another they would starve them.
-    QTimer::singleShot(1, Qt::PreciseTimer, this, &SnapshotWriter::readSlice);
+    slices_.start();
     return;
   }
   reading_ = false;
@@ -101,7 +108,6 @@ void SnapshotWriter::readSlice() {
 
 void SnapshotWriter::writeOnWorker() {
   auto error = std::make_shared<std::string>();
-  error_ = error;
   // The worker owns copies of all it needs; the editor may change meanwhile.
   thread_ = QThread::create([model = std::move(model_), folder = *folder_, base = base_,
                              record = record_, error]() mutable {
@@ -121,10 +127,14 @@ void SnapshotWriter::writeOnWorker() {
     // Freeing a large model takes a while too: here, not on the event loop.
     model.reset();
   });
-  connect(thread_, &QThread::finished, this, [this] {
+  // A report of a write that cancel() already waited for may still be on
+  // its way: it is known by its number and ignored.
+  const unsigned write = ++writes_;
+  connect(thread_, &QThread::finished, this, [this, write, error] {
+    if (write != writes_ || !thread_) return;
     delete thread_;
     thread_ = nullptr;
-    const QString message = QString::fromStdString(*error_);
+    const QString message = QString::fromStdString(*error);
     emit finished(message.isEmpty() ? Outcome::Written : Outcome::Failed, message);
   });
   thread_->start(QThread::LowPriority);

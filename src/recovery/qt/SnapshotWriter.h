@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 #include "recovery/RecoveryFolder.h"
@@ -48,6 +49,7 @@ class SnapshotWriter : public QObject {
   void abandon();
   void writeOnWorker();
 
+  QTimer slices_;  ///< the next slice: a timer, so input and other timers come between
   QPointer<TRichEdit> editor_;
   QPointer<QTextDocument> doc_;
   QMetaObject::Connection changeWatch_;
@@ -60,5 +62,5 @@ class SnapshotWriter : public QObject {
   std::string base_;
   quillet::SnapshotRecord record_;
   QThread* thread_ = nullptr;
-  std::shared_ptr<std::string> error_;
+  unsigned writes_ = 0;  ///< numbers the writes, so that a stale report is known
 };
