@@ -87,13 +87,17 @@ function(quillet_gui_tests dir)
   endforeach()
 endfunction()
 
-# quillet_desktop_tests(DIR LIBS...): each DIR/*_test.cpp becomes a test
-# program that runs on a real X desktop (Xvfb with the openbox window manager,
-# started once by the "desktop" fixture), once on each screen size: _1920,
-# _1280 and _800. They share one server, so they run one at a time. Label:
-# desktop (`ctest -L desktop` runs them alone).
+# quillet_desktop_tests(DIR LIBS... [ONE_SCREEN names...]): each
+# DIR/*_test.cpp becomes a test program that runs on a real X desktop (Xvfb
+# with the openbox window manager, started once by the "desktop" fixture),
+# once on each screen size: _1920, _1280 and _800; the programs named after
+# ONE_SCREEN (file names without extension) run on the 1920 screen alone.
+# They share one server, so they run one at a time. QUILLET_PROGRAM is the
+# program's path, for tests that run it. Label: desktop (`ctest -L desktop`
+# runs them alone).
 function(quillet_desktop_tests dir)
-  set(qt ${ARGN})
+  cmake_parse_arguments(A "" "" "ONE_SCREEN" ${ARGN})
+  set(qt ${A_UNPARSED_ARGUMENTS})
   set(session ${dir}/desktop-session)
   set(state ${CMAKE_BINARY_DIR}/desktop)
   if(NOT TEST desktop_start)
@@ -111,7 +115,13 @@ function(quillet_desktop_tests dir)
     set_target_properties(${exe} PROPERTIES AUTOMOC ON)
     target_link_libraries(${exe} PRIVATE ${qt} Qt6::Widgets Qt6::Test GTest::gtest)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    foreach(screen 0 1 2)
+    target_compile_definitions(${exe} PRIVATE QUILLET_PROGRAM="$<TARGET_FILE:quillet>")
+    add_dependencies(${exe} quillet)
+    set(screens 0 1 2)
+    if(base IN_LIST A_ONE_SCREEN)
+      set(screens 0)
+    endif()
+    foreach(screen ${screens})
       list(GET widths ${screen} width)
       add_test(NAME ${exe}_${width} COMMAND ${session} run ${state} ${screen} $<TARGET_FILE:${exe}>)
       set_tests_properties(${exe}_${width} PROPERTIES LABELS desktop FIXTURES_REQUIRED desktop

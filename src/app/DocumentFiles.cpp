@@ -28,6 +28,10 @@ DocumentFiles::DocumentFiles(QWidget* window, TRichEdit* editor, EditorState& st
       currentFolder_(currentFolder),
       refresh_(std::move(refresh)) {}
 
+void DocumentFiles::ended() {
+  if (documentEnded) documentEnded();
+}
+
 bool DocumentFiles::QuerySaveChanges() {
   if (!state_.DocumentModified || reEditor_->TextLength() == 0) return true;
   switch (prompts::askYesNoCancel(window_, "Information", "Save current document?")) {
@@ -65,6 +69,7 @@ bool DocumentFiles::SaveDocument() {
       break;
   }
   state_.DocumentModified = false;
+  ended();
   return true;
 }
 
@@ -72,6 +77,7 @@ void DocumentFiles::sbNewClick() {
   if (!QuerySaveChanges()) return;
   reEditor_->Clear();
   state_.CurrentFileName = "untitled.rtf";
+  ended();
   refresh_();
 }
 
@@ -100,5 +106,6 @@ void DocumentFiles::openAs(const QString& path, int kind) {
   }
   splitPath(path, currentFolder_, state_.CurrentFileName);
   state_.DocumentModified = false;
+  ended();
   refresh_();
 }

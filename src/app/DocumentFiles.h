@@ -43,10 +43,15 @@ class DocumentFiles {
   /// Empty for an empty name.
   static QString htmlFileName(const QString& documentName);
 
+  /// Called when the document ended cleanly: saved, dropped by New, replaced
+  /// by Open, or let go after the save question.
+  std::function<void()> documentEnded;
+
  private:
   /// Reads `path` as `kind` (a line of the open filter list) into the editor.
   void openAs(const QString& path, int kind);
 
+  void ended();
   QWidget* window_;
   TRichEdit* reEditor_;
   EditorState& state_;

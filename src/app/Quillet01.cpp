@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPaintEvent>
+#include <QTimer>
 
 #include "about/AboutBox01.h"
 #include "app/DocumentFiles.h"
@@ -20,6 +21,7 @@
 #include "platform/TToolBar.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowFrame.h"
+#include "recovery/qt/DocumentRecovery.h"
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
 #include "settings/SettingsFile.h"
@@ -105,6 +107,7 @@ void TForm1::FormPaint() {
 
 bool TForm1::FormClose() {
   const bool mayClose = QuerySaveChanges();
+  if (mayClose) documentRecovery->discard();
   // The folder and the placement are remembered on every attempt; a settings
   // file that cannot be written is reported but never keeps the window open.
   guarded([this] {
@@ -178,6 +181,9 @@ void TForm1::showEvent(QShowEvent* e) {
   if (!shownOnce_) {
     shownOnce_ = true;
     guarded([this] { FormShow(); });
+    // Work left by a program that ended without saving is offered once the
+    // window is on the screen.
+    QTimer::singleShot(0, this, [this] { guarded([this] { documentRecovery->offerRecovery(); }); });
   }
 }
 

@@ -22,6 +22,7 @@ class SelectionTracking;
 class EditCommands;
 class SearchCommands;
 class DocumentFiles;
+class DocumentRecovery;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -87,6 +88,8 @@ class TForm1 : public QWidget {
   std::unique_ptr<SearchCommands> searchCommands;
   std::unique_ptr<SelectionTracking> selectionTracking;
   std::unique_ptr<DocumentFiles> documentFiles;
+  /// Snapshots of unsaved work, and their recovery after a crash.
+  DocumentRecovery* documentRecovery = nullptr;
 
   // --- Event handlers --------------------------------------------------
   void FormCreate();

@@ -10,6 +10,7 @@
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
 #include "platform/TSpeedButton.h"
+#include "recovery/qt/DocumentRecovery.h"
 #include "platform/TToolBar.h"
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
@@ -38,6 +39,15 @@ void TForm1::wireEvents() {
     reEditor->setFocus();
     UpdateStatusBar();
   });
+  documentRecovery = new DocumentRecovery(
+      this, reEditor, State, CurrentFolder,
+      [this] {
+        UpdateCaption(State.CurrentFileName);
+        reEditor->setFocus();
+        UpdateStatusBar();
+      },
+      [this] { return QuerySaveChanges(); });
+  documentFiles->documentEnded = [this] { documentRecovery->discard(); };
   MainWindowRoutines routines;
   routines.ShowFindDialog = [this] { ShowFindDialog(); };
   routines.ShowReplaceDialog = [this] { ShowReplaceDialog(); };

@@ -15,6 +15,7 @@
 #include "filedialog/qt/FileDialog01.h"
 #include "html/qt/Properties01.h"
 #include "platform/Prompts.h"
+#include "recovery/qt/DocumentRecovery.h"
 #include "editing/TComboBox.h"
 #include "richedit/qt/TRichEdit.h"
 
@@ -302,4 +303,39 @@ TEST_F(DocumentFlow, PlainTextOpensInThePlainFormatWhateverWasOpenBefore) {
   const quillet::Paragraph heading = form->reEditor->toDocument().paragraphs.front();
   EXPECT_EQ(int(heading.format.alignment), int(quillet::taCenter));
   EXPECT_EQ(heading.runs.front().format.name, "Times New Roman");
+}
+
+TEST_F(DocumentFlow, RecoverySnapshotStaysUntilTheDocumentEndsCleanly) {
+  DocumentRecovery& recovery = *form->documentRecovery;
+  recovery.idleMs = 10;
+  auto snapshotAfterTyping = [&](const char* text) {
+    type(text);
+    return QTest::qWaitFor([&] { return QFile::exists(recovery.recordPath()); }, 5000);
+  };
+  ASSERT_TRUE(snapshotAfterTyping("first draft"));
+  QDir().mkpath(folder() + "keep.txt");
+  answerFileDialog("keep.txt", kText);
+  EXPECT_THROW(form->sbSaveClick(), std::exception);
+  EXPECT_TRUE(QFile::exists(recovery.snapshotPath())) << "a failed save dropped the snapshot";
+
+  answerFileDialog("draft.rtf", kRtf);
+  form->sbSaveClick();
+  EXPECT_FALSE(QFile::exists(recovery.snapshotPath()));
+  EXPECT_FALSE(QFile::exists(recovery.recordPath()));
+
+  ASSERT_TRUE(snapshotAfterTyping(" more"));
+  prompts::hooks().yesNoCancel = [](const QString&, const QString&) {
+    return prompts::Answer::No;
+  };
+  form->sbNewClick();
+  EXPECT_FALSE(QFile::exists(recovery.snapshotPath()));
+
+  ASSERT_TRUE(snapshotAfterTyping("third"));
+  answerFileDialog("draft.rtf", kOpenRtf);
+  form->sbOpenClick();
+  EXPECT_FALSE(QFile::exists(recovery.snapshotPath()));
+
+  ASSERT_TRUE(snapshotAfterTyping("fourth"));
+  EXPECT_TRUE(form->close());
+  EXPECT_FALSE(QFile::exists(recovery.snapshotPath()));
 }
