@@ -462,6 +462,7 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   connect(doc, &QTextDocument::contentsChange, this, [this] { d->positions.forget(); });
   setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
   layoutDone();
+  layOutLoadedDocument();
   if (grouped) {
     d->undoGroup = QTextCursor(doc);
     d->undoGroup.beginEditBlock();
