@@ -4,7 +4,7 @@
 // or has come back to its event loop. A timer ticking every millisecond
 // meanwhile gives the longest the window left an event waiting.
 //
-//   window_qtbench [--runs N] [SIZE_MB ...]     (sizes default to 1 4 16)
+//   window_qtbench [--runs N] [--keys N] [SIZE_MB ...]   (sizes default to 1 4 16)
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb).
 #include <QApplication>
@@ -35,7 +35,9 @@ namespace {
 
 QElapsedTimer wall;
 
-double nowMs() { return static_cast<double>(wall.nsecsElapsed()) / 1e6; }
+double nowMs() {
+  return static_cast<double>(wall.nsecsElapsed()) / 1e6;
+}
 
 /// The longest wait of an event between start() and stop(): the largest gap
 /// between two ticks of a 1 ms timer.
@@ -146,6 +148,10 @@ long statusKb(const char* field) {
 
 using Figures = std::map<std::string, double>;
 
+/// With --keys N a run only opens the novel and types N keys in its middle,
+/// for a profiler to see where a keystroke goes.
+int keysOnly = 0;
+
 enum SaveKind { kHtm = 0, kRtf = 2, kText = 3 };
 
 Figures runOnce(const QString& folder, const QString& novelName, double textBytes) {
@@ -163,9 +169,7 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
 
   // Open through the dialog, as the user does.
   answerFileDialog(novelName, 0);
-  f["open_ms"] = untilPainted(ed, 0, [&] {
-    form.sbOpenClick();
-  }) - okStamp;
+  f["open_ms"] = untilPainted(ed, 0, [&] { form.sbOpenClick(); }) - okStamp;
   f["open_to_idle_ms"] = untilResponding(okStamp);
   gaps.start();
   spinUntil([&] { return !ed->LayoutCatchingUp(); }, 60'000);
@@ -175,8 +179,19 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   f["rss_open_mb"] = statusKb("VmRSS") / 1024.0;
   f["rss_open_growth_b_per_b"] = (statusKb("VmRSS") - rssBefore) * 1024.0 / textBytes;
 
+  if (keysOnly > 0) {
+    ed->setSelStart(ed->TextLength() / 2);
+    const double s = nowMs();
+    for (int i = 0; i < keysOnly; ++i)
+      untilPainted(ed, nowMs(), [&] { QTest::keyClick(ed, Qt::Key_X); });
+    f["key_middle_ms"] = (nowMs() - s) / keysOnly;
+    form.State.DocumentModified = false;
+    return f;
+  }
+
   double s = nowMs();
-  f["ctrl_end_ms"] = untilPainted(ed, s, [&] { QTest::keyClick(ed, Qt::Key_End, Qt::ControlModifier); });
+  f["ctrl_end_ms"] =
+      untilPainted(ed, s, [&] { QTest::keyClick(ed, Qt::Key_End, Qt::ControlModifier); });
   s = nowMs();
   f["key_end_ms"] = untilPainted(ed, s, [&] { QTest::keyClick(ed, Qt::Key_X); });
   ed->setSelStart(ed->TextLength() / 2);
@@ -234,6 +249,8 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--runs" && i + 1 < argc)
       runs = std::atoi(argv[++i]);
+    else if (a == "--keys" && i + 1 < argc)
+      keysOnly = std::atoi(argv[++i]);
     else
       sizes.push_back(std::atoi(argv[i]));
   }

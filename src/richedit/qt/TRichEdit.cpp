@@ -523,7 +523,8 @@ void TRichEdit::keyPressEvent(QKeyEvent* e) {
       default:
         return;
     }
-    ensureCursorVisible();
+    // A large paste shows its caret once the text up to it is laid out.
+    if (!LayoutCatchingUp()) ensureCursorVisible();
     return;
   }
   if (e->matches(QKeySequence::Redo)) return e->accept();
