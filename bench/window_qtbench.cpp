@@ -7,6 +7,7 @@
 //   window_qtbench [--runs N] [--keys N] [SIZE_MB ...]   (sizes default to 1 4 16)
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb).
+#include <malloc.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -165,7 +167,9 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   ed->setFocus();
   QCoreApplication::processEvents();
   GapMeter gaps;
+  malloc_trim(0);
   const long rssBefore = statusKb("VmRSS");
+  f["rss_window_mb"] = rssBefore / 1024.0;
 
   // Open through the dialog, as the user does.
   answerFileDialog(novelName, 0);
@@ -260,18 +264,23 @@ int main(int argc, char** argv) {
   const QString folder = dir.path() + "/";
   for (int mb : sizes) {
     const std::size_t bytes = static_cast<std::size_t>(mb) << 20;
-    const std::string rtf = quillet::generateNovelRtf(bytes);
-    const double textBytes = static_cast<double>(quillet::generateNovel(bytes).plainText().size());
     const QString name = QString("novel%1.rtf").arg(mb);
+    double textBytes = 0, rtfBytes = 0;
     {
+      const std::string rtf = quillet::generateNovelRtf(bytes);
+      textBytes = static_cast<double>(quillet::generateNovel(bytes).plainText().size());
+      rtfBytes = static_cast<double>(rtf.size());
       QFile out(folder + name);
       out.open(QIODevice::WriteOnly);
       out.write(rtf.data(), static_cast<qint64>(rtf.size()));
     }
+    // The generator's memory goes back to the system: the window's figures
+    // are the window's own.
+    malloc_trim(0);
     std::vector<Figures> all;
     for (int r = 0; r < runs; ++r) all.push_back(runOnce(folder, name, textBytes));
     std::printf("== %d MB of text (%.1f MB of text, %.1f MB of RTF), %d run(s), median\n", mb,
-                textBytes / 1048576.0, rtf.size() / 1048576.0, runs);
+                textBytes / 1048576.0, rtfBytes / 1048576.0, runs);
     for (const auto& [key, unused] : all.front()) {
       std::vector<double> v;
       for (const Figures& f : all) v.push_back(f.at(key));
