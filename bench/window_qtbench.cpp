@@ -102,11 +102,9 @@ bool spinUntil(const std::function<bool()>& done, double limitMs = 120'000) {
 double untilPainted(TRichEdit* editor, double start, const std::function<void()>& act) {
   PaintWatch watch(editor->viewport());
   act();
-  const int before = watch.paints;
-  // A paint already made inside the action counts only once the event loop
-  // is back: the window has then shown the result.
+  // A paint made inside the action counts too; either way the window has
+  // shown the result once the event loop has been through its queue.
   if (!spinUntil([&] { return watch.paints > 0; })) return -1;
-  (void)before;
   QCoreApplication::processEvents();
   return nowMs() - start;
 }
