@@ -64,9 +64,12 @@ bool DocumentFiles::SaveDocument() {
     case 3:
       reEditor_->LinesSaveToFile(path);
       break;
-    default:
-      quillet::writePlainTextFile(local(path), reEditor_->Text().toUtf8().toStdString());
+    default: {
+      const QByteArray text = reEditor_->Text().toUtf8();  // a novel is not copied once more
+      quillet::writePlainTextFile(local(path),
+                                  std::string_view(text.constData(), std::size_t(text.size())));
       break;
+    }
   }
   state_.DocumentModified = false;
   ended();

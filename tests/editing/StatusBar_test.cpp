@@ -64,9 +64,12 @@ TEST(StatusBar, WrappedLinesCountAtTheNextRefresh) {
 TEST(StatusBar, RefreshWaitsForTheBackgroundLayoutOfALargeEdit) {
   EditingWindow w;
   w.showActive();
+  // A long text just loaded is laid out in the background as well.
   w.editor->setText(QString("a short paragraph\r\n").repeated(8000));
-  w.editor->setSelStart(0);
+  ASSERT_TRUE(w.editor->LayoutCatchingUp());
   w.status->UpdateStatusBar();
+  EXPECT_EQ(w.statusBar1->Panel(0).Text, "");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.editor->LayoutCatchingUp(); }, 10000));
   EXPECT_EQ(w.statusBar1->Panel(0).Text, "1 : 1");
   w.editor->SelectAll();
   w.editor->setSelText(QString("one line\r\n").repeated(12000));

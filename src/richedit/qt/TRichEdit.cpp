@@ -462,6 +462,7 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   connect(doc, &QTextDocument::contentsChange, this, [this] { d->positions.forget(); });
   setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
   layoutDone();
+  layOutLoadedDocument();
   if (grouped) {
     d->undoGroup = QTextCursor(doc);
     d->undoGroup.beginEditBlock();
@@ -522,7 +523,8 @@ void TRichEdit::keyPressEvent(QKeyEvent* e) {
       default:
         return;
     }
-    ensureCursorVisible();
+    // A large paste shows its caret once the text up to it is laid out.
+    if (!LayoutCatchingUp()) ensureCursorVisible();
     return;
   }
   if (e->matches(QKeySequence::Redo)) return e->accept();

@@ -153,7 +153,8 @@ class TRichEdit : public QTextEdit {
   void BeginUndoGroup();
   void EndUndoGroup();
 
-  /// True while a large edit (an undo group such as Replace All, its Undo,
+  /// True while a long document just loaded or a large edit (an undo group
+  /// such as Replace All, its Undo,
   /// a large paste) is laid out in the background: the window responds
   /// meanwhile, the view scrolls to the caret once the text up to it is laid
   /// out, and layoutCaughtUp() follows when all of it is. The document and
@@ -165,7 +166,8 @@ class TRichEdit : public QTextEdit {
   /// The document as a model (for writers).
   quillet::Document toDocument() const;
   /// Replaces the document with a model. Not undoable; clears the undo
-  /// history; caret at the start.
+  /// history; caret at the start. A long document is laid out in the
+  /// background afterwards (LayoutCatchingUp).
   void loadDocument(const quillet::Document& doc);
 
   /// Replaces the document with a file read as RTF (a file that is not RTF
@@ -246,6 +248,11 @@ class TRichEdit : public QTextEdit {
   /// it, or its layout is incomplete, the layout starts afresh instead, and
   /// the text up to the caret follows in slices.
   void endEdit(const std::function<void()>& edit);
+  /// Starts the slices from the top; `reveal` scrolls to the caret once
+  /// the text up to it is laid out.
+  void startCatchingUp(bool reveal);
+  /// A freshly loaded long document is laid out in slices as well.
+  void layOutLoadedDocument();
   void catchUpStep();
   /// Lays out the text up to the caret now and lets the text control
   /// measure the caret again; `reveal` scrolls to it.

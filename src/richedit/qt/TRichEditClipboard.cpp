@@ -18,11 +18,53 @@
 
 namespace {
 const QString kRtfMime = QStringLiteral("text/rtf");
+const QString kHtmlMime = QStringLiteral("text/html");
+
+// Qt's HTML of a copied selection is built only when a program asks for it:
+// for a whole novel it takes seconds, and pasting here reads the RTF.
+class SelectionMimeData : public QMimeData {
+ public:
+  explicit SelectionMimeData(const QTextCursor& c) : fragment_(c) {}
+  bool hasFormat(const QString& mime) const override {
+    return (mime == kHtmlMime && !fragment_.isEmpty()) || QMimeData::hasFormat(mime);
+  }
+  QStringList formats() const override {
+    QStringList list = QMimeData::formats();
+    if (!fragment_.isEmpty() && !list.contains(kHtmlMime)) list.prepend(kHtmlMime);
+    return list;
+  }
+
+ protected:
+  QVariant retrieveData(const QString& mime, QMetaType type) const override {
+    if (mime != kHtmlMime || fragment_.isEmpty()) return QMimeData::retrieveData(mime, type);
+    if (html_.isNull()) html_ = fragment_.toHtml();
+    return html_;
+  }
+
+ private:
+  QTextDocumentFragment fragment_;  ///< the selection as it was copied
+  mutable QString html_;
+};
 }  // namespace
 
 void TRichEdit::CopyToClipboard() {
-  if (!selection().hasSelection()) return;
-  QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection());
+  const QTextCursor c = selection();
+  if (!c.hasSelection()) return;
+  // The program copies on the key's release as well as on its press: the
+  // clipboard that still holds this very selection, unchanged, is kept, for
+  // a novel takes a second to copy.
+  LastCopy& last = d->lastCopy;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (last.held && last.document == document() && last.changes == d->changes &&
+      last.start == c.selectionStart() && last.end == c.selectionEnd())
+    return;
+  last.held = false;
+  clipboard->setMimeData(createMimeDataFromSelection());
+  last = {true, document(), d->changes, c.selectionStart(), c.selectionEnd()};
+  // Whatever sets the clipboard next (here or in another program) ends it.
+  QObject::connect(
+      clipboard, &QClipboard::dataChanged, this, [this] { d->lastCopy.held = false; },
+      Qt::SingleShotConnection);
 }
 
 void TRichEdit::CutToClipboard() {
@@ -38,10 +80,9 @@ void TRichEdit::PasteFromClipboard() {
 }
 
 QMimeData* TRichEdit::createMimeDataFromSelection() const {
-  auto* data = new QMimeData;
   const QTextCursor c = selection();
-  if (!c.hasSelection()) return data;
-  data->setHtml(QTextDocumentFragment(c).toHtml());
+  if (!c.hasSelection()) return new QMimeData;
+  auto* data = new SelectionMimeData(c);
   QString plain = c.selectedText();  // keeps non-breaking spaces
   plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   data->setText(plain);

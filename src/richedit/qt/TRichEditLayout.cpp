@@ -96,10 +96,20 @@ void TRichEdit::endEdit(const std::function<void()>& edit) {
   disconnect(watch);
   if (!afresh) return;
   doc->setLayoutEnabled(true);  // Qt lays out from the top again
-  doc->documentLayout()->installEventFilter(this);
+  startCatchingUp(true);
+}
+
+void TRichEdit::layOutLoadedDocument() {
+  // Anything that asks for the line count or a caret far down would lay
+  // all of a novel out at once; it is laid out in slices instead.
+  if (document()->characterCount() > kLayOutAtOnce) startCatchingUp(false);
+}
+
+void TRichEdit::startCatchingUp(bool reveal) {
+  document()->documentLayout()->installEventFilter(this);
   d->catchingUp = true;
   d->caretPending = true;
-  d->revealCaret = true;
+  d->revealCaret = reveal;
   d->laidOutTo = 0;
   d->catchUpTimer.start();
 }

@@ -7,6 +7,14 @@
 #include "richedit/qt/TRichEdit.h"
 #include "richedit/qt/TextPositions.h"
 
+/// What the clipboard holds from the last copy, while it holds it.
+struct LastCopy {
+  bool held = false;
+  const QTextDocument* document = nullptr;
+  unsigned changes = 0;
+  int start = 0, end = 0;  ///< Qt positions of the copied selection
+};
+
 struct TRichEdit::Impl {
   quillet::CharFormat defFormat;  ///< black Arial 10 until the program sets it
   int undoGroupDepth = 0;
@@ -16,6 +24,7 @@ struct TRichEdit::Impl {
   /// Counts every change of the document's text or formats; an input event
   /// that moves it changed the document.
   unsigned changes = 0;
+  LastCopy lastCopy;
   /// Conversions between program and Qt positions. Edits outside an undo
   /// group reach it through the document's contentsChange; inside a group
   /// the editing operations tell it themselves.

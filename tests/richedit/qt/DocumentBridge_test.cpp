@@ -166,6 +166,8 @@ TEST(Clipboard, CopyAndPasteKeepAttributes) {
   const QMimeData* md = QApplication::clipboard()->mimeData();
   ASSERT_TRUE(md->hasFormat("text/rtf"));
   EXPECT_TRUE(md->hasHtml());
+  EXPECT_TRUE(md->formats().contains("text/html"));
+  EXPECT_TRUE(md->html().contains("black"));  // built when asked for
   EXPECT_EQ(md->text(), "black\n");
 
   re.setSelStart(re.TextLength());
@@ -177,6 +179,18 @@ TEST(Clipboard, CopyAndPasteKeepAttributes) {
   EXPECT_EQ(doc.paragraphs[3].mark, kHalf);
   EXPECT_TRUE(re.Undo());
   EXPECT_EQ(re.toDocument(), sample());
+
+  // The same selection, unchanged, is not copied again; after a change it is.
+  re.setSelStart(5);
+  re.setSelLength(5);
+  re.CopyToClipboard();
+  md = QApplication::clipboard()->mimeData();
+  re.CopyToClipboard();
+  EXPECT_EQ(QApplication::clipboard()->mimeData(), md);
+  re.SelAttributes().setStyle(fsUnderline);
+  re.CopyToClipboard();
+  EXPECT_NE(QApplication::clipboard()->mimeData(), md);
+  EXPECT_TRUE(QApplication::clipboard()->mimeData()->data("text/rtf").contains("\\ul"));
 }
 
 TEST(Clipboard, PastePrefersRtfThenHtmlThenText) {
