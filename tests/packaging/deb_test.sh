@@ -10,11 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/desktop.sh"
 id=example.quillet_software.Quillet
 
-tmp=$(mktemp -d)
-cleanup() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; stop_xvfb; rm -rf "$tmp"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 ||
   { cat "$tmp/cpack.log"; fail "cpack"; }
 arch=$(dpkg --print-architecture)

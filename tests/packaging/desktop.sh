@@ -2,6 +2,14 @@
 # installed program, and waits on what a user would see. Needs Xvfb and
 # xdotool. Every wait has a time limit and polls a condition.
 
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A temporary folder in $tmp, removed with the X server and the program
+# started as $app when the script ends.
+tmp=$(mktemp -d)
+cleanup() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; stop_xvfb; rm -rf "$tmp"; }
+trap cleanup EXIT
+
 # start_xvfb WORKDIR: starts Xvfb on a free display and exports DISPLAY.
 start_xvfb() {
   unset QT_QPA_PLATFORM  # the tests run under ctest with the offscreen platform set

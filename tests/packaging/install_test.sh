@@ -10,11 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/desktop.sh"
 id=example.quillet_software.Quillet
 
-tmp=$(mktemp -d)
-cleanup() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; stop_xvfb; rm -rf "$tmp"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
 DESTDIR=$tmp/root cmake --install "$build" --prefix /usr/local >/dev/null
 cd "$tmp/root"
 expected="./usr/local/bin/quillet

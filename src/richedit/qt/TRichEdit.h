@@ -270,6 +270,9 @@ class TRichEdit : public QTextEdit {
   void beforeInput(QEvent::Type type);
   /// Reports a change made by a mouse, drop or input-method event.
   void afterInput(QEvent::Type type, unsigned changesBefore);
+  /// beforeInput, then `handle` (Qt's own handling of `e`), then afterInput.
+  template <class Handle>
+  bool handleInput(QEvent* e, Handle handle);
   /// Tells the text control of a focus change it did not hear of.
   void syncControlFocus();
 

@@ -196,19 +196,19 @@ void TRichEdit::beforeInput(QEvent::Type type) {
 }
 
 bool TRichEdit::event(QEvent* e) {
-  const QEvent::Type type = e->type();
-  beforeInput(type);
-  const unsigned changes = d->changes;
-  const bool handled = QTextEdit::event(e);
-  afterInput(type, changes);
-  return handled;
+  return handleInput(e, [&] { return QTextEdit::event(e); });
 }
 
 bool TRichEdit::viewportEvent(QEvent* e) {
+  return handleInput(e, [&] { return QTextEdit::viewportEvent(e); });
+}
+
+template <class Handle>
+bool TRichEdit::handleInput(QEvent* e, Handle handle) {
   const QEvent::Type type = e->type();
   beforeInput(type);
   const unsigned changes = d->changes;
-  const bool handled = QTextEdit::viewportEvent(e);
+  const bool handled = handle();
   afterInput(type, changes);
   return handled;
 }
