@@ -10,12 +10,9 @@
 #include "richedit/RtfStyleSheet.h"
 #include "richedit/RtfTokenizer.h"
 #include "richedit/SymbolFonts.h"
+#include "util/ByteScan.h"
 #include "util/Codepage.h"
 #include "util/Errors.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quillet {
 
@@ -85,32 +82,6 @@ constexpr std::size_t kMaxInstruction = 256;
 bool sameFormat(const CharFormat& a, const CharFormat& b) {
   return a.style == b.style && a.color == b.color && a.halfPoints == b.halfPoints &&
          a.name == b.name;
-}
-
-/// Length of the prefix of s below 0x80. Text reaches here in runs of tens of
-/// bytes, nearly always ASCII; the last block is read overlapping the one
-/// before it instead of byte by byte.
-std::size_t asciiPrefix(const char* s, std::size_t n) {
-#if defined(__SSE2__)
-  if (n >= 16) {
-    std::size_t j = 0;
-    for (; j + 16 <= n; j += 16) {
-      const int m = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j)));
-      if (m != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
-    }
-    if (j == n) return n;
-    const int m = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
-    return m == 0 ? n : n - 16 + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
-  }
-#endif
-  std::size_t j = 0;
-  for (; j + 8 <= n; j += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s + j, 8);
-    if (w & 0x8080808080808080) break;
-  }
-  while (j < n && static_cast<unsigned char>(s[j]) < 0x80) ++j;
-  return j;
 }
 
 class Reader {

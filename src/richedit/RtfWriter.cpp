@@ -5,11 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "richedit/RtfControlWords.h"
+#include "util/ByteScan.h"
 #include "util/Codepage.h"
 
 namespace quillet {
@@ -22,37 +19,13 @@ constexpr std::size_t kBlock = 256 << 10;
 /// Lines are broken at the first chance after this many characters.
 constexpr std::size_t kLineLength = 120;
 
-// Bytes written as they are.
-constexpr auto kPlain = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0x20; c < 0x7F; ++c) t[c] = c != '\\' && c != '{' && c != '}';
-  return t;
-}();
+/// Bytes not written as they are: anything but printable ASCII, and the
+/// three that RTF escapes. Text is mostly long stretches of the others.
+constexpr ByteSet kNotPlain = ByteSet::of("\\{}").orControls().orFrom(0x80);
 
-/// Length of the prefix of s written as it is (see kPlain), sixteen bytes at
-/// a time: text is mostly long stretches of such bytes.
-std::size_t plainPrefix(const char* s, std::size_t n) {
-  std::size_t j = 0;
-#if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i open = _mm_set1_epi8('{');
-  const __m128i close = _mm_set1_epi8('}');
-  for (; j + 16 <= n; j += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
-    // Signed: bytes from 0x80 up count as below the space, as they should.
-    const __m128i stop =
-        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
-                                  _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close))));
-    const int m = _mm_movemask_epi8(stop);
-    if (m != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
-  }
-#endif
-  while (j < n && kPlain[static_cast<unsigned char>(s[j])]) ++j;
-  return j;
-}
+/// From 0xD6 up: the lead bytes of code points from U+0580 on, below which
+/// no script needs an associated font.
+constexpr ByteSet kFromU0580 = ByteSet{}.orFrom(0xD6);
 
 /// Face names compare equal far more often than not (a document tends to
 /// use one face), and most are 8 to 16 bytes: two loads each decide.
@@ -68,29 +41,13 @@ bool sameName(const std::string& a, const std::string& b) {
   return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
-/// Length of the prefix of s with no byte from 0xD6 up: the lead bytes of
-/// code points from U+0580 on, below which no script needs an associated font.
-std::size_t belowD6Prefix(const char* s, std::size_t n) {
-  std::size_t j = 0;
-#if defined(__SSE2__)
-  const __m128i limit = _mm_set1_epi8(static_cast<char>(0xD6));
-  for (; j + 16 <= n; j += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
-    const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, limit), v));
-    if (m != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
-  }
-#endif
-  while (j < n && static_cast<unsigned char>(s[j]) < 0xD6) ++j;
-  return j;
-}
-
 }  // namespace
 
 std::uint8_t scriptsIn(std::string_view utf8) {
   std::uint8_t found = 0;
   std::size_t i = 0;
   while (found != (kEastAsianScript | kComplexScript)) {
-    i += belowD6Prefix(utf8.data() + i, utf8.size() - i);
+    i += prefixUntil<kFromU0580>(utf8.data() + i, utf8.size() - i);
     if (i >= utf8.size()) break;
     const char32_t c = nextUtf8(utf8, i);
     if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) ||
@@ -339,7 +296,7 @@ void RtfWriter::setChar(const CharFormat& f, std::uint8_t scripts) {
 void RtfWriter::text(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
-    std::size_t j = i + plainPrefix(s.data() + i, s.size() - i);
+    std::size_t j = i + prefixUntil<kNotPlain>(s.data() + i, s.size() - i);
     if (j > i) plain(s.substr(i, j - i));
     if (j == s.size()) break;
     const auto c = static_cast<unsigned char>(s[j]);
