@@ -46,7 +46,7 @@ bool sameName(const std::string& a, const std::string& b) {
 std::uint8_t scriptsIn(std::string_view utf8) {
   std::uint8_t found = 0;
   std::size_t i = 0;
-  while (found != (kEastAsianScript | kComplexScript)) {
+  while (found != (kEastAsianScript | kComplexScript | kGlyphForm)) {
     i += prefixUntil<kFromU0580>(utf8.data() + i, utf8.size() - i);
     if (i >= utf8.size()) break;
     const char32_t c = nextUtf8(utf8, i);
@@ -59,6 +59,8 @@ std::uint8_t scriptsIn(std::string_view utf8) {
              (c >= 0x1780 && c <= 0x17FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
              (c >= 0xFE70 && c <= 0xFEFF))
       found |= kComplexScript;
+    else if (c >= 0xF020 && c <= 0xF0FF)
+      found |= kGlyphForm;
   }
   return found;
 }
@@ -251,13 +253,18 @@ void RtfWriter::setChar(const CharFormat& f, std::uint8_t scripts) {
     word(rtfWordName(RtfWord::Dbch));
     word(rtfWordName(RtfWord::Af), font);
     word(rtfWordName(RtfWord::Loch));
-    eastAsianFont_ = font;
+    eastAsianFont_ = associatedFont_ = font;
   }
   const TFontStyles boldItalic = f.style & (fsBold | fsItalic);
-  if ((scripts & kComplexScript) &&
-      (font != complexFont_ || f.halfPoints != complexHalfPoints_ || boldItalic != complexStyle_)) {
+  // A glyph form is read in the associated face when its own has no glyph
+  // for it: one left over from another run (a symbol face) must not apply.
+  const bool foreignAssociated =
+      (scripts & kGlyphForm) && associatedFont_ >= 0 && associatedFont_ != font;
+  if (((scripts & kComplexScript) && (font != complexFont_ || f.halfPoints != complexHalfPoints_ ||
+                                      boldItalic != complexStyle_)) ||
+      foreignAssociated) {
     word(rtfWordName(RtfWord::Rtlch));
-    word(rtfWordName(RtfWord::Af), complexFont_ = font);
+    word(rtfWordName(RtfWord::Af), complexFont_ = associatedFont_ = font);
     word(rtfWordName(RtfWord::Afs), complexHalfPoints_ = f.halfPoints);
     if (boldItalic & fsBold)
       word(rtfWordName(RtfWord::Ab));

@@ -22,8 +22,10 @@
 
 namespace quillet {
 
-/// Scripts whose text readers format with associated properties.
-enum ScriptBits : std::uint8_t { kEastAsianScript = 1, kComplexScript = 2 };
+/// Scripts whose text readers format with associated properties, and the
+/// private-use form of a symbol font's glyphs (U+F020..U+F0FF), which a
+/// reader looks up in the associated face when the run's own has no glyphs.
+enum ScriptBits : std::uint8_t { kEastAsianScript = 1, kComplexScript = 2, kGlyphForm = 4 };
 /// The ScriptBits of the characters of a text, as LibreOffice classes them:
 /// Han, kana, Hangul and full-width forms are East Asian; Hebrew, Arabic,
 /// the scripts of India, Thai, Lao, Tibetan and Khmer are complex.
@@ -86,6 +88,7 @@ class RtfWriter : public ParagraphSink {
   int complexFont_ = -1;
   int complexHalfPoints_ = 0;
   TFontStyles complexStyle_ = 0;
+  int associatedFont_ = -1;  ///< the last \af written, of either kind
   int color_ = 0;
   TFontStyles style_ = 0;
 };

@@ -129,6 +129,7 @@ TEST(RtfWriter, ScriptsOfText) {
   EXPECT_EQ(scriptsIn("\u05D0 \u0E01 \u0915"), kComplexScript);
   EXPECT_EQ(scriptsIn(std::string(40, 'a') + "\u0627" + "\U00020000"),
             kEastAsianScript | kComplexScript);
+  EXPECT_EQ(scriptsIn("\uF0FC\u0627"), kGlyphForm | kComplexScript);
 }
 
 TEST(RtfWriter, HeaderDeclaresWhatIsUsed) {
