@@ -120,8 +120,8 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(new Impl) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setAcceptRichText(true);
   setTabChangesFocus(false);
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSize(10);
+  QFont f(QString::fromLatin1(quillet::kDefaultFontName));
+  f.setPointSize(quillet::kDefaultFontPoints);
   setFont(f);
   d->highlight = palette().brush(QPalette::Active, QPalette::Highlight);
   d->highlightedText = palette().brush(QPalette::Active, QPalette::HighlightedText);
