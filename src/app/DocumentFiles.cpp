@@ -102,9 +102,8 @@ void DocumentFiles::openAs(const QString& path, int kind) {
   // The document is replaced only once the new file has been read whole.
   if (kind == okPlainText) {
     const std::string text = quillet::readPlainTextFile(local(path));
-    reEditor_->setPlainText(true);
-    reEditor_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    reEditor_->setPlainText(false);
+    reEditor_->setTextInPlainFormat(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   } else {
     reEditor_->LinesLoadFromFile(path);
   }

@@ -30,8 +30,6 @@
 #include "settings/SettingsLocation.h"
 #include "settings/qt/FormPlacement.h"
 
-TForm1* Form1 = nullptr;
-
 TForm1::TForm1(const QString& programFolder, QWidget* parent)
     : QWidget(parent), programFolderOverride_(programFolder) {
   buildLayout();
@@ -69,13 +67,14 @@ void TForm1::FormCreate() {
   ProgramFolder = programFolderOverride_.isEmpty() ? QCoreApplication::applicationDirPath()
                                                   : programFolderOverride_;
   if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
-  CurrentFolder = ProgramFolder;
 
   // Installed where the user may not write, the program keeps its settings
   // in the user's configuration folder and starts in the home folder.
   const quillet::SettingsLocation where = quillet::locateSettings(
       QFile::encodeName(ProgramFolder).toStdString(), quillet::UserFolders::fromEnvironment());
   SettingsPath = QFile::decodeName(where.iniPath.c_str());
+  // Kept when the settings file cannot be read: the error is shown and the
+  // program starts in the first folder.
   CurrentFolder = QFile::decodeName(where.firstFolder.c_str());
   CurrentFolder =
       QFile::decodeName(quillet::prepareSettings(where.iniPath, where.firstFolder).c_str());

@@ -308,7 +308,7 @@ TLsFilelistView27::TLsFilelistView27(QWidget* parent)
     v->setTextElideMode(Qt::ElideRight);
     v->setContextMenuPolicy(Qt::CustomContextMenu);
     v->setModel(model_);
-    connect(v, &QAbstractItemView::clicked, this, &TLsFilelistView27::itemClicked);
+    connect(v, &QAbstractItemView::clicked, this, &TLsFilelistView27::Click);
     connect(v, &QAbstractItemView::doubleClicked, this, &TLsFilelistView27::itemDoubleClicked);
     connect(v, &QWidget::customContextMenuRequested, this, &TLsFilelistView27::showContextMenu);
   }
@@ -503,10 +503,6 @@ ItemKind TLsFilelistView27::ItemKindAt(int i) const {
   return model_->at(i).kind;
 }
 
-bool TLsFilelistView27::ItemSelected(int i) const {
-  return listView_->selectionModel()->isSelected(model_->index(i, 0));
-}
-
 int TLsFilelistView27::SelCount() const {
   return static_cast<int>(SelectedItems().size());
 }
@@ -542,7 +538,6 @@ void TLsFilelistView27::showVolumes(bool keepPlace) {
   }
   model_->showDrives(std::move(drives));
   updateItemSize();
-  clickedRow_ = -1;
   int row = 0;
   for (int i = 0; keepPlace && i < ItemCount(); ++i)
     if (model_->at(i).path == current) row = i;
@@ -587,18 +582,17 @@ bool TLsFilelistView27::Reading() const {
 
 void TLsFilelistView27::showItems(std::vector<filelist::FolderItem>* fresh, bool keepPlace) {
   // Entries coming in must not move the user's place: the highlight, the
-  // keyboard's item, the last click and the first entry in sight stay on
-  // their entries, found again by name.
+  // keyboard's item and the first entry in sight stay on their entries,
+  // found again by name.
   QAbstractItemView* view = currentView();
   QSet<QString> selected;
-  QString current, clicked, top;
+  QString current, top;
   if (keepPlace) {
     auto captionAt = [this](const QModelIndex& index) {
       return index.isValid() && index.row() > 0 ? model_->caption(index.row()) : QString();
     };
     for (int row : SelectedItems()) selected.insert(model_->caption(row));
     current = captionAt(view->currentIndex());
-    if (clickedRow_ >= 0 && clickedRow_ < ItemCount()) clicked = model_->caption(clickedRow_);
     top = captionAt(view->indexAt(QPoint(2, 2)));
   }
 
@@ -613,15 +607,13 @@ void TLsFilelistView27::showItems(std::vector<filelist::FolderItem>* fresh, bool
     model_->showRows(std::move(rows));
   updateItemSize();
 
-  clickedRow_ = -1;
   int currentRow = 0, topRow = 0;
   QItemSelection selection;
-  if (!selected.isEmpty() || !current.isEmpty() || !clicked.isEmpty() || !top.isEmpty()) {
+  if (!selected.isEmpty() || !current.isEmpty() || !top.isEmpty()) {
     for (int i = 1; i < ItemCount(); ++i) {
       const QString& caption = model_->caption(i);
       if (selected.contains(caption)) selection.select(model_->index(i, 0), model_->index(i, 0));
       if (caption == current) currentRow = i;
-      if (caption == clicked) clickedRow_ = i;
       if (caption == top) topRow = i;
     }
   }
@@ -689,13 +681,7 @@ void TLsFilelistView27::openItem(int row) {
   }
 }
 
-void TLsFilelistView27::itemClicked(const QModelIndex& index) {
-  clickedRow_ = index.row();
-  emit Click();
-}
-
 void TLsFilelistView27::itemDoubleClicked(const QModelIndex& index) {
-  clickedRow_ = index.row();
   openItem(index.row());
   emit DblClick();
 }

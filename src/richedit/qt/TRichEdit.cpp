@@ -141,11 +141,19 @@ QString TRichEdit::Text() const {
 }
 
 void TRichEdit::setText(const QString& text) {
+  replaceText(text, false);
+}
+
+void TRichEdit::setTextInPlainFormat(const QString& text) {
+  replaceText(text, true);
+}
+
+void TRichEdit::replaceText(const QString& text, bool plainFormat) {
   // Plain text brings no format: it is in the plain-text format, whatever
   // the editor held before.
-  const CharFormat format = plainText_ ? quillet::plainTextFormat()
-                                       : quillet::fromQt(selection().charFormat(), d->defFormat);
-  if (text.isEmpty() && !plainText_) return Clear();
+  const CharFormat format = plainFormat ? quillet::plainTextFormat()
+                                        : quillet::fromQt(selection().charFormat(), d->defFormat);
+  if (text.isEmpty() && !plainFormat) return Clear();
   Document doc{std::vector<quillet::Paragraph>{}};
   qsizetype start = 0;
   for (qsizetype i = 0;; ++i) {
