@@ -110,7 +110,6 @@ class TLsFilelistView27 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  friend class filelist::FileListModel;
   template <class>
   friend class FileListPane;
 

@@ -114,7 +114,7 @@ void TParaAttributes::setRightIndent(int points) {
 
 // --- TRichEdit ------------------------------------------------------------
 
-TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(new Impl) {
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(std::make_unique<Impl>()) {
   setLineWrapMode(QTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -133,7 +133,6 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(new Impl) {
 
 TRichEdit::~TRichEdit() {
   if (d->textControl) d->textControl->removeEventFilter(this);
-  delete d;
 }
 
 QString TRichEdit::Text() const {

@@ -33,6 +33,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 
 #include "richedit/DocumentModel.h"
 
@@ -220,6 +221,21 @@ class TRichEdit : public QTextEdit {
   friend class TTextAttributes;
   friend class TParaAttributes;
 
+  // QTextEdit's own ways to change the whole text or step through its undo
+  // stack would pass by the undo groups, the positions that count a break as
+  // CR LF and the formats of the breaks: callers use Undo, Clear, setText
+  // and setSelText instead.
+  using QTextEdit::append;
+  using QTextEdit::clear;
+  using QTextEdit::insertHtml;
+  using QTextEdit::insertPlainText;
+  using QTextEdit::redo;
+  using QTextEdit::setDocument;
+  using QTextEdit::setHtml;
+  using QTextEdit::setMarkdown;
+  using QTextEdit::setPlainText;
+  using QTextEdit::undo;
+
   /// setText and setTextInPlainFormat.
   void replaceText(const QString& text, bool plainFormat);
   /// The selection as a cursor. Inside an undo group the control's own
@@ -280,6 +296,6 @@ class TRichEdit : public QTextEdit {
   void syncControlFocus();
 
   struct Impl;
-  Impl* d;
+  std::unique_ptr<Impl> d;
   bool hideSelection_ = false;
 };
