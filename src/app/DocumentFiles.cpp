@@ -65,7 +65,8 @@ bool DocumentFiles::SaveDocument() {
     case skRichText:
       reEditor_->LinesSaveToFile(path);
       break;
-    default: {  // skPlainText
+    case skPlainText:
+    default: {
       const QByteArray text = reEditor_->Text().toUtf8();  // a novel is not copied once more
       quillet::writePlainTextFile(local(path),
                                   std::string_view(text.constData(), std::size_t(text.size())));
