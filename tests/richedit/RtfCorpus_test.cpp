@@ -1,5 +1,6 @@
 // The RTF reader on real files: the shared corpus of third-party RTF, and
-// this project's pass/fail fixtures for malformed input.
+// this project's pass/fail fixtures for malformed input. The corpus's tests
+// skip when it is missing (support/Corpus.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "richedit/RtfReader.h"
 #include "richedit/RtfTestDump.h"
 #include "richedit/RtfWriter.h"
+#include "support/Corpus.h"
 #include "util/Errors.h"
 #include "util/SafeFile.h"
 
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCorpus = fs::path(QUILLET_CORPUS_DIR) / "rtf";
+const fs::path kCorpus = test::corpusRtfDir();
 const fs::path kData = fs::path(QUILLET_TEST_DATA) / "rtf";
 
 Document readFile(const fs::path& p) {
@@ -45,6 +47,11 @@ std::set<std::string> malformedInManifest() {
   return names;
 }
 
+class RtfCorpus : public testing::Test {
+ protected:
+  void SetUp() override { QUILLET_REQUIRE_CORPUS(); }
+};
+
 std::string withoutSpace(const std::string& s) {
   std::string out;
   for (char c : s)
@@ -52,7 +59,7 @@ std::string withoutSpace(const std::string& s) {
   return out;
 }
 
-TEST(RtfCorpus, EveryFileReadsAndWritesBack) {
+TEST_F(RtfCorpus, EveryFileReadsAndWritesBack) {
   const auto files = filesIn(kCorpus, ".rtf");
   ASSERT_GT(files.size(), 100u) << "corpus missing at " << kCorpus;
   const auto malformed = malformedInManifest();
@@ -74,7 +81,7 @@ TEST(RtfCorpus, EveryFileReadsAndWritesBack) {
   }
 }
 
-TEST(RtfCorpus, ExpectedTextOfJisTest) {
+TEST_F(RtfCorpus, ExpectedTextOfJisTest) {
   // Shift-JIS and GB2312 \'hh pairs chosen by each font's \fcharset.
   const std::string expected =
       readWholeFile((kCorpus / "rtf-stream-parser/jis-test.expected.txt").string());
@@ -82,7 +89,7 @@ TEST(RtfCorpus, ExpectedTextOfJisTest) {
   EXPECT_EQ(withoutSpace(d.plainText()), withoutSpace(expected));
 }
 
-TEST(RtfCorpus, ExpectedTextOfPlainExtractions) {
+TEST_F(RtfCorpus, ExpectedTextOfPlainExtractions) {
   // Files whose reference text holds no table or field conventions of its
   // reader: the text must agree apart from white space.
   for (const char* name : {"striprtf-py/ansicpg1250", "striprtf-py/french", "striprtf-r/cp932",
@@ -96,12 +103,12 @@ TEST(RtfCorpus, ExpectedTextOfPlainExtractions) {
   }
 }
 
-TEST(RtfCorpus, UnicodeFile) {
+TEST_F(RtfCorpus, UnicodeFile) {
   EXPECT_EQ(test::dump(readFile(kCorpus / "pandoc/unicode.rtf")),
             "\u201Chi\u201D\u2018hi\u2019\uF0B7\u03B1\u00E4");
 }
 
-TEST(RtfCorpus, FormattingFile) {
+TEST_F(RtfCorpus, FormattingFile) {
   const Document d = readFile(kCorpus / "pandoc/formatting.rtf");
   const auto has = [&](const std::string& text, TFontStyles style) {
     for (const auto& p : d.paragraphs)
@@ -116,7 +123,7 @@ TEST(RtfCorpus, FormattingFile) {
   EXPECT_TRUE(has("strike", fsStrikeOut));
 }
 
-TEST(RtfCorpus, IndentAndJustificationFiles) {
+TEST_F(RtfCorpus, IndentAndJustificationFiles) {
   const Document indent = readFile(kCorpus / "r2rtf/para-indent.rtf");
   ASSERT_GE(indent.paragraphs.size(), 6u);
   // \fi1000\li500\ri500\qc: the first line at 1500 twips, later lines 1000 to its left.
