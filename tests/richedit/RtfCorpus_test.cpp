@@ -1,6 +1,5 @@
-// The RTF reader on real files: the shared corpus of third-party RTF, and
-// this project's pass/fail fixtures for malformed input. The corpus's tests
-// skip when it is missing (support/Corpus.h).
+// The RTF reader on real files: the shared corpus of third-party RTF. Skips
+// when the corpus is missing (support/Corpus.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "richedit/RtfReader.h"
 #include "richedit/RtfTestDump.h"
+#include "richedit/RtfTestFiles.h"
 #include "richedit/RtfWriter.h"
 #include "support/Corpus.h"
 #include "util/Errors.h"
@@ -21,22 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kCorpus = test::corpusRtfDir();
-const fs::path kData = fs::path(QUILLET_TEST_DATA) / "rtf";
-
-Document readFile(const fs::path& p) {
-  DocumentBuilder b;
-  readRtf(readWholeFile(p.string()), b);
-  return std::move(b.document());
-}
-
-std::vector<fs::path> filesIn(const fs::path& dir, const std::string& ext) {
-  std::vector<fs::path> out;
-  if (!fs::exists(dir)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file() && e.path().extension() == ext) out.push_back(e.path());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 std::set<std::string> malformedInManifest() {
   std::set<std::string> names;
@@ -60,14 +44,14 @@ std::string withoutSpace(const std::string& s) {
 }
 
 TEST_F(RtfCorpus, EveryFileReadsAndWritesBack) {
-  const auto files = filesIn(kCorpus, ".rtf");
+  const auto files = test::filesIn(kCorpus, ".rtf");
   ASSERT_GT(files.size(), 100u) << "corpus missing at " << kCorpus;
   const auto malformed = malformedInManifest();
   for (const fs::path& f : files) {
     SCOPED_TRACE(f.string());
     Document first;
     try {
-      first = readFile(f);
+      first = test::readRtfFile(f);
     } catch (const FileError& e) {
       EXPECT_TRUE(malformed.count(fs::relative(f, kCorpus).string()))
           << "only broken files may fail";
@@ -85,7 +69,7 @@ TEST_F(RtfCorpus, ExpectedTextOfJisTest) {
   // Shift-JIS and GB2312 \'hh pairs chosen by each font's \fcharset.
   const std::string expected =
       readWholeFile((kCorpus / "rtf-stream-parser/jis-test.expected.txt").string());
-  const Document d = readFile(kCorpus / "rtf-stream-parser/jis-test.rtf");
+  const Document d = test::readRtfFile(kCorpus / "rtf-stream-parser/jis-test.rtf");
   EXPECT_EQ(withoutSpace(d.plainText()), withoutSpace(expected));
 }
 
@@ -98,18 +82,18 @@ TEST_F(RtfCorpus, ExpectedTextOfPlainExtractions) {
     SCOPED_TRACE(name);
     const std::string expected =
         readWholeFile((kCorpus / (std::string(name) + ".expected.txt")).string());
-    EXPECT_EQ(withoutSpace(readFile(kCorpus / (std::string(name) + ".rtf")).plainText()),
+    EXPECT_EQ(withoutSpace(test::readRtfFile(kCorpus / (std::string(name) + ".rtf")).plainText()),
               withoutSpace(expected));
   }
 }
 
 TEST_F(RtfCorpus, UnicodeFile) {
-  EXPECT_EQ(test::dump(readFile(kCorpus / "pandoc/unicode.rtf")),
+  EXPECT_EQ(test::dump(test::readRtfFile(kCorpus / "pandoc/unicode.rtf")),
             "\u201Chi\u201D\u2018hi\u2019\uF0B7\u03B1\u00E4");
 }
 
 TEST_F(RtfCorpus, FormattingFile) {
-  const Document d = readFile(kCorpus / "pandoc/formatting.rtf");
+  const Document d = test::readRtfFile(kCorpus / "pandoc/formatting.rtf");
   const auto has = [&](const std::string& text, TFontStyles style) {
     for (const auto& p : d.paragraphs)
       for (const auto& r : p.runs)
@@ -124,40 +108,16 @@ TEST_F(RtfCorpus, FormattingFile) {
 }
 
 TEST_F(RtfCorpus, IndentAndJustificationFiles) {
-  const Document indent = readFile(kCorpus / "r2rtf/para-indent.rtf");
+  const Document indent = test::readRtfFile(kCorpus / "r2rtf/para-indent.rtf");
   ASSERT_GE(indent.paragraphs.size(), 6u);
   // \fi1000\li500\ri500\qc: the first line at 1500 twips, later lines 1000 to its left.
   EXPECT_EQ(indent.paragraphs[1].format, (ParaFormat{taCenter, 1500, -1000, 500}));
-  const Document just = readFile(kCorpus / "r2rtf/para-justification.rtf");
+  const Document just = test::readRtfFile(kCorpus / "r2rtf/para-justification.rtf");
   std::vector<TAlignment> aligns;
   for (const auto& p : just.paragraphs)
     if (!p.empty()) aligns.push_back(p.format.alignment);
   EXPECT_EQ(aligns, (std::vector<TAlignment>{taLeftJustify, taCenter, taRightJustify, taJustify,
                                              taLeftJustify}));
-}
-
-TEST(RtfFixtures, PassFolderReads) {
-  const auto files = filesIn(kData / "pass", ".rtf");
-  EXPECT_FALSE(files.empty());
-  for (const fs::path& f : files) {
-    SCOPED_TRACE(f.string());
-    const Document d = readFile(f);
-    DocumentBuilder again;
-    readRtf(writeRtf(d), again);
-    EXPECT_TRUE(again.document() == d);
-  }
-}
-
-TEST(RtfFixtures, FailFolderFailsCleanly) {
-  for (const fs::path& f : filesIn(kData / "fail", ".rtf")) {
-    SCOPED_TRACE(f.string());
-    try {
-      readFile(f);
-      ADD_FAILURE() << "read without error";
-    } catch (const FileError& e) {
-      EXPECT_STREQ(e.what(), "Failed to Load Stream");
-    }
-  }
 }
 
 }  // namespace
