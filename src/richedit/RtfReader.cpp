@@ -136,8 +136,6 @@ class Reader {
   void setStyle(FontStyle bit, bool on);
   /// Replays the formatting words of a style onto the state.
   void applyStyle(int n, bool character, StylePart part);
-  /// \plain: character formatting back to that of paragraph style n.
-  void plainFormat(int n);
   void styleSheetWord(const RtfControlWord& w, const RtfToken& t);
   void endField();
 
@@ -403,20 +401,6 @@ void Reader::applyStyle(int n, bool character, StylePart part) {
   }
 }
 
-// Word's \plain, like its "reset character formatting", keeps what the
-// paragraph's style gives the characters (its colour, its size...); only
-// the direct formatting goes.
-void Reader::plainFormat(int n) {
-  state_.font = kDefaultFont;
-  state_.halfPoints = kDefaultHalfPoints;
-  state_.color = 0;
-  state_.style = 0;
-  state_.hidden = false;
-  state_.associatedFont = -1;
-  formatDirty_ = true;
-  applyStyle(n, false, StylePart::Character);
-}
-
 // A SYMBOL field with an empty result shows the instruction's character.
 void Reader::endField() {
   const OpenField f = std::move(fields_.back());
@@ -482,11 +466,12 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
         skipGroup();
       return;
     case RtfWord::S:
+      // Character formatting comes from the style unless \plain has set
+      // the paragraph's own: the RTF reference has a paragraph restate its
+      // style's properties after \s, and Word leaves out those its text does
+      // not have, as LibreOffice reads them.
       if (state_.dest != Dest::Text) return;
       state_.paraStyle = t.hasParam ? p : 0;
-      // Writers name the style right after \pard\plain: the \plain meant
-      // this style's character formatting, not the one before it.
-      if (state_.plain) plainFormat(state_.paraStyle);
       return applyStyle(state_.paraStyle, false,
                         state_.plain ? StylePart::Paragraph : StylePart::All);
     case RtfWord::Cs:
@@ -496,8 +481,15 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       state_.dest = Dest::Text;
       return;
     case RtfWord::Plain:
+      state_.font = kDefaultFont;
+      state_.halfPoints = kDefaultHalfPoints;
+      state_.color = 0;
+      state_.style = 0;
+      state_.hidden = false;
+      state_.associatedFont = -1;
       state_.plain = true;
-      return plainFormat(state_.paraStyle);
+      formatDirty_ = true;
+      return;
     case RtfWord::Pard:
       state_.alignment = taLeftJustify;
       state_.fi = state_.li = state_.ri = 0;
