@@ -2,6 +2,8 @@
 # of its folder, a test is every *_test.cpp file.
 
 set(QUILLET_SRC ${CMAKE_SOURCE_DIR}/src)
+# The shared corpus of third-party documents, beside the repository.
+set(QUILLET_CORPUS_DIR ${CMAKE_SOURCE_DIR}/../shared/corpus)
 set_property(GLOBAL PROPERTY QUILLET_CORE_LIBS "")
 set_property(GLOBAL PROPERTY QUILLET_QT_LIBS "")
 
@@ -43,48 +45,47 @@ function(quillet_qt_library name dir)
   set_property(GLOBAL APPEND PROPERTY QUILLET_QT_LIBS ${name})
 endfunction()
 
-# quillet_core_tests(DIR LIBS...): each DIR/*_test.cpp becomes a test program
-# linked with LIBS; no display needed.
-function(quillet_core_tests dir)
-  set(libs ${ARGN})
+# quillet_tests(DIR [GUI] LIBS...): each DIR/*_test.cpp becomes a test
+# program linked with LIBS, named t_<folder>_<file>. Without GUI it needs no
+# display (label core); with GUI it gets a QApplication on the offscreen
+# platform (label gui). QUILLET_CORPUS_DIR is the shared corpus of third-party
+# documents beside the repository, QUILLET_TEST_DATA this project's fixtures.
+function(quillet_tests dir)
+  cmake_parse_arguments(A "GUI" "" "" ${ARGN})
+  set(libs ${A_UNPARSED_ARGUMENTS})
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   foreach(t ${tests})
     get_filename_component(base ${t} NAME_WE)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
     string(REPLACE "/" "_" prefix "${rel}")
     set(exe "t_${prefix}_${base}")
-    add_executable(${exe} ${t})
-    target_link_libraries(${exe} PRIVATE ${libs} GTest::gtest GTest::gtest_main)
+    if(A_GUI)
+      add_executable(${exe} ${t} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+      set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+      target_link_libraries(${exe} PRIVATE ${libs} Qt6::Widgets Qt6::Test GTest::gtest)
+    else()
+      add_executable(${exe} ${t})
+      target_link_libraries(${exe} PRIVATE ${libs} GTest::gtest GTest::gtest_main)
+    endif()
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${exe} PRIVATE
-      QUILLET_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/corpus"
+      QUILLET_CORPUS_DIR="${QUILLET_CORPUS_DIR}"
       QUILLET_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
     add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES LABELS core)
+    if(A_GUI)
+      set_tests_properties(${exe} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    else()
+      set_tests_properties(${exe} PROPERTIES LABELS core)
+    endif()
   endforeach()
 endfunction()
 
-# quillet_gui_tests(DIR LIBS...): each DIR/*_test.cpp becomes a test program
-# with a QApplication on the offscreen platform, linked with LIBS.
-function(quillet_gui_tests dir)
-  set(qt ${ARGN})
-  set(core "")
-  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
-  foreach(t ${tests})
-    get_filename_component(base ${t} NAME_WE)
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
-    string(REPLACE "/" "_" prefix "${rel}")
-    set(exe "t_${prefix}_${base}")
-    add_executable(${exe} ${t} ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
-    set_target_properties(${exe} PROPERTIES AUTOMOC ON)
-    target_link_libraries(${exe} PRIVATE ${qt} ${core} Qt6::Widgets Qt6::Test GTest::gtest)
-    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_definitions(${exe} PRIVATE
-      QUILLET_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/corpus"
-      QUILLET_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-    add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  endforeach()
+# quillet_runs_converter(TEST): the test program TEST runs quillet-convert; it
+# gets the converter's path as QUILLET_CONVERT and is built after it, so it
+# never runs a stale converter.
+function(quillet_runs_converter exe)
+  target_compile_definitions(${exe} PRIVATE QUILLET_CONVERT="$<TARGET_FILE:quillet-convert>")
+  add_dependencies(${exe} quillet-convert)
 endfunction()
 
 # quillet_desktop_tests(DIR LIBS... [ONE_SCREEN names...]): each

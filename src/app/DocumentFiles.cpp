@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "app/FileKinds.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "platform/Prompts.h"
 #include "richedit/DocumentFile.h"
@@ -48,22 +49,23 @@ bool DocumentFiles::QuerySaveChanges() {
 }
 
 bool DocumentFiles::SaveDocument() {
-  FileDialogInfo.Mode = 2;
-  FileDialogInfo.SaveFilterIndex = 2;
+  FileDialogInfo.Mode = fdSave;
+  FileDialogInfo.SaveFilterIndex = skHtml;
   FileDialogInfo.Folder = currentFolder_;
   FileDialogInfo.FileName = currentFolder_ + state_.CurrentFileName;
-  if (ExecuteFileDialog() == 2) return false;
+  if (ExecuteFileDialog() == fdCancelled) return false;
 
   splitPath(FileDialogInfo.FileName, currentFolder_, state_.CurrentFileName);
   const QString path = currentFolder_ + state_.CurrentFileName;
   switch (FileDialogInfo.SaveFilterIndex) {
-    case 1:
-    case 2:
+    case skHtm:
+    case skHtml:
       WriteHTML();
       break;
-    case 3:
+    case skRichText:
       reEditor_->LinesSaveToFile(path);
       break;
+    case skPlainText:
     default: {
       const QByteArray text = reEditor_->Text().toUtf8();  // a novel is not copied once more
       quillet::writePlainTextFile(local(path),
@@ -86,24 +88,23 @@ void DocumentFiles::sbNewClick() {
 
 void DocumentFiles::sbOpenClick() {
   if (!QuerySaveChanges()) return;
-  FileDialogInfo.Mode = 1;
-  FileDialogInfo.OpenFilterIndex = 1;
+  FileDialogInfo.Mode = fdOpen;
+  FileDialogInfo.OpenFilterIndex = okRichText;
   FileDialogInfo.Folder = currentFolder_;
   FileDialogInfo.FileName.clear();
-  if (ExecuteFileDialog() == 2) return;
+  if (ExecuteFileDialog() == fdCancelled) return;
 
   openAs(FileDialogInfo.FileName, FileDialogInfo.OpenFilterIndex);
 }
 
-void DocumentFiles::OpenFile(const QString& path) { openAs(path, 1); }
+void DocumentFiles::OpenFile(const QString& path) { openAs(path, okRichText); }
 
 void DocumentFiles::openAs(const QString& path, int kind) {
   // The document is replaced only once the new file has been read whole.
-  if (kind == 2) {
+  if (kind == okPlainText) {
     const std::string text = quillet::readPlainTextFile(local(path));
-    reEditor_->setPlainText(true);
-    reEditor_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    reEditor_->setPlainText(false);
+    reEditor_->setTextInPlainFormat(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   } else {
     reEditor_->LinesLoadFromFile(path);
   }

@@ -48,7 +48,8 @@ class DocumentFiles {
   std::function<void()> documentEnded;
 
  private:
-  /// Reads `path` as `kind` (a line of the open filter list) into the editor.
+  /// Reads `path` as `kind` (an OpenKind: a line of the open filter list)
+  /// into the editor.
   void openAs(const QString& path, int kind);
 
   void ended();

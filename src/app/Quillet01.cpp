@@ -8,6 +8,8 @@
 
 #include "about/AboutBox01.h"
 #include "app/DocumentFiles.h"
+#include "app/FileKinds.h"
+#include "app/ToolBarWidths.h"
 #include "editing/CharacterFormatting.h"
 #include "editing/EditCommands.h"
 #include "editing/ParagraphFormatting.h"
@@ -28,17 +30,6 @@
 #include "settings/SettingsLocation.h"
 #include "settings/qt/FormPlacement.h"
 
-TForm1* Form1 = nullptr;
-
-namespace {
-const char* kOpenFilters =
-    "Open Rich Text|Rich Text Documents (*.rtf)|*.rtf\r\nOpen Text|Text Documents (*.txt)|*.txt";
-const char* kSaveFilters =
-    "Save As HTM|HTM documents (*.htm)|*.htm\r\nSave As HTML|HTML documents (*.html)|*.html\r\n"
-    "Save As Rich Text|Rich Text Documents (*.rtf)|*.rtf\r\nSave As Text|Text Documents "
-    "(*.txt)|*.txt";
-}  // namespace
-
 TForm1::TForm1(const QString& programFolder, QWidget* parent)
     : QWidget(parent), programFolderOverride_(programFolder) {
   buildLayout();
@@ -54,18 +45,18 @@ void TForm1::FormCreate() {
 
   State.CurrentAlignment = quillet::taLeftJustify;
   State.CurrentColor = quillet::clBlack;
-  State.CurrentFontName = "Arial";
-  State.CurrentFontSize = 10;
+  State.CurrentFontName = quillet::kDefaultFontName;
+  State.CurrentFontSize = quillet::kDefaultFontPoints;
   State.CurrentStyle = 0;
 
-  QFont editorFont("Arial");
-  editorFont.setPointSize(10);
+  QFont editorFont(quillet::kDefaultFontName);
+  editorFont.setPointSize(quillet::kDefaultFontPoints);
   reEditor->setFont(editorFont);
   quillet::CharFormat def;
   def.color = quillet::clBlack;
-  def.name = "Arial";
+  def.name = quillet::kDefaultFontName;
   def.style = 0;
-  def.setPoints(10);
+  def.setPoints(quillet::kDefaultFontPoints);
   reEditor->DefAttributes().setFormat(def);
 
   reEditor->setSelStart(0);
@@ -76,18 +67,19 @@ void TForm1::FormCreate() {
   ProgramFolder = programFolderOverride_.isEmpty() ? QCoreApplication::applicationDirPath()
                                                   : programFolderOverride_;
   if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
-  CurrentFolder = ProgramFolder;
 
   // Installed where the user may not write, the program keeps its settings
   // in the user's configuration folder and starts in the home folder.
   const quillet::SettingsLocation where = quillet::locateSettings(
       QFile::encodeName(ProgramFolder).toStdString(), quillet::UserFolders::fromEnvironment());
   SettingsPath = QFile::decodeName(where.iniPath.c_str());
+  // Kept when the settings file cannot be read: the error is shown and the
+  // program starts in the first folder.
   CurrentFolder = QFile::decodeName(where.firstFolder.c_str());
   CurrentFolder =
       QFile::decodeName(quillet::prepareSettings(where.iniPath, where.firstFolder).c_str());
 
-  tbAbout->resize(28, tbAbout->height());
+  tbAbout->resize(kAboutBarWidth, tbAbout->height());
   State.CurrentFileName = "untitled.rtf";
 }
 
@@ -121,13 +113,13 @@ bool TForm1::FormClose() {
 void TForm1::tbFormatResize(TToolBar* sender) {
   int width = 0;
   if (sender == tbStandard)
-    width = 78;
+    width = kStandardBarWidth;
   else if (sender == tbFormat)
-    width = 477;
+    width = kFormatBarWidth;
   else if (sender == tbEdit)
-    width = 245;
+    width = kEditBarWidth;
   else if (sender == tbAbout)
-    width = 28;
+    width = kAboutBarWidth;
   else
     return;
   if (sender->width() != width) sender->resize(width, sender->height());

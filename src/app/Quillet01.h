@@ -3,11 +3,11 @@
 // program-wide state (document name and folder, modified flag, current
 // character and paragraph format). It owns the subsystems and routes each
 // control's event to the subsystem that does the work.
-#include <QMenu>
 #include <QString>
 #include <QWidget>
 #include <memory>
 
+#include "editing/EditCommands.h"
 #include "editing/EditorState.h"
 
 class TRichEdit;
@@ -76,9 +76,8 @@ class TForm1 : public QWidget {
   TSpeedButton *sbIndentIncrease = nullptr, *sbindentDecrease = nullptr;
   TRichEdit* reEditor = nullptr;
   TStatusBar* StatusBar1 = nullptr;
-  QMenu* PopupMenu1 = nullptr;
-  QAction *pmUndo = nullptr, *pmCut = nullptr, *pmCopy = nullptr, *pmPaste = nullptr,
-          *pmDelete = nullptr, *pmSelectAll = nullptr;
+  /// The editor's context menu and its items (pmUndo, pmCut...).
+  EditPopupMenu PopupMenu1;
 
   // --- Subsystems ------------------------------------------------------
   std::unique_ptr<CharacterFormatting> characterFormatting;
@@ -118,5 +117,3 @@ class TForm1 : public QWidget {
   QString programFolderOverride_;
   bool shownOnce_ = false;
 };
-
-extern TForm1* Form1;

@@ -4,6 +4,7 @@
 
 #include "app/Glyphs.h"
 #include "app/Quillet01.h"
+#include "app/ToolBarWidths.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
 #include "platform/TSpeedButton.h"
@@ -136,10 +137,10 @@ void TForm1::buildLayout() {
   sbAlignLeft->setDown(true);
 
   // Pin the designed widths once; tbFormatResize keeps them.
-  tbStandard->resize(78, 24);
-  tbEdit->resize(245, 24);
-  tbAbout->resize(28, 24);
-  tbFormat->resize(477, 24);
+  tbStandard->resize(kStandardBarWidth, 24);
+  tbEdit->resize(kEditBarWidth, 24);
+  tbAbout->resize(kAboutBarWidth, 24);
+  tbFormat->resize(kFormatBarWidth, 24);
 
   reEditor = new TRichEdit(this);
   reEditor->setObjectName("reEditor");

@@ -97,12 +97,5 @@ void TForm1::wireEvents() {
   connect(StatusBar1, &TStatusBar::resized, this, [this] { statusBar->StatusBar1Resize(); });
 
   PopupMenu1 = editCommands->BuildPopupMenu(this);
-  const auto items = PopupMenu1->actions();
-  pmUndo = items.value(0);
-  pmCut = items.value(2);
-  pmCopy = items.value(3);
-  pmPaste = items.value(4);
-  pmDelete = items.value(5);
-  pmSelectAll = items.value(7);
-  EditCommands::AttachPopupMenu(reEditor, PopupMenu1);
+  EditCommands::AttachPopupMenu(reEditor, PopupMenu1.menu);
 }

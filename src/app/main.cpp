@@ -35,10 +35,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   TForm1 form;
-  Form1 = &form;
   form.show();
   if (!line.file().isEmpty()) guarded([&] { form.documentFiles->OpenFile(line.file()); });
-  const int rc = app.exec();
-  Form1 = nullptr;
-  return rc;
+  return app.exec();
 }

@@ -53,13 +53,11 @@ class CharacterFormatting {
   /// selection as one undo step.
   void ApplyCurrentFormat();
 
-  TColorDialog& ColorDialog1() { return colorDialog_; }
-
  private:
   void setStyleFlag(quillet::TFontStyles flag, bool on);
 
   TRichEdit* editor_;
   EditorState& state_;
   FormatControls controls_;
-  TColorDialog colorDialog_;
+  TColorDialog colorDialog_;  ///< the window's ColorDialog1
 };

@@ -35,23 +35,25 @@ void EditCommands::PasteClipboard() {
   state_.DocumentModified = true;
 }
 
-QMenu* EditCommands::BuildPopupMenu(QWidget* parent) {
-  auto* menu = new QMenu(parent);
+EditPopupMenu EditCommands::BuildPopupMenu(QWidget* parent) {
+  EditPopupMenu m;
+  QMenu* menu = m.menu = new QMenu(parent);
   menu->setObjectName("PopupMenu1");
   auto add = [&](const char* name, const char* caption, void (EditCommands::*handler)()) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     QObject::connect(a, &QAction::triggered, menu, [this, handler] { (this->*handler)(); });
+    return a;
   };
-  add("pmUndo", "Undo", &EditCommands::sbUndoClick);
+  m.pmUndo = add("pmUndo", "Undo", &EditCommands::sbUndoClick);
   menu->addSeparator()->setObjectName("pm1");
-  add("pmCut", "Cut", &EditCommands::sbCutClick);
-  add("pmCopy", "Copy", &EditCommands::sbCopyClick);
-  add("pmPaste", "Paste", &EditCommands::sbPasteClick);
-  add("pmDelete", "Delete", &EditCommands::sbDeleteClick);
+  m.pmCut = add("pmCut", "Cut", &EditCommands::sbCutClick);
+  m.pmCopy = add("pmCopy", "Copy", &EditCommands::sbCopyClick);
+  m.pmPaste = add("pmPaste", "Paste", &EditCommands::sbPasteClick);
+  m.pmDelete = add("pmDelete", "Delete", &EditCommands::sbDeleteClick);
   menu->addSeparator()->setObjectName("pm2");
-  add("pmSelectAll", "Select All", &EditCommands::sbSelectAllClick);
-  return menu;
+  m.pmSelectAll = add("pmSelectAll", "Select All", &EditCommands::sbSelectAllClick);
+  return m;
 }
 
 void EditCommands::AttachPopupMenu(TRichEdit* editor, QMenu* menu) {

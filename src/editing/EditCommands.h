@@ -12,8 +12,16 @@
 #include "editing/EditorState.h"
 
 class TRichEdit;
+class QAction;
 class QMenu;
 class QWidget;
+
+/// The editor's context menu and its items, as BuildPopupMenu made them.
+struct EditPopupMenu {
+  QMenu* menu = nullptr;
+  QAction *pmUndo = nullptr, *pmCut = nullptr, *pmCopy = nullptr, *pmPaste = nullptr,
+          *pmDelete = nullptr, *pmSelectAll = nullptr;
+};
 
 class EditCommands {
  public:
@@ -39,7 +47,7 @@ class EditCommands {
 
   /// The editor's context menu: "Undo", a separator, "Cut", "Copy", "Paste",
   /// "Delete", a separator, "Select All"; never disabled. Owned by `parent`.
-  QMenu* BuildPopupMenu(QWidget* parent);
+  EditPopupMenu BuildPopupMenu(QWidget* parent);
   /// Shows `menu` when the editor asks for its context menu.
   static void AttachPopupMenu(TRichEdit* editor, QMenu* menu);
 

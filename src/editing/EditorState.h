@@ -13,8 +13,8 @@ struct EditorState {
 
   // The current character format, applied by the formatting commands.
   quillet::TColor CurrentColor = quillet::clBlack;
-  QString CurrentFontName = "Arial";
-  int CurrentFontSize = 10;
+  QString CurrentFontName = quillet::kDefaultFontName;
+  int CurrentFontSize = quillet::kDefaultFontPoints;
   quillet::TFontStyles CurrentStyle = 0;
   /// The alignment last seen or applied.
   quillet::TAlignment CurrentAlignment = quillet::taLeftJustify;

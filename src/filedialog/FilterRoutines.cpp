@@ -76,4 +76,49 @@ std::string_view fileExtension(std::string_view name) {
   return name.substr(pos);
 }
 
+std::u16string_view fileExtension(std::u16string_view name) {
+  const std::size_t pos = name.find_last_of(u"./");
+  if (pos == std::u16string_view::npos || name[pos] != u'.') return {};
+  return name.substr(pos);
+}
+
+char16_t foldAsciiCase(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+bool wildcardMatch(std::u16string_view pattern, std::u16string_view name, CaseFold fold) {
+  // One pass with backtracking to the last "*" only: a "*" that has to
+  // take more units takes one more, never trying every split again.
+  std::size_t p = 0, n = 0, starP = std::u16string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == u'*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && (pattern[p] == u'?' || fold(pattern[p]) == fold(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::u16string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+bool maskPatternMatches(std::u16string_view pattern, std::u16string_view name, CaseFold fold) {
+  return wildcardMatch(pattern, name, fold) &&
+         wildcardMatch(fileExtension(pattern), fileExtension(name), fold);
+}
+
+bool endsWithFolded(std::u16string_view name, std::u16string_view suffix, CaseFold fold) {
+  if (name.size() < suffix.size()) return false;
+  const std::u16string_view tail = name.substr(name.size() - suffix.size());
+  for (std::size_t i = 0; i < suffix.size(); ++i)
+    if (tail[i] != suffix[i] && fold(tail[i]) != fold(suffix[i])) return false;
+  return true;
+}
+
 }  // namespace quillet

@@ -6,8 +6,9 @@
 // list's pattern and, when saving, the extension put on the file name. The
 // line number (from 1) is the filter index the caller reads back.
 //
-// Everything here works on byte strings and never fails: empty or malformed
-// input gives empty or unchanged results.
+// Everything here never fails: empty or malformed input gives empty or
+// unchanged results. The specifications are byte strings; the file list's
+// masks are matched against names in UTF-16, as the list holds them.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,26 @@ std::string_view fileNamePart(std::string_view path);
 /// The extension of a name: from its last dot to the end, dot included, when
 /// that dot comes after the last "/"; empty otherwise.
 std::string_view fileExtension(std::string_view name);
+std::u16string_view fileExtension(std::u16string_view name);
+
+/// Maps one UTF-16 unit to the form compared when case is ignored. The file
+/// list passes the full Unicode case folding of its toolkit.
+using CaseFold = char16_t (*)(char16_t);
+/// Folds the ASCII letters alone.
+char16_t foldAsciiCase(char16_t c);
+
+/// Whether the whole of `name` matches `pattern`: "*" stands for any run of
+/// units (none included), "?" for any one, every other unit for itself after
+/// `fold`.
+bool wildcardMatch(std::u16string_view pattern, std::u16string_view name, CaseFold fold);
+
+/// Whether one pattern of a mask (the mask field split at ";") lists the file
+/// `name`: the whole name matches the pattern and the name's extension the
+/// pattern's extension, so "*.htm" lists no "a.html" and "a*" no "a.txt".
+bool maskPatternMatches(std::u16string_view pattern, std::u16string_view name, CaseFold fold);
+
+/// Whether `name` ends in `suffix` after `fold`: how a pattern "*.ext"
+/// matches, without the wildcard walk.
+bool endsWithFolded(std::u16string_view name, std::u16string_view suffix, CaseFold fold);
 
 }  // namespace quillet

@@ -34,10 +34,16 @@ enum TAlignment : std::uint8_t {
 
 constexpr int kTwipsPerPoint = 20;
 
+/// The face and size that text has when nothing gives it others: the
+/// editor's start format, the window's current format at start-up and the
+/// plain-text format all use them.
+constexpr const char* kDefaultFontName = "Arial";
+constexpr int kDefaultFontPoints = 10;
+
 struct CharFormat {
   TColor color = clBlack;
-  std::string name = "Arial";  ///< font face name, compared exactly
-  int halfPoints = 20;         ///< size as read from files; whole points are reported
+  std::string name = kDefaultFontName;      ///< font face name, compared exactly
+  int halfPoints = kDefaultFontPoints * 2;  ///< size as read from files; whole points are reported
   TFontStyles style = 0;
 
   /// Size in whole points: 10.5 points is 10.
@@ -46,10 +52,10 @@ struct CharFormat {
   bool operator==(const CharFormat&) const = default;
 };
 
-/// The format of text that brings none of its own (plain text): Arial, 10
-/// points, the automatic colour, no style.
+/// The format of text that brings none of its own (plain text): the default
+/// face and size, the automatic colour, no style.
 inline CharFormat plainTextFormat() {
-  return CharFormat{clWindowText, "Arial", 20, 0};
+  return CharFormat{clWindowText, kDefaultFontName, kDefaultFontPoints * 2, 0};
 }
 
 struct ParaFormat {

@@ -135,7 +135,10 @@ constexpr RtfControlWord kWords[] = {
     {"objalias", RtfKind::SkipDest, RtfWord::Objalias},
     {"objclass", RtfKind::SkipDest, RtfWord::Objclass},
     {"objdata", RtfKind::SkipDest, RtfWord::Objdata},
-    {"object", RtfKind::SkipDest, RtfWord::Object},
+    // Not a destination of its own: its parts (\objdata, \result...) are.
+    // Text left directly in an \object group, in files cut short inside
+    // one, is read as LibreOffice reads it.
+    {"object", RtfKind::Flag, RtfWord::Object},
     {"objname", RtfKind::SkipDest, RtfWord::Objname},
     {"objsect", RtfKind::SkipDest, RtfWord::Objsect},
     {"objtime", RtfKind::SkipDest, RtfWord::Objtime},

@@ -438,8 +438,9 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       return;
     case RtfWord::S:
       // Character formatting comes from the style unless \plain has set
-      // the paragraph's own (writers that give \plain list it all), as
-      // LibreOffice reads it.
+      // the paragraph's own: the RTF reference has a paragraph restate its
+      // style's properties after \s, and Word leaves out those its text does
+      // not have, as LibreOffice reads them.
       if (state_.dest != Dest::Text) return;
       state_.paraStyle = t.hasParam ? p : 0;
       return applyStyle(state_.paraStyle, false,
@@ -914,8 +915,10 @@ void Reader::commitFont() {
   name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
   name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
   if (!name.empty()) {
-    fontEntry_.privateUse = symbolFontOf(name);
-    fontEntry_.glyphs = fontEntry_.symbolCharset ? fontEntry_.privateUse : SymbolFont::None;
+    // Symbol, Wingdings and Webdings have no other character set: writers
+    // that declare them with another (or none) still mean their glyphs.
+    fontEntry_.glyphs = fontEntry_.symbolCharset ? symbolCharsetFontOf(name) : symbolFontOf(name);
+    fontEntry_.privateUse = fontEntry_.glyphs;
     fonts_[fontEntryIndex_] = fontEntry_;
     fontEntry_.name.clear();
     ++fontsVersion_;

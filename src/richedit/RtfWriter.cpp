@@ -43,6 +43,55 @@ bool sameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+namespace {
+
+/// Classes of characters other than ScriptBits: Latin (and every other
+/// script written with \f alone), and characters of no script (digits,
+/// punctuation, spaces, symbols), which readers show in the script of the
+/// character before them.
+constexpr std::uint8_t kLatin = 0;
+constexpr std::uint8_t kWeak = 4;
+
+std::uint8_t scriptOf(char32_t c) {
+  if (c < 0x80) return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? kLatin : kWeak;
+  if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) ||
+      (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF) ||
+      (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+      (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF))
+    return kEastAsianScript;
+  if ((c >= 0x0590 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0FFF) ||
+      (c >= 0x1780 && c <= 0x17FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+    return kComplexScript;
+  if (c <= 0xBF || c == 0xD7 || c == 0xF7 || (c >= 0x2000 && c <= 0x2BFF) ||
+      (c >= 0x1F000 && c <= 0x1FAFF))  // emoji and pictographs
+    return kWeak;
+  return kLatin;
+}
+
+/// The script a reader shows the characters of no script at the end of
+/// `utf8` in: that of its last character of a script, or `before` when it
+/// has none.
+std::uint8_t scriptAtEnd(std::string_view utf8, std::uint8_t before) {
+  std::size_t end = utf8.size();
+  while (end > 0) {
+    std::size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
+    std::size_t i = start;
+    const std::uint8_t s = scriptOf(nextUtf8(utf8.substr(0, end), i));
+    if (s != kWeak) return s;
+    end = start;
+  }
+  return before;
+}
+
+/// True when `utf8` starts with a character of no script.
+bool startsWeak(std::string_view utf8) {
+  std::size_t i = 0;
+  return !utf8.empty() && scriptOf(nextUtf8(utf8, i)) == kWeak;
+}
+
+}  // namespace
+
 std::uint8_t scriptsIn(std::string_view utf8) {
   std::uint8_t found = 0;
   std::size_t i = 0;
@@ -50,15 +99,9 @@ std::uint8_t scriptsIn(std::string_view utf8) {
     i += prefixUntil<kFromU0580>(utf8.data() + i, utf8.size() - i);
     if (i >= utf8.size()) break;
     const char32_t c = nextUtf8(utf8, i);
-    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) ||
-        (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF) ||
-        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-        (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF))
-      found |= kEastAsianScript;
-    else if ((c >= 0x0590 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0FFF) ||
-             (c >= 0x1780 && c <= 0x17FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
-             (c >= 0xFE70 && c <= 0xFEFF))
-      found |= kComplexScript;
+    const std::uint8_t s = scriptOf(c);
+    if (s == kEastAsianScript || s == kComplexScript)
+      found |= s;
     else if (c >= 0xF020 && c <= 0xF0FF)
       found |= kGlyphForm;
   }
@@ -198,9 +241,16 @@ void RtfWriter::word(std::string_view name, long long value) {
 
 void RtfWriter::write(const Paragraph& p, bool last) {
   setPara(p.format);
+  // Characters of no script at the start of a run show, in LibreOffice, in
+  // the script of the text before them: after East Asian or complex-script
+  // text they need the run's face (and size) as associated properties too.
+  std::uint8_t before = kLatin;
   for (const Run& r : p.runs) {
-    setChar(r.format, scriptsIn(r.text));
+    std::uint8_t scripts = scriptsIn(r.text);
+    if (before != kLatin && startsWeak(r.text)) scripts |= before;
+    setChar(r.format, scripts);
     text(r.text);
+    before = scripts != 0 ? scriptAtEnd(r.text, before) : kLatin;
   }
   // The paragraph mark carries the attributes of the break.
   setChar(p.mark, 0);

@@ -25,7 +25,7 @@ namespace quillet {
 /// Scripts whose text readers format with associated properties, and the
 /// private-use form of a symbol font's glyphs (U+F020..U+F0FF), which a
 /// reader looks up in the associated face when the run's own has no glyphs.
-enum ScriptBits : std::uint8_t { kEastAsianScript = 1, kComplexScript = 2, kGlyphForm = 4 };
+enum ScriptBits : std::uint8_t { kEastAsianScript = 1, kComplexScript = 2, kGlyphForm = 8 };
 /// The ScriptBits of the characters of a text, as LibreOffice classes them:
 /// Han, kana, Hangul and full-width forms are East Asian; Hebrew, Arabic,
 /// the scripts of India, Thai, Lao, Tibetan and Khmer are complex.

@@ -107,6 +107,27 @@ SymbolFont symbolFontOf(std::string_view face) {
   return SymbolFont::None;
 }
 
+SymbolFont symbolCharsetFontOf(std::string_view face) {
+  if (const SymbolFont known = symbolFontOf(face); known != SymbolFont::None) return known;
+  // Fonts of the symbol character set whose glyphs are not Symbol's.
+  static constexpr std::string_view kOwnLayouts[] = {
+      "Wingdings 2",
+      "Wingdings 3",
+      "Marlett",
+      "ZapfDingbats",
+      "Zapf Dingbats",
+      "ITC Zapf Dingbats",
+      "Monotype Sorts",
+      "MT Extra",
+      "Bookshelf Symbol 7",
+      "MS Outlook",
+      "MS Reference Specialty",
+  };
+  for (std::string_view own : kOwnLayouts)
+    if (equalsIgnoringCase(face, own)) return SymbolFont::None;
+  return SymbolFont::Symbol;
+}
+
 bool parseSymbolInstruction(std::string_view inst, SymbolInstruction& out) {
   std::size_t i = 0;
   const auto skipSpace = [&] {

@@ -15,6 +15,15 @@ enum class SymbolFont : unsigned char { None, Symbol, Wingdings, Webdings };
 /// any other face.
 SymbolFont symbolFontOf(std::string_view face);
 
+/// The table for a face the file declares with the symbol character set
+/// (\fcharset2). Besides the faces symbolFontOf knows, a face of another
+/// name is read as Symbol: its layout (Adobe's symbol encoding) is the one
+/// most such fonts share (Symbol MT, Standard Symbols), and a list bullet in
+/// a face the reader does not know is far likelier Symbol's "•" than a
+/// Windows-1252 "·". Symbol fonts known to have layouts of their own keep
+/// their glyphs as they are (None).
+SymbolFont symbolCharsetFontOf(std::string_view face);
+
 /// The character of glyph `code` (0x20..0xFF, or its private-use form
 /// 0xF020..0xF0FF) in `font`, or 0 when the table has none for it.
 char32_t symbolChar(SymbolFont font, char32_t code);

@@ -1,6 +1,5 @@
 // A document opened in the program and exported gives exactly the bytes the
 // command-line converter gives for the same file.
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,14 +9,16 @@
 
 #include "html/HtmlWriter.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/Corpus.h"
 
 TEST(ExportAgreement, ProgramAndConverterWriteTheSameHtmlForTheCorpus) {
-  const QString converter = QCoreApplication::applicationDirPath() + "/quillet-convert";
-  ASSERT_TRUE(QFile::exists(converter)) << "build quillet-convert first";
+  QUILLET_REQUIRE_CORPUS();
+  const QString converter = QStringLiteral(QUILLET_CONVERT);  // built before this test
+  ASSERT_TRUE(QFile::exists(converter)) << QUILLET_CONVERT;
   QTemporaryDir out;
   int compared = 0;
-  QDirIterator it(QUILLET_CORPUS_DIR "/rtf", {"*.rtf"}, QDir::Files,
-                  QDirIterator::Subdirectories);
+  QDirIterator it(QString::fromStdString(quillet::test::corpusRtfDir().string()), {"*.rtf"},
+                  QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
     TRichEdit editor;

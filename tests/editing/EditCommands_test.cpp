@@ -83,7 +83,8 @@ TEST(EditCommands, UndoAfterTypingKeepsTheDocumentModified) {
 
 TEST(EditCommands, PopupMenuServesTheSameCommands) {
   EditingWindow w;
-  QMenu* menu = w.edits->BuildPopupMenu(&w.window);
+  const EditPopupMenu built = w.edits->BuildPopupMenu(&w.window);
+  QMenu* menu = built.menu;
   QStringList captions;
   for (QAction* a : menu->actions()) {
     captions << (a->isSeparator() ? "-" : a->text());
@@ -91,29 +92,33 @@ TEST(EditCommands, PopupMenuServesTheSameCommands) {
   }
   EXPECT_EQ(captions,
             QStringList({"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"}));
-  auto item = [&](const char* name) { return menu->findChild<QAction*>(name); };
+  // Each item the menu hands back is the one of its name.
+  auto item = [&](QAction* a, const char* name) {
+    EXPECT_EQ(a, menu->findChild<QAction*>(name)) << name;
+    return a;
+  };
 
   w.load({{"hello world", fmt("Arial", 10)}});
-  item("pmSelectAll")->trigger();
+  item(built.pmSelectAll, "pmSelectAll")->trigger();
   EXPECT_EQ(w.editor->SelLength(), 11);
   w.select(0, 6);
-  item("pmDelete")->trigger();
+  item(built.pmDelete, "pmDelete")->trigger();
   EXPECT_EQ(w.editor->Text(), "world");
   EXPECT_TRUE(w.state.DocumentModified);
-  item("pmUndo")->trigger();
+  item(built.pmUndo, "pmUndo")->trigger();
   EXPECT_EQ(w.editor->Text(), "hello world");
   w.select(0, 5);
-  item("pmCopy")->trigger();
+  item(built.pmCopy, "pmCopy")->trigger();
   EXPECT_EQ(clipboard()->text(), "hello");
-  item("pmCut")->trigger();
-  item("pmPaste")->trigger();
+  item(built.pmCut, "pmCut")->trigger();
+  item(built.pmPaste, "pmPaste")->trigger();
   EXPECT_EQ(w.editor->Text(), "hello world");
 }
 
 TEST(EditCommands, RightClickOpensThePopupMenuWithNothingSelected) {
   EditingWindow w;
   w.showActive();
-  QMenu* menu = w.edits->BuildPopupMenu(&w.window);
+  QMenu* menu = w.edits->BuildPopupMenu(&w.window).menu;
   EditCommands::AttachPopupMenu(w.editor, menu);
   w.editor->setSelStart(0);
   const QPoint at(10, 10);

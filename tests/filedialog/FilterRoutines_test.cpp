@@ -1,5 +1,5 @@
 // Filter specifications: splitting into lines, the three fields, the type
-// combo's text and the extension swap.
+// combo's text, the extension swap and the matching of the file list's masks.
 #include "filedialog/FilterRoutines.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +96,42 @@ TEST(FilterRoutines, NamePartAndExtension) {
   EXPECT_EQ(fileExtension(".."), ".");
   EXPECT_EQ(fileExtension("my.dir/file"), "");
   EXPECT_EQ(fileExtension("README"), "");
+}
+
+TEST(FilterRoutines, MaskMatching) {
+  using Match = bool (*)(std::u16string_view, std::u16string_view, CaseFold);
+  struct Row {
+    const char* name;  // pattern ~ file name
+    Match match;
+    const char16_t *pattern, *file;
+    bool expected;
+  };
+  const Match endsWith = [](std::u16string_view suffix, std::u16string_view name, CaseFold f) {
+    return endsWithFolded(name, suffix, f);
+  };
+  const Row rows[] = {
+      {"* ~ empty", wildcardMatch, u"*", u"", true},
+      {"empty ~ a", wildcardMatch, u"", u"a", false},
+      {"case folded", wildcardMatch, u"a.rtf", u"A.RTF", true},
+      {"? is one unit", wildcardMatch, u"?.rtf", u"ab.rtf", false},
+      {"? ~ a", wildcardMatch, u"?.rtf", u"a.rtf", true},
+      {"the whole name", wildcardMatch, u"*.rtf", u"a.rtf.bak", false},
+      {"back to the last star", wildcardMatch, u"a*b*c", u"aXbYbZc", true},
+      {"no c at the end", wildcardMatch, u"a*b*c", u"aXbYc d", false},
+      {"stars in a row", wildcardMatch, u"**.txt", u".txt", true},
+      {"*.htm ~ .html", maskPatternMatches, u"*.htm", u"c.html", false},
+      {"?.htm* ~ .html", maskPatternMatches, u"?.htm*", u"c.html", true},
+      {"a* ~ a.txt: extensions differ", maskPatternMatches, u"a*", u"a.txt", false},
+      {"a* ~ abc", maskPatternMatches, u"a*", u"abc", true},
+      {"*.* ~ no extension", maskPatternMatches, u"*.*", u"README", false},
+      {"last extension", maskPatternMatches, u"*.tar.gz", u"a.TAR.GZ", true},
+      {"*.ext: ending folded", endsWith, u".htm", u"A.HTM", true},
+      {"*.ext: name too short", endsWith, u".htm", u"htm", false},
+      {"*.ext: only at the end", endsWith, u".htm", u"a.htm.bak", false},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(r.match(r.pattern, r.file, foldAsciiCase), r.expected) << r.name;
+  // Case is ignored only as far as the fold goes.
+  EXPECT_FALSE(wildcardMatch(u"A.RTF", u"a.rtf", [](char16_t c) { return c; }));
+  EXPECT_FALSE(wildcardMatch(u"\u00C9*", u"\u00E9t\u00E9", foldAsciiCase));
 }

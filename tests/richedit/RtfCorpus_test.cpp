@@ -1,5 +1,5 @@
-// The RTF reader on real files: the shared corpus of third-party RTF, and
-// this project's pass/fail fixtures for malformed input.
+// The RTF reader on real files: the shared corpus of third-party RTF. Skips
+// when the corpus is missing (support/Corpus.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +9,9 @@
 
 #include "richedit/RtfReader.h"
 #include "richedit/RtfTestDump.h"
+#include "richedit/RtfTestFiles.h"
 #include "richedit/RtfWriter.h"
+#include "support/Corpus.h"
 #include "util/Errors.h"
 #include "util/SafeFile.h"
 
@@ -18,23 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCorpus = fs::path(QUILLET_CORPUS_DIR) / "rtf";
-const fs::path kData = fs::path(QUILLET_TEST_DATA) / "rtf";
-
-Document readFile(const fs::path& p) {
-  DocumentBuilder b;
-  readRtf(readWholeFile(p.string()), b);
-  return std::move(b.document());
-}
-
-std::vector<fs::path> filesIn(const fs::path& dir, const std::string& ext) {
-  std::vector<fs::path> out;
-  if (!fs::exists(dir)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file() && e.path().extension() == ext) out.push_back(e.path());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+const fs::path kCorpus = test::corpusRtfDir();
 
 std::set<std::string> malformedInManifest() {
   std::set<std::string> names;
@@ -45,6 +31,11 @@ std::set<std::string> malformedInManifest() {
   return names;
 }
 
+class RtfCorpus : public testing::Test {
+ protected:
+  void SetUp() override { QUILLET_REQUIRE_CORPUS(); }
+};
+
 std::string withoutSpace(const std::string& s) {
   std::string out;
   for (char c : s)
@@ -52,15 +43,15 @@ std::string withoutSpace(const std::string& s) {
   return out;
 }
 
-TEST(RtfCorpus, EveryFileReadsAndWritesBack) {
-  const auto files = filesIn(kCorpus, ".rtf");
+TEST_F(RtfCorpus, EveryFileReadsAndWritesBack) {
+  const auto files = test::filesIn(kCorpus, ".rtf");
   ASSERT_GT(files.size(), 100u) << "corpus missing at " << kCorpus;
   const auto malformed = malformedInManifest();
   for (const fs::path& f : files) {
     SCOPED_TRACE(f.string());
     Document first;
     try {
-      first = readFile(f);
+      first = test::readRtfFile(f);
     } catch (const FileError& e) {
       EXPECT_TRUE(malformed.count(fs::relative(f, kCorpus).string()))
           << "only broken files may fail";
@@ -74,15 +65,15 @@ TEST(RtfCorpus, EveryFileReadsAndWritesBack) {
   }
 }
 
-TEST(RtfCorpus, ExpectedTextOfJisTest) {
+TEST_F(RtfCorpus, ExpectedTextOfJisTest) {
   // Shift-JIS and GB2312 \'hh pairs chosen by each font's \fcharset.
   const std::string expected =
       readWholeFile((kCorpus / "rtf-stream-parser/jis-test.expected.txt").string());
-  const Document d = readFile(kCorpus / "rtf-stream-parser/jis-test.rtf");
+  const Document d = test::readRtfFile(kCorpus / "rtf-stream-parser/jis-test.rtf");
   EXPECT_EQ(withoutSpace(d.plainText()), withoutSpace(expected));
 }
 
-TEST(RtfCorpus, ExpectedTextOfPlainExtractions) {
+TEST_F(RtfCorpus, ExpectedTextOfPlainExtractions) {
   // Files whose reference text holds no table or field conventions of its
   // reader: the text must agree apart from white space.
   for (const char* name : {"striprtf-py/ansicpg1250", "striprtf-py/french", "striprtf-r/cp932",
@@ -91,18 +82,18 @@ TEST(RtfCorpus, ExpectedTextOfPlainExtractions) {
     SCOPED_TRACE(name);
     const std::string expected =
         readWholeFile((kCorpus / (std::string(name) + ".expected.txt")).string());
-    EXPECT_EQ(withoutSpace(readFile(kCorpus / (std::string(name) + ".rtf")).plainText()),
+    EXPECT_EQ(withoutSpace(test::readRtfFile(kCorpus / (std::string(name) + ".rtf")).plainText()),
               withoutSpace(expected));
   }
 }
 
-TEST(RtfCorpus, UnicodeFile) {
-  EXPECT_EQ(test::dump(readFile(kCorpus / "pandoc/unicode.rtf")),
+TEST_F(RtfCorpus, UnicodeFile) {
+  EXPECT_EQ(test::dump(test::readRtfFile(kCorpus / "pandoc/unicode.rtf")),
             "\u201Chi\u201D\u2018hi\u2019\uF0B7\u03B1\u00E4");
 }
 
-TEST(RtfCorpus, FormattingFile) {
-  const Document d = readFile(kCorpus / "pandoc/formatting.rtf");
+TEST_F(RtfCorpus, FormattingFile) {
+  const Document d = test::readRtfFile(kCorpus / "pandoc/formatting.rtf");
   const auto has = [&](const std::string& text, TFontStyles style) {
     for (const auto& p : d.paragraphs)
       for (const auto& r : p.runs)
@@ -116,41 +107,17 @@ TEST(RtfCorpus, FormattingFile) {
   EXPECT_TRUE(has("strike", fsStrikeOut));
 }
 
-TEST(RtfCorpus, IndentAndJustificationFiles) {
-  const Document indent = readFile(kCorpus / "r2rtf/para-indent.rtf");
+TEST_F(RtfCorpus, IndentAndJustificationFiles) {
+  const Document indent = test::readRtfFile(kCorpus / "r2rtf/para-indent.rtf");
   ASSERT_GE(indent.paragraphs.size(), 6u);
   // \fi1000\li500\ri500\qc: the first line at 1500 twips, later lines 1000 to its left.
   EXPECT_EQ(indent.paragraphs[1].format, (ParaFormat{taCenter, 1500, -1000, 500}));
-  const Document just = readFile(kCorpus / "r2rtf/para-justification.rtf");
+  const Document just = test::readRtfFile(kCorpus / "r2rtf/para-justification.rtf");
   std::vector<TAlignment> aligns;
   for (const auto& p : just.paragraphs)
     if (!p.empty()) aligns.push_back(p.format.alignment);
   EXPECT_EQ(aligns, (std::vector<TAlignment>{taLeftJustify, taCenter, taRightJustify, taJustify,
                                              taLeftJustify}));
-}
-
-TEST(RtfFixtures, PassFolderReads) {
-  const auto files = filesIn(kData / "pass", ".rtf");
-  EXPECT_FALSE(files.empty());
-  for (const fs::path& f : files) {
-    SCOPED_TRACE(f.string());
-    const Document d = readFile(f);
-    DocumentBuilder again;
-    readRtf(writeRtf(d), again);
-    EXPECT_TRUE(again.document() == d);
-  }
-}
-
-TEST(RtfFixtures, FailFolderFailsCleanly) {
-  for (const fs::path& f : filesIn(kData / "fail", ".rtf")) {
-    SCOPED_TRACE(f.string());
-    try {
-      readFile(f);
-      ADD_FAILURE() << "read without error";
-    } catch (const FileError& e) {
-      EXPECT_STREQ(e.what(), "Failed to Load Stream");
-    }
-  }
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ const WriterRow kRows[] = {
     {"control character", kPlain, "a\x0b", "\\fs24 before a\\'0b after"},
     // Other scripts take the face (and size and style) as associated properties.
     {"east asian text", with([](CharFormat& f) { f.name = "MS Mincho"; }), "\u65E5\u672C",
-     "\\fs24 before \\hich\\af1\\dbch\\af1\\loch\\f1\\u26085?\\u26412?\\f0  after"},
+     "\\fs24 before \\hich\\af1\\dbch\\af1\\loch\\f1\\u26085?\\u26412?"
+     "\\hich\\af0\\dbch\\af0\\loch\\f0  after"},
     {"complex script text", with([](CharFormat& f) {
        f.name = "Tahoma";
        f.halfPoints = 30;
@@ -81,7 +82,7 @@ const WriterRow kRows[] = {
      }),
      "\u0627\u0644",
      "\\fs24 before \\rtlch\\af1\\afs30\\ab\\ai0\\ltrch\\f1\\fs30\\b\\u1575?\\u1604?"
-     "\\f0\\fs24\\b0  after"},
+     "\\rtlch\\af0\\afs24\\ab0\\ai0\\ltrch\\f0\\fs24\\b0  after\r\n"},
 };
 
 class RtfWriterRow : public testing::TestWithParam<WriterRow> {};
@@ -119,6 +120,29 @@ TEST(RtfWriter, AssociatedPropertiesWrittenWhereTheyChange) {
       "\\hich\\af1\\dbch\\af1\\loch\\f1 a\\u26412?"
       "\\hich\\af0\\dbch\\af0\\loch\\rtlch\\af0\\afs24\r\n\\ab0\\ai0\\ltrch\\f0\\u26412?\\u1488?"
       "\\f1\\par\r\n}\r\n");
+  EXPECT_EQ(read(writeRtf(d)), d);
+}
+
+TEST(RtfWriter, RunsStartingWithoutScriptTakeTheScriptBefore) {
+  // "1." after Japanese shows in the East Asian face in LibreOffice, ", "
+  // after Hebrew in the complex-script face and size: both get the run's
+  // own; after Latin text, or once a run starts with a letter, nothing.
+  Document d;
+  Paragraph& p = d.paragraphs[0];
+  const CharFormat mincho = with([](CharFormat& f) { f.name = "MS Mincho"; });
+  appendText(p, "\u65E5", mincho);
+  appendText(p, "1.", kPlain);
+  appendText(p, "\u05D0", mincho);
+  appendText(p, ", ", with([](CharFormat& f) { f.halfPoints = 20; }));
+  appendText(p, "a", mincho);
+  appendText(p, "2", kPlain);
+  p.mark = kPlain;
+  EXPECT_EQ(body(d),
+            "\\hich\\af0\\dbch\\af0\\loch\\fs24\\u26085?"
+            "\\hich\\af1\\dbch\\af1\\loch\\f1 1."
+            "\\rtlch\\af0\\afs24\\ab0\\ai0\\ltrch\\f0\\u1488?"
+            "\\rtlch\r\n\\af1\\afs20\\ab0\\ai0\\ltrch\\f1\\fs20 , "
+            "\\f0\\fs24 a\\f1 2\\par\r\n}\r\n");
   EXPECT_EQ(read(writeRtf(d)), d);
 }
 

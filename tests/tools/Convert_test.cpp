@@ -8,6 +8,7 @@
 #include "html/HtmlWriter.h"
 #include "richedit/DocumentFile.h"
 #include "richedit/PlainText.h"
+#include "support/Corpus.h"
 #include "util/SafeFile.h"
 
 using namespace quillet;
@@ -15,13 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCorpus = fs::path(QUILLET_CORPUS_DIR) / "rtf";
-
 class Convert : public testing::Test {
  protected:
   void SetUp() override {
-    // The converter is built into the same folder as this test.
-    tool_ = fs::read_symlink("/proc/self/exe").parent_path() / "quillet-convert";
+    tool_ = QUILLET_CONVERT;  // built before this test, from the same tree
     ASSERT_TRUE(fs::exists(tool_)) << tool_;
     dir_ = fs::temp_directory_path() / ("quillet-convert-test-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
@@ -48,28 +46,31 @@ class Convert : public testing::Test {
 };
 
 TEST_F(Convert, TextIsWhatSaveAsTextWrites) {
+  QUILLET_REQUIRE_CORPUS();
   for (const char* name :
        {"pandoc/unicode.rtf", "pandoc/formatting.rtf", "tika/testRTFJapanese.rtf",
         "striprtf-py/french.rtf", "rtfpipe/Issue52.rtf"}) {
     SCOPED_TRACE(name);
-    const fs::path src = kCorpus / name;
+    const fs::path src = test::corpusRtfDir() / name;
     ASSERT_EQ(run("-o out.txt '" + src.string() + "'"), 0) << err_;
     EXPECT_EQ(file("out.txt"), textFileBytes(loadDocumentFile(src.string()).plainText()));
   }
 }
 
 TEST_F(Convert, RtfReadsBackToTheSameDocument) {
+  QUILLET_REQUIRE_CORPUS();
   for (const char* name :
        {"pandoc/writer.rtf", "tika/testRTFWithCurlyBraces.rtf", "r2rtf/para-indent.rtf"}) {
     SCOPED_TRACE(name);
-    const fs::path src = kCorpus / name;
+    const fs::path src = test::corpusRtfDir() / name;
     ASSERT_EQ(run("--to rtf -o out.rtf '" + src.string() + "'"), 0) << err_;
     EXPECT_TRUE(loadDocumentFile((dir_ / "out.rtf").string()) == loadDocumentFile(src.string()));
   }
 }
 
 TEST_F(Convert, HtmlIsWhatTheProgramExports) {
-  const fs::path src = kCorpus / "pandoc/formatting.rtf";
+  QUILLET_REQUIRE_CORPUS();
+  const fs::path src = test::corpusRtfDir() / "pandoc/formatting.rtf";
   ASSERT_EQ(run("--to html --title 'My Book' -o out.htm '" + src.string() + "'"), 0) << err_;
   EXPECT_EQ(file("out.htm"), writeHtml(loadDocumentFile(src.string()), "My Book"));
 }

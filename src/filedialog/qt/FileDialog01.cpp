@@ -35,9 +35,6 @@ QString text(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-constexpr int kOpen = 1;
-constexpr int kSave = 2;
-
 }  // namespace
 
 TFileDialog::TFileDialog(QWidget* parent) : QDialog(parent) {
@@ -141,7 +138,7 @@ TFileDialog::TFileDialog(QWidget* parent) : QDialog(parent) {
 TFileDialog::~TFileDialog() = default;
 
 bool TFileDialog::saveMode() const {
-  return FileDialogInfo.Mode == kSave;
+  return FileDialogInfo.Mode == fdSave;
 }
 
 const std::vector<std::string>& TFileDialog::modeLines() const {
@@ -172,7 +169,7 @@ void TFileDialog::updateFileName() {
 
 void TFileDialog::start() {
   TFileDialogInfo& info = FileDialogInfo;
-  if (info.Mode != kOpen && info.Mode != kSave) info.Mode = kOpen;
+  if (info.Mode != fdOpen && info.Mode != fdSave) info.Mode = fdOpen;
   OpenFilterLines = quillet::splitFilterLines(bytes(info.OpenFilters));
   SaveFilterLines = quillet::splitFilterLines(bytes(info.SaveFilters));
   if (info.OpenFilterIndex < 1) info.OpenFilterIndex = 1;
@@ -213,7 +210,8 @@ void TFileDialog::start() {
 }
 
 int ExecuteFileDialog() {
-  if (FileDialogInfo.OpenFilters.isEmpty() || FileDialogInfo.SaveFilters.isEmpty()) return 2;
+  if (FileDialogInfo.OpenFilters.isEmpty() || FileDialogInfo.SaveFilters.isEmpty())
+    return fdCancelled;
   TFileDialog dialog;
   FileDialog = &dialog;
   struct Reset {
@@ -230,7 +228,7 @@ int ExecuteFileDialog() {
                                          area.top() + (area.height() - outer.height()) / 2));
     }
   });
-  return dialog.exec() == 1 ? 1 : 2;
+  return dialog.exec() == fdAccepted ? fdAccepted : fdCancelled;
 }
 
 void TFileDialog::showEvent(QShowEvent* event) {
@@ -255,7 +253,7 @@ void TFileDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFileDialog::reject() {
-  done(2);
+  done(fdCancelled);
 }
 
 void TFileDialog::ebFilenameChange() {
@@ -353,7 +351,7 @@ void TFileDialog::lbFilesDblClick() {
   const std::vector<int> rows = lbFiles->SelectedItems();
   if (rows.size() != 1 || !itemIsPickable(rows.front())) return;
   pickItem(rows.front());
-  done(1);
+  done(fdAccepted);
 }
 
 void TFileDialog::cbFiltersChange(int k) {
@@ -388,9 +386,9 @@ void TFileDialog::btnOKClick() {
     // would otherwise fail after the dialog has gone.
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir()) return refuse(folder + QStringLiteral(" does not exist"));
-    return done(1);
+    return done(fdAccepted);
   }
-  if (target.isFile()) return done(1);
+  if (target.isFile()) return done(fdAccepted);
   if (typed.isEmpty()) return;  // nothing named
   if (target.isDir()) return openTypedFolder(path);
   refuse(path +
@@ -412,5 +410,5 @@ void TFileDialog::refuse(const QString& why) {
 }
 
 void TFileDialog::btnCancelClick() {
-  done(2);
+  done(fdCancelled);
 }

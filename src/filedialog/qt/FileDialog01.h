@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "filedialog/qt/FileDialogCodes.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -29,7 +31,7 @@ class TSpeedButton;
 
 /// The request and result of one run of the file dialog.
 struct TFileDialogInfo {
-  /// 1 open, 2 save; any other value becomes 1 when the dialog starts.
+  /// fdOpen or fdSave; any other value becomes fdOpen when the dialog starts.
   std::int32_t Mode = 0;
   /// In: only the name part is used (the name box). Out: the name box's
   /// text as a full path, kept up to date while the dialog runs: a typed
@@ -57,10 +59,10 @@ struct TFileDialogInfo {
 /// The one request record; its fields keep their values between runs.
 extern TFileDialogInfo FileDialogInfo;
 
-/// Shows the dialog modally on FileDialogInfo and returns 1 when the user
-/// accepted a file (OK, or a double-click on a file) and 2 when the user cancelled
-/// (Cancel or the close box). Returns 2 without showing anything when either
-/// filter specification is empty.
+/// Shows the dialog modally on FileDialogInfo and returns fdAccepted when the
+/// user accepted a file (OK, or a double-click on a file) and fdCancelled when
+/// the user cancelled (Cancel or the close box). Returns fdCancelled without
+/// showing anything when either filter specification is empty.
 int ExecuteFileDialog();
 
 class TFileDialog : public QDialog {

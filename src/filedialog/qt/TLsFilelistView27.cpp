@@ -1,22 +1,19 @@
 #include "filedialog/qt/TLsFilelistView27.h"
 
-#include <QAbstractTableModel>
-#include <QDateTime>
 #include <QDir>
-#include <QFileIconProvider>
-#include <QHash>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
-#include <QLocale>
 #include <QMenu>
-#include <QMimeDatabase>
 #include <QSet>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 
+#include "filedialog/FilterRoutines.h"
+#include "filedialog/qt/FileListModel.h"
 #include "filedialog/qt/FolderPath.h"
 #include "filedialog/qt/FolderReader.h"
 #include "filedialog/qt/VolumeList.h"
@@ -24,253 +21,21 @@
 
 using ItemKind = TLsFilelistView27::ItemKind;
 
-namespace filelist {
-
-/// One row as the list shows it.
-struct Entry {
-  QString caption;
-  ItemKind kind;
-  QString path;    ///< folder joined with the name; a drive's root ends in "/"
-  QString fsType;  ///< drives only
-};
-
-/// The items of one folder (or of the drive view) in display order, with
-/// icons and type names looked up once per extension, never per file. A
-/// folder's rows are the parent entry and then the numbers of the read items
-/// that pass the mask: a folder of 100,000 files costs 400 KB of row
-/// numbers, not a copy of every name.
-class FileListModel : public QAbstractTableModel {
- public:
-  enum Column { ColName, ColSize, ColType, ColModified, ColumnCount };
-
-  using QAbstractTableModel::QAbstractTableModel;
-
-  /// Shows `folder` (ending in "/"): the parent entry, then items[r] for
-  /// each r of `rows`.
-  void showFolder(const QString& folder, std::vector<FolderItem> items, std::vector<int> rows) {
-    beginResetModel();
-    folder_ = folder;
-    items_ = std::move(items);
-    rows_ = std::move(rows);
-    drives_.clear();
-    infos_.clear();
-    endResetModel();
-  }
-  /// Shows other rows of the same items (another mask).
-  void showRows(std::vector<int> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    infos_.clear();
-    endResetModel();
-  }
-  void showDrives(std::vector<Entry> drives) {
-    beginResetModel();
-    folder_.clear();
-    items_.clear();
-    rows_.clear();
-    drives_ = std::move(drives);
-    infos_.clear();
-    endResetModel();
-  }
-  /// Everything read of the folder shown, mask or not.
-  const std::vector<FolderItem>& items() const { return items_; }
-
-  const QString& caption(int row) const {
-    if (folder_.isEmpty()) return drives_[static_cast<std::size_t>(row)].caption;
-    static const QString kParent = QStringLiteral(" Parent");
-    return row == 0 ? kParent : item(row).name;
-  }
-  Entry at(int row) const {
-    if (folder_.isEmpty()) return drives_[static_cast<std::size_t>(row)];
-    if (row == 0) return {caption(0), ItemKind::Parent, folder_ + QStringLiteral(".."), QString()};
-    const FolderItem& it = item(row);
-    return {it.name, it.folder ? ItemKind::Folder : ItemKind::File, folder_ + it.name, QString()};
-  }
-  /// The size every item of the list styles takes, so that the view lays out
-  /// thousands of items without measuring each.
-  void setItemSize(QSize size) { itemSize_ = size; }
-
-  int rowCount(const QModelIndex& parent = {}) const override {
-    if (parent.isValid()) return 0;
-    return static_cast<int>(folder_.isEmpty() ? drives_.size() : rows_.size() + 1);
-  }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : ColumnCount;
-  }
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    const Entry e = at(index.row());
-    switch (role) {
-      case Qt::DisplayRole:
-        switch (index.column()) {
-          case ColName:
-            return e.caption;
-          case ColSize:
-            return sizeText(e);
-          case ColType:
-            return typeName(e);
-          case ColModified:
-            return modifiedText(e);
-        }
-        return {};
-      case Qt::DecorationRole:
-        return index.column() == ColName ? QVariant(icon(e)) : QVariant();
-      case Qt::TextAlignmentRole:
-        if (index.column() == ColSize) return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-      case Qt::SizeHintRole:
-        if (index.column() == ColName && itemSize_.isValid()) return itemSize_;
-        return {};
-    }
-    return {};
-  }
-
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const kTitles[] = {"Name", "Size", "Type", "Modified"};
-    return QString::fromLatin1(kTitles[section]);
-  }
-
- private:
-  const FolderItem& item(int row) const {
-    return items_[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row - 1)])];
-  }
-
-  // Size and date are asked of the file system when the details view first
-  // shows an entry, never while a folder is read.
-  const QFileInfo& infoOf(const Entry& e) const {
-    auto it = infos_.find(e.path);
-    if (it == infos_.end()) it = infos_.insert(e.path, QFileInfo(e.path));
-    return *it;
-  }
-
-  QString sizeText(const Entry& e) const {
-    if (e.kind != ItemKind::File) return {};
-    const qint64 kb = (infoOf(e).size() + 1023) / 1024;
-    return QLocale().toString(kb) + QStringLiteral(" KB");
-  }
-
-  QString modifiedText(const Entry& e) const {
-    if (e.kind != ItemKind::File && e.kind != ItemKind::Folder) return {};
-    const QDateTime t = infoOf(e).lastModified();
-    return QLocale().toString(t.date(), QLocale::ShortFormat) + ' ' +
-           t.time().toString(QStringLiteral("HH:mm:ss"));
-  }
-
-  QString typeName(const Entry& e) const {
-    switch (e.kind) {
-      case ItemKind::Parent:
-        return {};
-      case ItemKind::Drive:
-        return e.fsType;
-      case ItemKind::Folder:
-        return QStringLiteral("Folder");
-      case ItemKind::File:
-        break;
-    }
-    const QString suffix = suffixOf(e);
-    auto it = typeNames_.constFind(suffix);
-    if (it != typeNames_.constEnd()) return *it;
-    const QMimeType mt = mimeFor(e);
-    QString name = mt.isDefault() ? QString() : mt.comment();
-    if (name.isEmpty())
-      name = suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
-    typeNames_.insert(suffix, name);
-    return name;
-  }
-
-  QIcon icon(const Entry& e) const {
-    switch (e.kind) {
-      case ItemKind::Parent:
-        return QIcon::fromTheme(QStringLiteral("go-up"), icons_.icon(QFileIconProvider::Folder));
-      case ItemKind::Drive:
-        return icons_.icon(QFileIconProvider::Drive);
-      case ItemKind::Folder:
-        return icons_.icon(QFileIconProvider::Folder);
-      case ItemKind::File:
-        break;
-    }
-    const QString suffix = suffixOf(e);
-    auto it = fileIcons_.constFind(suffix);
-    if (it != fileIcons_.constEnd()) return *it;
-    const QMimeType mt = mimeFor(e);
-    QIcon result = QIcon::fromTheme(mt.iconName());
-    if (result.isNull()) result = QIcon::fromTheme(mt.genericIconName());
-    if (result.isNull()) result = icons_.icon(QFileIconProvider::File);
-    fileIcons_.insert(suffix, result);
-    return result;
-  }
-
-  static QString suffixOf(const Entry& e) {
-    const qsizetype dot = e.caption.lastIndexOf('.');
-    return dot < 0 ? QString() : e.caption.mid(dot + 1).toLower();
-  }
-
-  // By name alone: reading the file's content to guess its type would cost
-  // a disk read per file.
-  QMimeType mimeFor(const Entry& e) const {
-    return mimeDb_.mimeTypeForFile(e.caption, QMimeDatabase::MatchExtension);
-  }
-
-  QString folder_;  // "" in the drive view
-  std::vector<FolderItem> items_;
-  std::vector<int> rows_;
-  std::vector<Entry> drives_;
-  mutable QHash<QString, QFileInfo> infos_;
-  QSize itemSize_;
-  QFileIconProvider icons_;
-  QMimeDatabase mimeDb_;
-  mutable QHash<QString, QIcon> fileIcons_;
-  mutable QHash<QString, QString> typeNames_;
-};
-
 namespace {
-
-char16_t fold(QChar c) {
-  return c.toCaseFolded().unicode();
-}
-
-/// Whole-name wildcard match ("*" any run, "?" one character), ignoring case.
-bool globMatch(QStringView pat, QStringView name) {
-  qsizetype p = 0, n = 0, starP = -1, starN = 0;
-  while (n < name.size()) {
-    if (p < pat.size() && pat[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (p < pat.size() && (pat[p] == '?' || fold(pat[p]) == fold(name[n]))) {
-      ++p;
-      ++n;
-    } else if (starP >= 0) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pat.size() && pat[p] == '*') ++p;
-  return p == pat.size();
-}
-
-bool endsWithIgnoringCase(const QString& name, const QString& suffix) {
-  const qsizetype n = suffix.size();
-  if (name.size() < n) return false;
-  const QChar* tail = name.constData() + (name.size() - n);
-  for (qsizetype i = 0; i < n; ++i)
-    if (tail[i] != suffix[i] && fold(tail[i]) != fold(suffix[i])) return false;
-  return true;
-}
-
-QStringView extensionOf(QStringView name) {
-  const qsizetype dot = name.lastIndexOf('.');
-  return dot < 0 ? QStringView() : name.mid(dot);
-}
 
 // How often the entries read in the background are taken into the view.
 constexpr int kTakeIntervalMs = 50;
 
+/// Names are compared as the toolkit folds case, beyond ASCII.
+char16_t foldCase(char16_t c) {
+  return QChar(c).toCaseFolded().unicode();
+}
+
+std::u16string_view u16(QStringView s) {
+  return {s.utf16(), static_cast<std::size_t>(s.size())};
+}
+
 }  // namespace
-}  // namespace filelist
 
 using filelist::Entry;
 using filelist::FileListModel;
@@ -308,7 +73,7 @@ TLsFilelistView27::TLsFilelistView27(QWidget* parent)
     v->setTextElideMode(Qt::ElideRight);
     v->setContextMenuPolicy(Qt::CustomContextMenu);
     v->setModel(model_);
-    connect(v, &QAbstractItemView::clicked, this, &TLsFilelistView27::itemClicked);
+    connect(v, &QAbstractItemView::clicked, this, &TLsFilelistView27::Click);
     connect(v, &QAbstractItemView::doubleClicked, this, &TLsFilelistView27::itemDoubleClicked);
     connect(v, &QWidget::customContextMenuRequested, this, &TLsFilelistView27::showContextMenu);
   }
@@ -337,7 +102,7 @@ TLsFilelistView27::TLsFilelistView27(QWidget* parent)
 
   contextMenu_ = new QMenu(this);
   readTimer_ = new QTimer(this);
-  readTimer_->setInterval(filelist::kTakeIntervalMs);
+  readTimer_->setInterval(kTakeIntervalMs);
   connect(readTimer_, &QTimer::timeout, this, &TLsFilelistView27::takeItems);
   // Volumes answer in their own time; the drive view shows each answer.
   connect(&filelist::VolumeList::instance(), &filelist::VolumeList::Changed, this, [this] {
@@ -395,9 +160,10 @@ void TLsFilelistView27::setMask(const QString& mask) {
     if (p == QLatin1String("*") || p == QLatin1String("*.*")) all = true;
     // "*.rtf" and the like, nearly every mask, is a plain ending: a name
     // that ends in ".rtf" has ".rtf" as its extension too.
-    const QStringView ext = filelist::extensionOf(p);
-    if (p.size() == ext.size() + 1 && p[0] == '*' && !ext.contains('*') && !ext.contains('?'))
-      suffixes_.push_back(ext.toString());
+    const std::u16string_view ext = quillet::fileExtension(u16(p));
+    if (std::size_t(p.size()) == ext.size() + 1 && p[0] == '*' &&
+        ext.find_first_of(u"*?") == std::u16string_view::npos)
+      suffixes_.push_back(QString::fromUtf16(ext.data(), qsizetype(ext.size())));
     else
       patterns_.push_back(p);
   }
@@ -414,11 +180,9 @@ bool TLsFilelistView27::matchesMask(const QString& name) const {
   // Asked of every file of a folder: the endings first, without the
   // wildcard walk.
   for (const QString& suffix : suffixes_)
-    if (filelist::endsWithIgnoringCase(name, suffix)) return true;
-  const QStringView ext = filelist::extensionOf(name);
+    if (quillet::endsWithFolded(u16(name), u16(suffix), foldCase)) return true;
   for (const QString& p : patterns_)
-    if (filelist::globMatch(p, name) && filelist::globMatch(filelist::extensionOf(p), ext))
-      return true;
+    if (quillet::maskPatternMatches(u16(p), u16(name), foldCase)) return true;
   return false;
 }
 
@@ -503,10 +267,6 @@ ItemKind TLsFilelistView27::ItemKindAt(int i) const {
   return model_->at(i).kind;
 }
 
-bool TLsFilelistView27::ItemSelected(int i) const {
-  return listView_->selectionModel()->isSelected(model_->index(i, 0));
-}
-
 int TLsFilelistView27::SelCount() const {
   return static_cast<int>(SelectedItems().size());
 }
@@ -542,7 +302,6 @@ void TLsFilelistView27::showVolumes(bool keepPlace) {
   }
   model_->showDrives(std::move(drives));
   updateItemSize();
-  clickedRow_ = -1;
   int row = 0;
   for (int i = 0; keepPlace && i < ItemCount(); ++i)
     if (model_->at(i).path == current) row = i;
@@ -587,18 +346,17 @@ bool TLsFilelistView27::Reading() const {
 
 void TLsFilelistView27::showItems(std::vector<filelist::FolderItem>* fresh, bool keepPlace) {
   // Entries coming in must not move the user's place: the highlight, the
-  // keyboard's item, the last click and the first entry in sight stay on
-  // their entries, found again by name.
+  // keyboard's item and the first entry in sight stay on their entries,
+  // found again by name.
   QAbstractItemView* view = currentView();
   QSet<QString> selected;
-  QString current, clicked, top;
+  QString current, top;
   if (keepPlace) {
     auto captionAt = [this](const QModelIndex& index) {
       return index.isValid() && index.row() > 0 ? model_->caption(index.row()) : QString();
     };
     for (int row : SelectedItems()) selected.insert(model_->caption(row));
     current = captionAt(view->currentIndex());
-    if (clickedRow_ >= 0 && clickedRow_ < ItemCount()) clicked = model_->caption(clickedRow_);
     top = captionAt(view->indexAt(QPoint(2, 2)));
   }
 
@@ -613,15 +371,13 @@ void TLsFilelistView27::showItems(std::vector<filelist::FolderItem>* fresh, bool
     model_->showRows(std::move(rows));
   updateItemSize();
 
-  clickedRow_ = -1;
   int currentRow = 0, topRow = 0;
   QItemSelection selection;
-  if (!selected.isEmpty() || !current.isEmpty() || !clicked.isEmpty() || !top.isEmpty()) {
+  if (!selected.isEmpty() || !current.isEmpty() || !top.isEmpty()) {
     for (int i = 1; i < ItemCount(); ++i) {
       const QString& caption = model_->caption(i);
       if (selected.contains(caption)) selection.select(model_->index(i, 0), model_->index(i, 0));
       if (caption == current) currentRow = i;
-      if (caption == clicked) clickedRow_ = i;
       if (caption == top) topRow = i;
     }
   }
@@ -689,13 +445,7 @@ void TLsFilelistView27::openItem(int row) {
   }
 }
 
-void TLsFilelistView27::itemClicked(const QModelIndex& index) {
-  clickedRow_ = index.row();
-  emit Click();
-}
-
 void TLsFilelistView27::itemDoubleClicked(const QModelIndex& index) {
-  clickedRow_ = index.row();
   openItem(index.row());
   emit DblClick();
 }

@@ -69,7 +69,6 @@ class TLsFilelistView27 : public QWidget {
   int ItemCount() const;
   QString ItemCaption(int i) const;
   ItemKind ItemKindAt(int i) const;
-  bool ItemSelected(int i) const;
   /// Number of highlighted items.
   int SelCount() const;
   /// The highlighted items' rows in display order.
@@ -78,8 +77,6 @@ class TLsFilelistView27 : public QWidget {
   /// Item i's full path: the folder joined with its name (".." for the
   /// parent entry); a drive's path is its root folder, ending in "/".
   QString ItemPath(int i) const;
-  /// The row the user last clicked, or -1.
-  int ClickedItem() const { return clickedRow_; }
 
   /// From a folder to its parent; from the root of any volume the drive
   /// view lists to the drive view; nothing in the drive view.
@@ -113,7 +110,6 @@ class TLsFilelistView27 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  friend class filelist::FileListModel;
   template <class>
   friend class FileListPane;
 
@@ -130,7 +126,6 @@ class TLsFilelistView27 : public QWidget {
   void showVolumes(bool keepPlace);
   bool changeTo(const QString& dir);
   void openItem(int row);
-  void itemClicked(const QModelIndex& index);
   void itemDoubleClicked(const QModelIndex& index);
   void mouseReleased(Qt::MouseButton button);
   bool handleKey(int key);
@@ -147,7 +142,6 @@ class TLsFilelistView27 : public QWidget {
   std::vector<QString> patterns_;  // the others
   bool multiSelect_ = false;
   TViewStyle viewStyle_ = vsList;
-  int clickedRow_ = -1;
   std::unique_ptr<filelist::FolderReader> reader_;
   QTimer* readTimer_;
   int readCount_ = 0;

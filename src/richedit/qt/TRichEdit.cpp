@@ -114,14 +114,14 @@ void TParaAttributes::setRightIndent(int points) {
 
 // --- TRichEdit ------------------------------------------------------------
 
-TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(new Impl) {
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(std::make_unique<Impl>()) {
   setLineWrapMode(QTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setAcceptRichText(true);
   setTabChangesFocus(false);
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSize(10);
+  QFont f(QString::fromLatin1(quillet::kDefaultFontName));
+  f.setPointSize(quillet::kDefaultFontPoints);
   setFont(f);
   d->highlight = palette().brush(QPalette::Active, QPalette::Highlight);
   d->highlightedText = palette().brush(QPalette::Active, QPalette::HighlightedText);
@@ -133,7 +133,6 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(new Impl) {
 
 TRichEdit::~TRichEdit() {
   if (d->textControl) d->textControl->removeEventFilter(this);
-  delete d;
 }
 
 QString TRichEdit::Text() const {
@@ -141,11 +140,19 @@ QString TRichEdit::Text() const {
 }
 
 void TRichEdit::setText(const QString& text) {
+  replaceText(text, false);
+}
+
+void TRichEdit::setTextInPlainFormat(const QString& text) {
+  replaceText(text, true);
+}
+
+void TRichEdit::replaceText(const QString& text, bool plainFormat) {
   // Plain text brings no format: it is in the plain-text format, whatever
   // the editor held before.
-  const CharFormat format = plainText_ ? quillet::plainTextFormat()
-                                       : quillet::fromQt(selection().charFormat(), d->defFormat);
-  if (text.isEmpty() && !plainText_) return Clear();
+  const CharFormat format = plainFormat ? quillet::plainTextFormat()
+                                        : quillet::fromQt(selection().charFormat(), d->defFormat);
+  if (text.isEmpty() && !plainFormat) return Clear();
   Document doc{std::vector<quillet::Paragraph>{}};
   qsizetype start = 0;
   for (qsizetype i = 0;; ++i) {

@@ -33,6 +33,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 
 #include "richedit/DocumentModel.h"
 
@@ -94,10 +95,14 @@ class TRichEdit : public QTextEdit {
   /// The whole document as plain text, breaks as CR LF.
   QString Text() const;
   /// Replaces the whole document; CR LF, CR and LF each end a paragraph.
-  /// The new text takes the current insertion format, or while PlainText is
-  /// on the plain-text format (quillet::plainTextFormat(), left aligned, no
-  /// indents). Not undoable; clears the undo history.
+  /// The new text takes the current insertion format. Not undoable; clears
+  /// the undo history. An empty text empties the document (Clear).
   void setText(const QString& text);
+  /// setText for text from a plain-text file: the text, and an empty
+  /// document's one paragraph too, take the plain-text format
+  /// (quillet::plainTextFormat(), left aligned, no indents) whatever the
+  /// editor held before.
+  void setTextInPlainFormat(const QString& text);
   /// Length of Text() without building it.
   int TextLength() const;
   /// Whether Text() ends with CR LF: the last paragraph is empty and is not
@@ -179,14 +184,10 @@ class TRichEdit : public QTextEdit {
   void LinesSaveToFile(const QString& path) const;
 
   // --- State switched by the HTML export ----------------------------------
-  bool HideSelection() const { return hideSelection_; }
+  /// Hides the highlight of the selection (the selection itself stays).
   void setHideSelection(bool hide);
   bool ReadOnly() const { return isReadOnly(); }
   void setReadOnly(bool ro) { QTextEdit::setReadOnly(ro); }
-
-  /// True while PlainText transfers are on; kept for callers that switch it.
-  bool PlainText() const { return plainText_; }
-  void setPlainText(bool on) { plainText_ = on; }
 
  signals:
   /// A key was released (auto-repeat excluded): the Qt key and the
@@ -219,6 +220,24 @@ class TRichEdit : public QTextEdit {
  private:
   friend class TTextAttributes;
   friend class TParaAttributes;
+
+  // QTextEdit's own ways to change the whole text or step through its undo
+  // stack would pass by the undo groups, the positions that count a break as
+  // CR LF and the formats of the breaks: callers use Undo, Clear, setText
+  // and setSelText instead.
+  using QTextEdit::append;
+  using QTextEdit::clear;
+  using QTextEdit::insertHtml;
+  using QTextEdit::insertPlainText;
+  using QTextEdit::redo;
+  using QTextEdit::setDocument;
+  using QTextEdit::setHtml;
+  using QTextEdit::setMarkdown;
+  using QTextEdit::setPlainText;
+  using QTextEdit::undo;
+
+  /// setText and setTextInPlainFormat.
+  void replaceText(const QString& text, bool plainFormat);
   /// The selection as a cursor. Inside an undo group the control's own
   /// cursor is left alone until the group ends, so that edits in a loop do
   /// not lay out and repaint after each step.
@@ -277,7 +296,6 @@ class TRichEdit : public QTextEdit {
   void syncControlFocus();
 
   struct Impl;
-  Impl* d;
+  std::unique_ptr<Impl> d;
   bool hideSelection_ = false;
-  bool plainText_ = false;
 };

@@ -16,7 +16,7 @@ struct LastCopy {
 };
 
 struct TRichEdit::Impl {
-  quillet::CharFormat defFormat;  ///< black Arial 10 until the program sets it
+  quillet::CharFormat defFormat;  ///< black, default face and size, until the program sets it
   int undoGroupDepth = 0;
   QTextCursor undoGroup;       ///< holds the open edit block of an undo group
   QTextCursor groupSelection;  ///< the selection while an undo group is open

@@ -151,7 +151,6 @@ TEST(FileListReading, EntriesComingInKeepTheHighlight) {
   const int row = list.SelectedItems().front();
   EXPECT_EQ(list.ItemCaption(row), picked);
   EXPECT_EQ(view->currentIndex().row(), row);
-  EXPECT_EQ(list.ClickedItem(), row);
 }
 
 }  // namespace

@@ -27,6 +27,20 @@ CharFormat fmt(TColor color, const char* face, int halfPoints, TFontStyles style
   return f;
 }
 
+// QTextEdit's own undo, clear and whole-text setters would pass by the undo
+// groups, the CR LF positions and the formats of the breaks: callers of
+// TRichEdit must not reach them.
+// clang-format off
+template <class E>
+concept ReachesQTextEditShortcuts = requires(E& e) { e.undo(); } || requires(E& e) { e.redo(); } ||
+                                    requires(E& e) { e.clear(); } ||
+                                    requires(E& e) { e.setPlainText(QString()); } ||
+                                    requires(E& e) { e.setHtml(QString()); } ||
+                                    requires(E& e) { e.append(QString()); };
+// clang-format on
+static_assert(!ReachesQTextEditShortcuts<TRichEdit>);
+static_assert(ReachesQTextEditShortcuts<QTextEdit>);  // the check itself works
+
 }  // namespace
 
 TEST(TRichEdit, TextCountsBreaksAsCrLfAndKeepsSpecialCharacters) {
