@@ -7,6 +7,7 @@
 #include <map>
 
 #include "richedit/RtfControlWords.h"
+#include "richedit/RtfDocumentTables.h"
 #include "richedit/RtfStyleSheet.h"
 #include "richedit/RtfTokenizer.h"
 #include "richedit/SymbolFonts.h"
@@ -31,8 +32,6 @@ enum class Dest : std::uint8_t {
 /// Which of a style's words are replayed.
 enum class StylePart : std::uint8_t { All, Character, Paragraph };
 
-/// \f value meaning "the default font" (\deff), whatever \deff turns out to be.
-constexpr int kDefaultFont = INT_MIN;
 /// RTF's size when no \fs is given: 12 points.
 constexpr int kDefaultHalfPoints = 24;
 /// Largest size taken from a file; larger ones are ignored.
@@ -41,7 +40,7 @@ constexpr int kMaxHalfPoints = 3276;
 /// The reader's state: copied when a group opens, restored when it closes.
 struct State {
   // reset by \plain
-  int font = kDefaultFont;
+  int font = kRtfDefaultFont;
   int halfPoints = kDefaultHalfPoints;
   int color = 0;
   TFontStyles style = 0;
@@ -57,14 +56,6 @@ struct State {
   // belong to the group
   Dest dest = Dest::Text;
   int uc = 1;  ///< bytes of fallback text after each \uN
-};
-
-struct Font {
-  std::string name;
-  int codepage = 0;                          ///< 0: the document's
-  bool symbolCharset = false;                ///< \fcharset2: bytes number glyphs
-  SymbolFont glyphs = SymbolFont::None;      ///< the table of its bytes
-  SymbolFont privateUse = SymbolFont::None;  ///< the table of its U+F020..U+F0FF
 };
 
 /// A field whose group is open.
@@ -121,6 +112,11 @@ class Reader {
   void unicode(int param);
   /// Called before anything is added to the document's text.
   void startContent();
+  /// Brings the run's format up to the state and the tables, where either
+  /// may have changed since it was last done.
+  void syncFormat() {
+    if (formatDirty_ || tables_.version() != tablesSeen_) refreshFormat();
+  }
   void refreshFormat();
   void flushMultiByte();
   void flushRun();
@@ -132,17 +128,6 @@ class Reader {
   ParaFormat paraFormat() const;
   CharFormat charFormat();
   void deliver(Paragraph& p, bool last);
-
-  // Tables
-  void fontTableText(std::string_view bytes);
-  void fontNameBytes(std::string_view bytes);
-  void flushFontName();
-  void commitFont();
-  void colorTableText(std::string_view bytes);
-  const Font* findFont(int index) const;
-  const std::string& fontName(int index) const;
-  int fontCodepage(int index) const;
-  TColor colorOf(int index) const;
 
   RtfTokenizer tokens_;
   ParagraphSink& sink_;
@@ -156,21 +141,12 @@ class Reader {
   char32_t highSurrogate_ = 0;
 
   // Document-wide settings and tables.
-  int docCodepage_ = 1252;
-  int deff_ = 0;
-  std::map<int, Font> fonts_;
-  std::vector<TColor> colors_;
-  Font fontEntry_;           ///< the font table entry being read
-  std::string fontRaw_;      ///< bytes of its name not yet decoded
-  int fontEntryIndex_ = -1;  ///< its \f, or -1 when no entry is open
+  RtfDocumentTables tables_;
+  std::uint64_t tablesSeen_ = ~std::uint64_t{0};  ///< tables_.version() at the last refresh
   RtfStyleSheet styles_;
   std::size_t styleSheetDepth_ = 0;  ///< groups open where \stylesheet appeared
   std::vector<OpenField> fields_;
   std::uint64_t emitted_ = 0;  ///< counts additions to the document's text
-  int red_ = 0, green_ = 0, blue_ = 0;
-  bool colorGiven_ = false;
-  /// Changes whenever the face or code page a \f value stands for may have.
-  std::uint64_t fontsVersion_ = 0;
 
   // The face and code page of state_.font, as last looked up.
   int fontKey_ = 0;
@@ -255,7 +231,7 @@ void Reader::openGroup() {
 bool Reader::closeGroup() {
   skipCount_ = 0;
   if (stack_.empty()) return true;  // a stray brace before the document's group
-  if (state_.dest == Dest::FontTable) commitFont();
+  if (state_.dest == Dest::FontTable) tables_.endFontGroup();
   if (state_.dest == Dest::StyleSheet && stack_.size() <= styleSheetDepth_ + 1) styles_.endEntry();
   while (!fields_.empty() && fields_.back().depth >= stack_.size()) endField();
   if (stack_.size() == 1) {
@@ -280,35 +256,19 @@ void Reader::word(const RtfToken& t) {
   switch (w->id) {
     // Document settings, wherever they appear.
     case RtfWord::Ansi:
-      docCodepage_ = 1252;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
+      return tables_.setDocCodepage(1252);
     case RtfWord::Mac:
-      docCodepage_ = 10000;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
+      return tables_.setDocCodepage(10000);
     case RtfWord::Pc:
-      docCodepage_ = 437;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
+      return tables_.setDocCodepage(437);
     case RtfWord::Pca:
-      docCodepage_ = 850;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
+      return tables_.setDocCodepage(850);
     case RtfWord::Ansicpg:
-      if (t.hasParam && p > 0) docCodepage_ = p;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
+      if (t.hasParam && p > 0) return tables_.setDocCodepage(p);
+      return tables_.setDocCodepage(tables_.docCodepage());
     case RtfWord::Deff:
-      if (t.hasParam) deff_ = p;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
+      // Without a number the default stays, but the face is looked up again.
+      return tables_.setDefaultFont(t.hasParam ? p : tables_.defaultFont());
     case RtfWord::Uc:
       if (t.hasParam && p >= 0) state_.uc = p;
       return;
@@ -321,25 +281,9 @@ void Reader::word(const RtfToken& t) {
   if (w->kind == RtfKind::SkipDest) return skipGroup();
   switch (state_.dest) {
     case Dest::FontTable:
-      if (w->id == RtfWord::F) {
-        commitFont();
-        fontEntryIndex_ = t.hasParam ? p : 0;
-        fontEntry_ = Font{};
-        fontRaw_.clear();
-      } else if (w->id == RtfWord::Fcharset && fontEntryIndex_ >= 0 && fontEntry_.codepage == 0) {
-        fontEntry_.codepage = codepageOfCharset(p);
-        fontEntry_.symbolCharset = p == 2;
-      } else if (w->id == RtfWord::Cpg && fontEntryIndex_ >= 0 && p > 0) {
-        fontEntry_.codepage = p;
-      }
-      return;
+      return tables_.fontWord(w->id, t.hasParam, p);
     case Dest::ColorTable:
-      if (w->id == RtfWord::Red || w->id == RtfWord::Green || w->id == RtfWord::Blue) {
-        const int v = std::clamp(p, 0, 255);
-        (w->id == RtfWord::Red ? red_ : w->id == RtfWord::Green ? green_ : blue_) = v;
-        colorGiven_ = true;
-      }
-      return;
+      return tables_.colorWord(w->id, p);
     case Dest::StyleSheet:
       return styleSheetWord(*w, t);
     case Dest::FieldInst:
@@ -380,13 +324,12 @@ void Reader::endField() {
   if (f.emitted != emitted_ || state_.dest != Dest::Text ||
       !parseSymbolInstruction(f.instruction, sym))
     return;
-  const SymbolFont font = symbolFontOf(sym.face.empty() ? fontName(state_.font) : sym.face);
+  const SymbolFont font = symbolFontOf(sym.face.empty() ? tables_.faceOf(state_.font) : sym.face);
   char32_t cp = sym.code;
   if (const char32_t mapped = symbolChar(font, cp))
     cp = mapped;
   else if (!sym.unicode && cp >= 0x80 && cp <= 0xFF)
-    cp = decodeByte(fontCodepage(state_.font) > 0 ? fontCodepage(state_.font) : docCodepage_,
-                    static_cast<unsigned char>(cp));
+    cp = decodeByte(tables_.codepageOf(state_.font), static_cast<unsigned char>(cp));
   if (cp == '\r' || cp == '\n') return;
   putChar(cp);
 }
@@ -413,12 +356,11 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
   switch (w.id) {
     case RtfWord::Fonttbl:
       state_.dest = Dest::FontTable;
-      fontEntryIndex_ = -1;
+      tables_.startFontTable();
       return;
     case RtfWord::Colortbl:
       state_.dest = Dest::ColorTable;
-      red_ = green_ = blue_ = 0;
-      colorGiven_ = false;
+      tables_.startColorTable();
       return;
     case RtfWord::Upr:
       state_.dest = Dest::Upr;
@@ -452,7 +394,7 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       state_.dest = Dest::Text;
       return;
     case RtfWord::Plain:
-      state_.font = kDefaultFont;
+      state_.font = kRtfDefaultFont;
       state_.halfPoints = kDefaultHalfPoints;
       state_.color = 0;
       state_.style = 0;
@@ -599,9 +541,9 @@ void Reader::text(std::string_view bytes) {
     case Dest::Text:
       return putBytes(bytes);
     case Dest::FontTable:
-      return fontTableText(bytes);
+      return tables_.fontText(bytes);
     case Dest::ColorTable:
-      return colorTableText(bytes);
+      return tables_.colorText(bytes);
     case Dest::StyleSheet:
       for (char c : bytes)
         if (c == ';') styles_.endEntry();
@@ -625,7 +567,7 @@ void Reader::hexByte(unsigned char b) {
   if (b == '\r' || b == '\n' || b == 0) return;
   const char c = static_cast<char>(b);
   if (state_.dest == Dest::FontTable)
-    fontNameBytes(std::string_view(&c, 1));  // \'3b is a ';' of the name
+    tables_.fontNameBytes(std::string_view(&c, 1));  // \'3b is a ';' of the name
   else if (state_.dest == Dest::Text)
     putBytes(std::string_view(&c, 1));
   else if (state_.dest == Dest::FieldInst)
@@ -635,7 +577,7 @@ void Reader::hexByte(unsigned char b) {
 void Reader::putBytes(std::string_view bytes) {
   if (state_.hidden) return;
   startContent();
-  if (formatDirty_) refreshFormat();
+  syncFormat();
   if (glyphs_ != SymbolFont::None) return putSymbolBytes(bytes);
   if (!highHalf_) {
     multiByte_.append(bytes);
@@ -665,7 +607,7 @@ void Reader::putSymbolBytes(std::string_view bytes) {
 void Reader::putChar(char32_t cp) {
   if (state_.dest != Dest::Text || state_.hidden) return;
   startContent();
-  if (formatDirty_) refreshFormat();
+  syncFormat();
   appendUtf8(run_, cp);
 }
 
@@ -694,17 +636,13 @@ void Reader::unicode(int param) {
   // program and the converter see the same text.
   if (cp == 0xFEFF) return;
   if (state_.dest == Dest::FontTable) {
-    if (fontEntryIndex_ >= 0) {
-      flushFontName();
-      appendUtf8(fontEntry_.name, cp);
-    }
-    return;
+    return tables_.fontNameChar(cp);
   }
   // A glyph of a symbol font in its private-use form; Word also writes
   // them in a text face with the symbol font as the associated one.
   if (cp >= 0xF020 && cp <= 0xF0FF) {
-    const Font* f = findFont(state_.font);
-    const Font* a = state_.associatedFont >= 0 ? findFont(state_.associatedFont) : nullptr;
+    const RtfFont* f = tables_.find(state_.font);
+    const RtfFont* a = state_.associatedFont >= 0 ? tables_.find(state_.associatedFont) : nullptr;
     if (const char32_t mapped = f ? symbolChar(f->privateUse, cp) : 0)
       cp = mapped;
     else if (const char32_t other = a ? symbolChar(a->privateUse, cp) : 0)
@@ -721,11 +659,11 @@ void Reader::startContent() {
   }
   if (highSurrogate_) {
     highSurrogate_ = 0;
-    if (formatDirty_) refreshFormat();
+    syncFormat();
     appendUtf8(run_, 0xFFFD);
   }
   if (pendingTabs_ > 0) {
-    if (formatDirty_) refreshFormat();
+    syncFormat();
     run_.append(static_cast<std::size_t>(pendingTabs_), '\t');
     pendingTabs_ = 0;
   }
@@ -735,17 +673,17 @@ void Reader::startContent() {
 // up and its name compared only when \f or the font table has changed.
 void Reader::refreshFormat() {
   formatDirty_ = false;
-  if (state_.font != fontKey_ || fontsVersion_ != fontKeyVersion_) {
+  tablesSeen_ = tables_.version();
+  if (state_.font != fontKey_ || tables_.version() != fontKeyVersion_) {
     fontKey_ = state_.font;
-    fontKeyVersion_ = fontsVersion_;
-    fontKeyName_ = &fontName(fontKey_);
-    const int fontCp = fontCodepage(fontKey_);
-    fontKeyCodepage_ = fontCp > 0 ? fontCp : docCodepage_;
-    const Font* f = findFont(fontKey_);
+    fontKeyVersion_ = tables_.version();
+    fontKeyName_ = &tables_.faceOf(fontKey_);
+    fontKeyCodepage_ = tables_.codepageOf(fontKey_);
+    const RtfFont* f = tables_.find(fontKey_);
     fontKeyGlyphs_ = f ? f->glyphs : SymbolFont::None;
     nameChecked_ = false;
   }
-  const TColor color = colorOf(state_.color);
+  const TColor color = tables_.colorOf(state_.color);
   const bool nameDiffers = !nameChecked_ && runFormat_.name != *fontKeyName_;
   if (nameDiffers || runFormat_.halfPoints != state_.halfPoints || runFormat_.color != color ||
       runFormat_.style != state_.style) {
@@ -816,7 +754,7 @@ void Reader::recycle(Paragraph& p) {
 void Reader::breakParagraph() {
   startContent();
   flushMultiByte();
-  if (formatDirty_) refreshFormat();
+  syncFormat();
   flushRun();
   cur_.format = paraFormat();
   cur_.mark = charFormat();
@@ -834,25 +772,14 @@ ParaFormat Reader::paraFormat() const {
 }
 
 CharFormat Reader::charFormat() {
-  if (formatDirty_) refreshFormat();
+  syncFormat();
   return runFormat_;
 }
 
 void Reader::deliver(Paragraph& p, bool last) {
   if (!tablesSent_) {
     tablesSent_ = true;
-    if (onTables_) {
-      RtfTables tables;
-      tables.fonts.push_back(fontName(kDefaultFont));
-      for (const auto& [index, font] : fonts_)
-        if (std::find(tables.fonts.begin(), tables.fonts.end(), font.name) == tables.fonts.end())
-          tables.fonts.push_back(font.name);
-      tables.colors.push_back(clWindowText);
-      for (TColor c : colors_)
-        if (std::find(tables.colors.begin(), tables.colors.end(), c) == tables.colors.end())
-          tables.colors.push_back(c);
-      onTables_(tables);
-    }
+    if (onTables_) onTables_(tables_.tables());
   }
   if (last)
     sink_.finish(p);
@@ -865,10 +792,10 @@ void Reader::finishDocument() {
   flushMultiByte();
   if (highSurrogate_ && !state_.hidden) {
     highSurrogate_ = 0;
-    if (formatDirty_) refreshFormat();
+    syncFormat();
     appendUtf8(run_, 0xFFFD);
   }
-  if (formatDirty_) refreshFormat();
+  syncFormat();
   flushRun();
   // The last \par of a document ends its last paragraph; it does not start
   // an empty one. Writers end every paragraph with \par, the last included.
@@ -877,86 +804,6 @@ void Reader::finishDocument() {
   cur_.format = paraFormat();
   cur_.mark = charFormat();
   deliver(cur_, true);
-}
-
-// Font table: "\fN ... Name;" entries, each often in a group of its own.
-void Reader::fontTableText(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t semi = bytes.find(';');
-    fontNameBytes(bytes.substr(0, semi));
-    if (semi == std::string_view::npos) return;
-    commitFont();
-    fontEntryIndex_ = -1;
-    bytes.remove_prefix(semi + 1);
-  }
-}
-
-void Reader::fontNameBytes(std::string_view bytes) {
-  if (fontEntryIndex_ >= 0) fontRaw_.append(bytes);
-}
-
-void Reader::flushFontName() {
-  if (fontRaw_.empty()) return;
-  const int cp = fontEntry_.codepage > 0 ? fontEntry_.codepage : docCodepage_;
-  appendDecoded(fontEntry_.name, cp, fontRaw_);  // whole, so that byte pairs stay together
-  fontRaw_.clear();
-}
-
-void Reader::commitFont() {
-  if (fontEntryIndex_ < 0) return;
-  flushFontName();
-  std::string& name = fontEntry_.name;
-  // Face names hold no control characters (a stray tab, a NUL) and no
-  // surrounding blanks.
-  name.erase(std::remove_if(name.begin(), name.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
-             name.end());
-  const auto notSpace = [](char c) { return c != ' '; };
-  name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
-  name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
-  if (!name.empty()) {
-    // Symbol, Wingdings and Webdings have no other character set: writers
-    // that declare them with another (or none) still mean their glyphs.
-    fontEntry_.glyphs = fontEntry_.symbolCharset ? symbolCharsetFontOf(name) : symbolFontOf(name);
-    fontEntry_.privateUse = fontEntry_.glyphs;
-    fonts_[fontEntryIndex_] = fontEntry_;
-    fontEntry_.name.clear();
-    ++fontsVersion_;
-    formatDirty_ = true;
-  }
-}
-
-void Reader::colorTableText(std::string_view bytes) {
-  for (char c : bytes) {
-    if (c != ';') continue;
-    colors_.push_back(colorGiven_ ? static_cast<TColor>(red_ | (green_ << 8) | (blue_ << 16))
-                                  : clWindowText);
-    red_ = green_ = blue_ = 0;
-    colorGiven_ = false;
-  }
-  formatDirty_ = true;
-}
-
-const Font* Reader::findFont(int index) const {
-  auto it = fonts_.find(index == kDefaultFont ? deff_ : index);
-  if (it == fonts_.end() && index != kDefaultFont) it = fonts_.find(deff_);
-  return it == fonts_.end() ? nullptr : &it->second;
-}
-
-const std::string& Reader::fontName(int index) const {
-  static const std::string fallback = CharFormat{}.name;
-  const Font* f = findFont(index);
-  return f ? f->name : fallback;
-}
-
-int Reader::fontCodepage(int index) const {
-  const Font* f = findFont(index);
-  return f ? f->codepage : 0;
-}
-
-TColor Reader::colorOf(int index) const {
-  if (index <= 0 || static_cast<std::size_t>(index) >= colors_.size()) return clWindowText;
-  return colors_[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
