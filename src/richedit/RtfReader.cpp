@@ -37,15 +37,22 @@ constexpr int kDefaultHalfPoints = 24;
 /// Largest size taken from a file; larger ones are ignored.
 constexpr int kMaxHalfPoints = 3276;
 
-/// The reader's state: copied when a group opens, restored when it closes.
-struct State {
-  // reset by \plain
+/// The character attributes, all reset by \plain. The run's format is
+/// brought up to them whenever they differ from those it was last built
+/// from, so that a new attribute needs no flag of its own.
+struct CharState {
   int font = kRtfDefaultFont;
   int halfPoints = kDefaultHalfPoints;
   int color = 0;
   TFontStyles style = 0;
   bool hidden = false;
   int associatedFont = -1;  ///< \af: the face of other scripts' text
+  bool operator==(const CharState&) const = default;
+};
+
+/// The reader's state: copied when a group opens, restored when it closes.
+struct State {
+  CharState chars;
   // reset by \pard
   TAlignment alignment = taLeftJustify;
   int fi = 0;
@@ -115,7 +122,7 @@ class Reader {
   /// Brings the run's format up to the state and the tables, where either
   /// may have changed since it was last done.
   void syncFormat() {
-    if (formatDirty_ || tables_.version() != tablesSeen_) refreshFormat();
+    if (state_.chars != formatOf_ || tables_.version() != tablesSeen_) refreshFormat();
   }
   void refreshFormat();
   void flushMultiByte();
@@ -148,7 +155,7 @@ class Reader {
   std::vector<OpenField> fields_;
   std::uint64_t emitted_ = 0;  ///< counts additions to the document's text
 
-  // The face and code page of state_.font, as last looked up.
+  // The face and code page of state_.chars.font, as last looked up.
   int fontKey_ = 0;
   std::uint64_t fontKeyVersion_ = ~std::uint64_t{0};
   const std::string* fontKeyName_ = nullptr;
@@ -157,7 +164,7 @@ class Reader {
   bool nameChecked_ = false;  ///< runFormat_.name is known to equal *fontKeyName_
 
   // Text gathering: run_ holds text in runFormat_ not yet added to cur_.
-  bool formatDirty_ = true;
+  CharState formatOf_;  ///< the attributes the run's format was last built from
   int codepage_ = 1252;
   int highHalfPage_ = 0;                  ///< the page highHalf_ belongs to
   const char16_t* highHalf_ = nullptr;    ///< nullptr for a multi-byte page
@@ -240,7 +247,6 @@ bool Reader::closeGroup() {
   }
   state_ = stack_.back();
   stack_.pop_back();
-  formatDirty_ = true;
   return true;
 }
 
@@ -324,12 +330,13 @@ void Reader::endField() {
   if (f.emitted != emitted_ || state_.dest != Dest::Text ||
       !parseSymbolInstruction(f.instruction, sym))
     return;
-  const SymbolFont font = symbolFontOf(sym.face.empty() ? tables_.faceOf(state_.font) : sym.face);
+  const SymbolFont font =
+      symbolFontOf(sym.face.empty() ? tables_.faceOf(state_.chars.font) : sym.face);
   char32_t cp = sym.code;
   if (const char32_t mapped = symbolChar(font, cp))
     cp = mapped;
   else if (!sym.unicode && cp >= 0x80 && cp <= 0xFF)
-    cp = decodeByte(tables_.codepageOf(state_.font), static_cast<unsigned char>(cp));
+    cp = decodeByte(tables_.codepageOf(state_.chars.font), static_cast<unsigned char>(cp));
   if (cp == '\r' || cp == '\n') return;
   putChar(cp);
 }
@@ -347,7 +354,7 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       case RtfWord::Striked:
         return setStyle(fsStrikeOut, on);
       case RtfWord::V:
-        state_.hidden = on;
+        state_.chars.hidden = on;
         return;
       default:
         return setStyle(fsUnderline, on);  // every kind of underline
@@ -394,14 +401,8 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       state_.dest = Dest::Text;
       return;
     case RtfWord::Plain:
-      state_.font = kRtfDefaultFont;
-      state_.halfPoints = kDefaultHalfPoints;
-      state_.color = 0;
-      state_.style = 0;
-      state_.hidden = false;
-      state_.associatedFont = -1;
+      state_.chars = CharState{};
       state_.plain = true;
-      formatDirty_ = true;
       return;
     case RtfWord::Pard:
       state_.alignment = taLeftJustify;
@@ -410,19 +411,16 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       state_.plain = false;
       return applyStyle(0, false, StylePart::Paragraph);
     case RtfWord::F:
-      state_.font = t.hasParam ? p : 0;
-      formatDirty_ = true;
+      state_.chars.font = t.hasParam ? p : 0;
       return;
     case RtfWord::Af:
-      state_.associatedFont = t.hasParam ? p : 0;
+      state_.chars.associatedFont = t.hasParam ? p : 0;
       return;
     case RtfWord::Fs:
-      if (p > 0 && p <= kMaxHalfPoints) state_.halfPoints = p;
-      formatDirty_ = true;
+      if (p > 0 && p <= kMaxHalfPoints) state_.chars.halfPoints = p;
       return;
     case RtfWord::Cf:
-      if (p >= 0) state_.color = p;
-      formatDirty_ = true;
+      if (p >= 0) state_.chars.color = p;
       return;
     case RtfWord::Ulnone:
       return setStyle(fsUnderline, false);
@@ -459,7 +457,7 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       return breakParagraph();
     case RtfWord::Cell:
     case RtfWord::Nestcell:
-      if (!state_.hidden) ++pendingTabs_;
+      if (!state_.chars.hidden) ++pendingTabs_;
       return;
     case RtfWord::Tab:
       return putChar('\t');
@@ -489,8 +487,7 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
 }
 
 void Reader::setStyle(FontStyle bit, bool on) {
-  state_.style = on ? (state_.style | bit) : (state_.style & ~bit);
-  formatDirty_ = true;
+  state_.chars.style = on ? (state_.chars.style | bit) : (state_.chars.style & ~bit);
 }
 
 void Reader::symbol(unsigned char c) {
@@ -575,7 +572,7 @@ void Reader::hexByte(unsigned char b) {
 }
 
 void Reader::putBytes(std::string_view bytes) {
-  if (state_.hidden) return;
+  if (state_.chars.hidden) return;
   startContent();
   syncFormat();
   if (glyphs_ != SymbolFont::None) return putSymbolBytes(bytes);
@@ -605,7 +602,7 @@ void Reader::putSymbolBytes(std::string_view bytes) {
 }
 
 void Reader::putChar(char32_t cp) {
-  if (state_.dest != Dest::Text || state_.hidden) return;
+  if (state_.dest != Dest::Text || state_.chars.hidden) return;
   startContent();
   syncFormat();
   appendUtf8(run_, cp);
@@ -614,7 +611,7 @@ void Reader::putChar(char32_t cp) {
 void Reader::unicode(int param) {
   skipCount_ = state_.uc;
   if (state_.dest == Dest::ColorTable || state_.dest == Dest::Upr) return;
-  if (state_.dest == Dest::Text && state_.hidden) return;
+  if (state_.dest == Dest::Text && state_.chars.hidden) return;
   const long v = param < 0 ? param + 65536L : param;
   char32_t cp = v >= 0 && v <= 0xFFFF ? static_cast<char32_t>(v) : 0xFFFD;
   if (cp >= 0xD800 && cp <= 0xDBFF) {
@@ -641,8 +638,9 @@ void Reader::unicode(int param) {
   // A glyph of a symbol font in its private-use form; Word also writes
   // them in a text face with the symbol font as the associated one.
   if (cp >= 0xF020 && cp <= 0xF0FF) {
-    const RtfFont* f = tables_.find(state_.font);
-    const RtfFont* a = state_.associatedFont >= 0 ? tables_.find(state_.associatedFont) : nullptr;
+    const RtfFont* f = tables_.find(state_.chars.font);
+    const RtfFont* a =
+        state_.chars.associatedFont >= 0 ? tables_.find(state_.chars.associatedFont) : nullptr;
     if (const char32_t mapped = f ? symbolChar(f->privateUse, cp) : 0)
       cp = mapped;
     else if (const char32_t other = a ? symbolChar(a->privateUse, cp) : 0)
@@ -672,10 +670,10 @@ void Reader::startContent() {
 // Runs every time text follows a change of attributes, so the font is looked
 // up and its name compared only when \f or the font table has changed.
 void Reader::refreshFormat() {
-  formatDirty_ = false;
+  formatOf_ = state_.chars;
   tablesSeen_ = tables_.version();
-  if (state_.font != fontKey_ || tables_.version() != fontKeyVersion_) {
-    fontKey_ = state_.font;
+  if (state_.chars.font != fontKey_ || tables_.version() != fontKeyVersion_) {
+    fontKey_ = state_.chars.font;
     fontKeyVersion_ = tables_.version();
     fontKeyName_ = &tables_.faceOf(fontKey_);
     fontKeyCodepage_ = tables_.codepageOf(fontKey_);
@@ -683,16 +681,16 @@ void Reader::refreshFormat() {
     fontKeyGlyphs_ = f ? f->glyphs : SymbolFont::None;
     nameChecked_ = false;
   }
-  const TColor color = tables_.colorOf(state_.color);
+  const TColor color = tables_.colorOf(state_.chars.color);
   const bool nameDiffers = !nameChecked_ && runFormat_.name != *fontKeyName_;
-  if (nameDiffers || runFormat_.halfPoints != state_.halfPoints || runFormat_.color != color ||
-      runFormat_.style != state_.style) {
+  if (nameDiffers || runFormat_.halfPoints != state_.chars.halfPoints ||
+      runFormat_.color != color || runFormat_.style != state_.chars.style) {
     flushMultiByte();
     flushRun();
     if (nameDiffers) runFormat_.name = *fontKeyName_;
-    runFormat_.halfPoints = state_.halfPoints;
+    runFormat_.halfPoints = state_.chars.halfPoints;
     runFormat_.color = color;
-    runFormat_.style = state_.style;
+    runFormat_.style = state_.chars.style;
   }
   nameChecked_ = true;
   if (fontKeyCodepage_ != codepage_ || fontKeyGlyphs_ != glyphs_) {
@@ -790,7 +788,7 @@ void Reader::deliver(Paragraph& p, bool last) {
 
 void Reader::finishDocument() {
   flushMultiByte();
-  if (highSurrogate_ && !state_.hidden) {
+  if (highSurrogate_ && !state_.chars.hidden) {
     highSurrogate_ = 0;
     syncFormat();
     appendUtf8(run_, 0xFFFD);
