@@ -101,7 +101,12 @@ class Reader {
 
   // Control words and symbols
   void word(const RtfToken& t);
+  /// A word of the text, handed on by its kind to one of the four below.
   void textWord(const RtfControlWord& w, const RtfToken& t);
+  void toggleWord(RtfWord id, bool on);
+  void destinationWord(RtfWord id);
+  void valueWord(RtfWord id, bool hasParam, int param);
+  void flagWord(RtfWord id);
   void symbol(unsigned char c);
   void setStyle(FontStyle bit, bool on);
   /// Replays the formatting words of a style onto the state.

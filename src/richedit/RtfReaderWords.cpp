@@ -97,26 +97,42 @@ void Reader::endField() {
   putChar(cp);
 }
 
+// Words of the document's text (and of \upr, whose words still count), by
+// their kind in the shared table.
 void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
-  const int p = t.param;
-  const bool on = !t.hasParam || p != 0;
-  if (w.kind == RtfKind::Toggle) {
-    switch (w.id) {
-      case RtfWord::B:
-        return setStyle(fsBold, on);
-      case RtfWord::I:
-        return setStyle(fsItalic, on);
-      case RtfWord::Strike:
-      case RtfWord::Striked:
-        return setStyle(fsStrikeOut, on);
-      case RtfWord::V:
-        state_.chars.hidden = on;
-        return;
-      default:
-        return setStyle(fsUnderline, on);  // every kind of underline
-    }
+  switch (w.kind) {
+    case RtfKind::Toggle:
+      return toggleWord(w.id, !t.hasParam || t.param != 0);
+    case RtfKind::ReadDest:
+      return destinationWord(w.id);
+    case RtfKind::Value:
+      return valueWord(w.id, t.hasParam, t.param);
+    case RtfKind::Flag:
+      return flagWord(w.id);
+    case RtfKind::SkipDest:
+      return skipGroup();
   }
-  switch (w.id) {
+}
+
+void Reader::toggleWord(RtfWord id, bool on) {
+  switch (id) {
+    case RtfWord::B:
+      return setStyle(fsBold, on);
+    case RtfWord::I:
+      return setStyle(fsItalic, on);
+    case RtfWord::Strike:
+    case RtfWord::Striked:
+      return setStyle(fsStrikeOut, on);
+    case RtfWord::V:
+      state_.chars.hidden = on;
+      return;
+    default:
+      return setStyle(fsUnderline, on);  // every kind of underline
+  }
+}
+
+void Reader::destinationWord(RtfWord id) {
+  switch (id) {
     case RtfWord::Fonttbl:
       state_.dest = Dest::FontTable;
       tables_.startFontTable();
@@ -127,6 +143,9 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       return;
     case RtfWord::Upr:
       state_.dest = Dest::Upr;
+      return;
+    case RtfWord::Ud:
+      state_.dest = Dest::Text;
       return;
     case RtfWord::Stylesheet:
       state_.dest = Dest::StyleSheet;
@@ -141,21 +160,53 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       else
         skipGroup();
       return;
+    default:
+      return;  // read as the group around it is (a field's result)
+  }
+}
+
+void Reader::valueWord(RtfWord id, bool hasParam, int p) {
+  switch (id) {
     case RtfWord::S:
       // Character formatting comes from the style unless \plain has set
       // the paragraph's own: the RTF reference has a paragraph restate its
       // style's properties after \s, and Word leaves out those its text does
       // not have, as LibreOffice reads them.
       if (state_.dest != Dest::Text) return;
-      state_.paraStyle = t.hasParam ? p : 0;
+      state_.paraStyle = hasParam ? p : 0;
       return applyStyle(state_.paraStyle, false,
                         state_.plain ? StylePart::Paragraph : StylePart::All);
     case RtfWord::Cs:
       if (state_.dest != Dest::Text) return;
-      return applyStyle(t.hasParam ? p : 0, true, StylePart::Character);
-    case RtfWord::Ud:
-      state_.dest = Dest::Text;
+      return applyStyle(hasParam ? p : 0, true, StylePart::Character);
+    case RtfWord::F:
+      state_.chars.font = hasParam ? p : 0;
       return;
+    case RtfWord::Af:
+      state_.chars.associatedFont = hasParam ? p : 0;
+      return;
+    case RtfWord::Fs:
+      if (p > 0 && p <= kMaxHalfPoints) state_.chars.halfPoints = p;
+      return;
+    case RtfWord::Cf:
+      if (p >= 0) state_.chars.color = p;
+      return;
+    case RtfWord::Fi:
+      state_.fi = p;
+      return;
+    case RtfWord::Li:
+      state_.li = p;
+      return;
+    case RtfWord::Ri:
+      state_.ri = p;
+      return;
+    default:
+      return;
+  }
+}
+
+void Reader::flagWord(RtfWord id) {
+  switch (id) {
     case RtfWord::Plain:
       state_.chars = CharState{};
       state_.plain = true;
@@ -166,18 +217,6 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
       state_.paraStyle = 0;
       state_.plain = false;
       return applyStyle(0, false, StylePart::Paragraph);
-    case RtfWord::F:
-      state_.chars.font = t.hasParam ? p : 0;
-      return;
-    case RtfWord::Af:
-      state_.chars.associatedFont = t.hasParam ? p : 0;
-      return;
-    case RtfWord::Fs:
-      if (p > 0 && p <= kMaxHalfPoints) state_.chars.halfPoints = p;
-      return;
-    case RtfWord::Cf:
-      if (p >= 0) state_.chars.color = p;
-      return;
     case RtfWord::Ulnone:
       return setStyle(fsUnderline, false);
     case RtfWord::Ql:
@@ -192,20 +231,11 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
     case RtfWord::Qj:
       state_.alignment = taJustify;
       return;
-    case RtfWord::Fi:
-      state_.fi = p;
-      return;
-    case RtfWord::Li:
-      state_.li = p;
-      return;
-    case RtfWord::Ri:
-      state_.ri = p;
-      return;
     default:
       break;
   }
   if (state_.dest != Dest::Text) return;
-  switch (w.id) {
+  switch (id) {
     case RtfWord::Par:
     case RtfWord::Line:
     case RtfWord::Row:
