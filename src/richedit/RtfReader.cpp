@@ -27,7 +27,7 @@ void Reader::run() {
     }
     const bool star = star_;
     star_ = false;
-    if (t.kind != RtfTokenKind::Text && t.kind != RtfTokenKind::Hex) flushMultiByte();
+    if (t.kind != RtfTokenKind::Text && t.kind != RtfTokenKind::Hex) runs_.flushMultiByte();
     switch (t.kind) {
       case RtfTokenKind::End:
         finishDocument();
@@ -130,37 +130,14 @@ void Reader::putBytes(std::string_view bytes) {
   if (state_.chars.hidden) return;
   startContent();
   syncFormat();
-  if (glyphs_ != SymbolFont::None) return putSymbolBytes(bytes);
-  if (!highHalf_) {
-    multiByte_.append(bytes);
-    return;
-  }
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::size_t j = i + asciiPrefix(bytes.data() + i, bytes.size() - i);
-    run_.append(bytes.data() + i, j - i);
-    i = j;
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x80) {
-      appendUtf8(run_, highHalf_[static_cast<unsigned char>(bytes[i]) - 0x80]);
-      ++i;
-    }
-  }
-}
-
-void Reader::putSymbolBytes(std::string_view bytes) {
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    char32_t cp = symbolChar(glyphs_, b);
-    if (cp == 0) cp = b < 0x80 || !highHalf_ ? decodeByte(1252, b) : highHalf_[b - 0x80];
-    appendUtf8(run_, cp);
-  }
+  runs_.bytes(bytes);
 }
 
 void Reader::putChar(char32_t cp) {
   if (state_.dest != Dest::Text || state_.chars.hidden) return;
   startContent();
   syncFormat();
-  appendUtf8(run_, cp);
+  runs_.character(cp);
 }
 
 void Reader::unicode(int param) {
@@ -206,18 +183,15 @@ void Reader::unicode(int param) {
 
 void Reader::startContent() {
   ++emitted_;
-  if (hasHeld_) {
-    deliver(held_, false);
-    hasHeld_ = false;
-  }
+  runs_.deliverHeld();
   if (highSurrogate_) {
     highSurrogate_ = 0;
     syncFormat();
-    appendUtf8(run_, 0xFFFD);
+    runs_.character(0xFFFD);
   }
   if (pendingTabs_ > 0) {
     syncFormat();
-    run_.append(static_cast<std::size_t>(pendingTabs_), '\t');
+    runs_.tabs(pendingTabs_);
     pendingTabs_ = 0;
   }
 }
@@ -236,83 +210,17 @@ void Reader::refreshFormat() {
     fontKeyGlyphs_ = f ? f->glyphs : SymbolFont::None;
     nameChecked_ = false;
   }
-  const TColor color = tables_.colorOf(state_.chars.color);
-  const bool nameDiffers = !nameChecked_ && runFormat_.name != *fontKeyName_;
-  if (nameDiffers || runFormat_.halfPoints != state_.chars.halfPoints ||
-      runFormat_.color != color || runFormat_.style != state_.chars.style) {
-    flushMultiByte();
-    flushRun();
-    if (nameDiffers) runFormat_.name = *fontKeyName_;
-    runFormat_.halfPoints = state_.chars.halfPoints;
-    runFormat_.color = color;
-    runFormat_.style = state_.chars.style;
-  }
+  runs_.setFormat(*fontKeyName_, !nameChecked_, state_.chars.halfPoints,
+                  tables_.colorOf(state_.chars.color), state_.chars.style);
   nameChecked_ = true;
-  if (fontKeyCodepage_ != codepage_ || fontKeyGlyphs_ != glyphs_) {
-    flushMultiByte();  // in the page it was written in
-    codepage_ = fontKeyCodepage_;
-    glyphs_ = fontKeyGlyphs_;
-  }
-  if (highHalfPage_ != codepage_) {
-    highHalfPage_ = codepage_;
-    highHalf_ = singleByteHighHalf(codepage_);
-  }
-}
-
-void Reader::flushMultiByte() {
-  if (multiByte_.empty()) return;
-  const std::size_t before = run_.size();
-  appendDecoded(run_, codepage_, multiByte_);
-  multiByte_.clear();
-  // Decoded line breaks and NULs are not text.
-  const auto tail = run_.begin() + static_cast<std::ptrdiff_t>(before);
-  run_.erase(
-      std::remove_if(tail, run_.end(), [](char c) { return c == '\r' || c == '\n' || c == 0; }),
-      run_.end());
-}
-
-// As appendText(), but the run's bytes change hands instead of being copied:
-// run_ takes over an emptied buffer of an earlier paragraph.
-void Reader::flushRun() {
-  if (run_.empty()) return;
-  std::vector<Run>& runs = cur_.runs;
-  if (!runs.empty() && sameFormat(runs.back().format, runFormat_)) {
-    runs.back().text.append(run_);
-    run_.clear();
-    return;
-  }
-  Run& r = runs.emplace_back();
-  r.format = runFormat_;
-  r.text.swap(run_);
-  if (!spareText_.empty()) {
-    run_.swap(spareText_.back());
-    spareText_.pop_back();
-  }
-}
-
-void Reader::recycle(Paragraph& p) {
-  // A bounded stock: enough for the runs of ordinary paragraphs.
-  constexpr std::size_t kMaxSpare = 256;
-  for (Run& r : p.runs) {
-    if (spareText_.size() >= kMaxSpare) break;
-    if (r.text.capacity() <= std::string().capacity()) continue;
-    r.text.clear();
-    spareText_.push_back(std::move(r.text));
-  }
-  p.runs.clear();
-  p.format = ParaFormat{};
-  p.mark = CharFormat{};
+  runs_.setCodepage(fontKeyCodepage_, fontKeyGlyphs_);
 }
 
 void Reader::breakParagraph() {
   startContent();
-  flushMultiByte();
+  runs_.flushMultiByte();
   syncFormat();
-  flushRun();
-  cur_.format = paraFormat();
-  cur_.mark = charFormat();
-  std::swap(held_, cur_);  // cur_ is now the emptied paragraph delivered last
-  hasHeld_ = true;
+  runs_.endParagraph(paraFormat(), runs_.format());
 }
 
 ParaFormat Reader::paraFormat() const {
@@ -324,39 +232,15 @@ ParaFormat Reader::paraFormat() const {
   return f;
 }
 
-CharFormat Reader::charFormat() {
-  syncFormat();
-  return runFormat_;
-}
-
-void Reader::deliver(Paragraph& p, bool last) {
-  if (!tablesSent_) {
-    tablesSent_ = true;
-    if (onTables_) onTables_(tables_.tables());
-  }
-  if (last)
-    sink_.finish(p);
-  else
-    sink_.paragraph(p);
-  recycle(p);
-}
-
 void Reader::finishDocument() {
-  flushMultiByte();
+  runs_.flushMultiByte();
   if (highSurrogate_ && !state_.chars.hidden) {
     highSurrogate_ = 0;
     syncFormat();
-    appendUtf8(run_, 0xFFFD);
+    runs_.character(0xFFFD);
   }
   syncFormat();
-  flushRun();
-  // The last \par of a document ends its last paragraph; it does not start
-  // an empty one. Writers end every paragraph with \par, the last included.
-  if (hasHeld_ && cur_.runs.empty()) return deliver(held_, true);
-  if (hasHeld_) deliver(held_, false);
-  cur_.format = paraFormat();
-  cur_.mark = charFormat();
-  deliver(cur_, true);
+  runs_.finish(paraFormat(), runs_.format());
 }
 
 }  // namespace rtfreader

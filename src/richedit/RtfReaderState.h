@@ -14,6 +14,7 @@
 #include "richedit/RtfControlWords.h"
 #include "richedit/RtfDocumentTables.h"
 #include "richedit/RtfReader.h"
+#include "richedit/RtfRunBuilder.h"
 #include "richedit/RtfStyleSheet.h"
 #include "richedit/RtfTokenizer.h"
 #include "richedit/SymbolFonts.h"
@@ -76,18 +77,13 @@ struct OpenField {
 /// Instruction text kept per field: enough for every field the reader acts on.
 constexpr std::size_t kMaxInstruction = 256;
 
-/// CharFormat's equality, with the cheap fields first: neighbouring runs
-/// mostly differ in style or colour, rarely in face.
-inline bool sameFormat(const CharFormat& a, const CharFormat& b) {
-  return a.style == b.style && a.color == b.color && a.halfPoints == b.halfPoints &&
-         a.name == b.name;
-}
-
 class Reader {
  public:
   Reader(ByteSource& source, ParagraphSink& sink,
          const std::function<void(const RtfTables&)>& onTables)
-      : tokens_(source), sink_(sink), onTables_(onTables) {}
+      : tokens_(source), onTables_(onTables), runs_(sink, [this] {
+          if (onTables_) onTables_(tables_.tables());
+        }) {}
 
   void run();
 
@@ -119,8 +115,6 @@ class Reader {
   void hexByte(unsigned char b);
   /// Bytes in the current code page, after fallback skipping.
   void putBytes(std::string_view bytes);
-  /// Bytes in a symbol font: glyph numbers, mapped where the font's table can.
-  void putSymbolBytes(std::string_view bytes);
   void putChar(char32_t cp);
   void unicode(int param);
   /// Called before anything is added to the document's text.
@@ -131,19 +125,12 @@ class Reader {
     if (state_.chars != formatOf_ || tables_.version() != tablesSeen_) refreshFormat();
   }
   void refreshFormat();
-  void flushMultiByte();
-  void flushRun();
-  /// Empties a paragraph handed on, keeping its buffers for the next ones.
-  void recycle(Paragraph& p);
 
   // Paragraphs
   void breakParagraph();
   ParaFormat paraFormat() const;
-  CharFormat charFormat();
-  void deliver(Paragraph& p, bool last);
 
   RtfTokenizer tokens_;
-  ParagraphSink& sink_;
   const std::function<void(const RtfTables&)>& onTables_;
 
   State state_;
@@ -169,21 +156,10 @@ class Reader {
   SymbolFont fontKeyGlyphs_ = SymbolFont::None;
   bool nameChecked_ = false;  ///< runFormat_.name is known to equal *fontKeyName_
 
-  // Text gathering: run_ holds text in runFormat_ not yet added to cur_.
+  // Text gathering.
   CharState formatOf_;  ///< the attributes the run's format was last built from
-  int codepage_ = 1252;
-  int highHalfPage_ = 0;                  ///< the page highHalf_ belongs to
-  const char16_t* highHalf_ = nullptr;    ///< nullptr for a multi-byte page
-  SymbolFont glyphs_ = SymbolFont::None;  ///< the symbol font bytes are read in
-  std::string multiByte_;                 ///< bytes of a multi-byte page awaiting decoding
-  std::string run_;
-  CharFormat runFormat_;
-  Paragraph cur_;
-  Paragraph held_;  ///< the last paragraph ended; handed on when more content follows
-  std::vector<std::string> spareText_;  ///< emptied run buffers of paragraphs handed on
-  bool hasHeld_ = false;
+  RtfRunBuilder runs_;
   int pendingTabs_ = 0;  ///< cells ended in this row and not yet written
-  bool tablesSent_ = false;
 };
 
 }  // namespace quillet::rtfreader
