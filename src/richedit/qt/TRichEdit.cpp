@@ -266,19 +266,6 @@ void TRichEdit::ClearSelection() {
   });
 }
 
-namespace {
-
-// Laid-out lines of the blocks before `stop` (all blocks for an invalid one).
-// Qt's layout does not keep per-block line numbers, so they are counted.
-int linesBefore(const QTextDocument* doc, const QTextBlock& stop) {
-  int lines = 0;
-  for (QTextBlock b = doc->begin(); b.isValid() && b != stop; b = b.next())
-    lines += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
-  return lines;
-}
-
-}  // namespace
-
 QPoint TRichEdit::CaretPos() const {
   QTextDocument* doc = document();
   const int q = selection().selectionEnd();
@@ -286,14 +273,14 @@ QPoint TRichEdit::CaretPos() const {
   doc->documentLayout()->blockBoundingRect(b);  // lays out everything up to b
   const int offset = q - b.position();
   const QTextLine line = b.layout() ? b.layout()->lineForTextPosition(offset) : QTextLine();
-  if (!line.isValid()) return QPoint(offset, linesBefore(doc, b));
-  return QPoint(offset - line.textStart(), linesBefore(doc, b) + line.lineNumber());
+  if (!line.isValid()) return QPoint(offset, d->lines.linesBefore(b));
+  return QPoint(offset - line.textStart(), d->lines.linesBefore(b) + line.lineNumber());
 }
 
 int TRichEdit::LinesCount() const {
   QTextDocument* doc = document();
   doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-  return linesBefore(doc, QTextBlock());
+  return d->lines.total();
 }
 
 // --- Attributes -------------------------------------------------------------
@@ -459,7 +446,11 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   setDocument(doc);
   if (ours) delete old;
   d->positions.setDocument(*doc);
-  connect(doc, &QTextDocument::contentsChange, this, [this] { d->positions.forget(); });
+  d->lines.setDocument(*doc);
+  connect(doc, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+    d->positions.forget();
+    d->lines.changed(from, removed, added);
+  });
   setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
   layoutDone();
   layOutLoadedDocument();

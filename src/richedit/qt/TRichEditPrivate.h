@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "richedit/qt/TRichEdit.h"
+#include "richedit/qt/LineCounts.h"
 #include "richedit/qt/TextPositions.h"
 
 /// What the clipboard holds from the last copy, while it holds it.
@@ -29,6 +30,8 @@ struct TRichEdit::Impl {
   /// group reach it through the document's contentsChange; inside a group
   /// the editing operations tell it themselves.
   quillet::PositionMap positions;
+  /// Laid-out line numbers for the caret's line and the line count.
+  quillet::LineCounts lines;
 
   // Laying out after a large edit (TRichEditLayout.cpp).
   bool catchingUp = false;         ///< a large edit is being laid out in slices
