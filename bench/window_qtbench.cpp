@@ -260,6 +260,9 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
+  // Recovery snapshots left by another run of the program are not offered
+  // here: the window's state folder is the driver's own.
+  qputenv("XDG_STATE_HOME", QFile::encodeName(folder + "state"));
   for (int mb : sizes) {
     const std::size_t bytes = static_cast<std::size_t>(mb) << 20;
     const QString name = QString("novel%1.rtf").arg(mb);
