@@ -44,9 +44,9 @@ void BackgroundSave::readInSlices(const std::function<void(int, int)>& take,
   QTimer slices;
   slices.setSingleShot(true);
   // A timer, not a posted call: posted calls run before waiting input and
-  // timers, and one after another they would starve them.
-  slices.setInterval(1);
-  slices.setTimerType(Qt::PreciseTimer);
+  // timers, and one after another they would starve them. A zero timer
+  // runs once the loop has nothing else to do, without sleeping.
+  slices.setInterval(0);
   QTextBlock b = doc->begin();
   std::exception_ptr error;
   // Reads for `budgetMs`, at least one piece; false once all is read.

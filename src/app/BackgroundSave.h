@@ -41,7 +41,7 @@ class BackgroundSave : public QObject {
   int atOnceChars = 100'000;
   /// Milliseconds of the event loop each slice of the read may take (at
   /// least one piece is read each time)...
-  int sliceBudgetMs = 8;
+  int sliceBudgetMs = 15;
   /// ...in pieces of whole paragraphs of about this many characters.
   int pieceChars = 32 * 1024;
 
