@@ -126,13 +126,18 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(new Impl) {
   d->highlight = palette().brush(QPalette::Active, QPalette::Highlight);
   d->highlightedText = palette().brush(QPalette::Active, QPalette::HighlightedText);
   applySelectionPalette();
-  setUpCatchUp();
+  d->layout = std::make_unique<BackgroundLayout>(*this, [this](QFocusEvent* e) {
+    if (e->type() == QEvent::FocusIn)
+      focusInEvent(e);
+    else
+      focusOutEvent(e);
+  });
+  connect(d->layout.get(), &BackgroundLayout::caughtUp, this, &TRichEdit::layoutCaughtUp);
   connect(this, &QTextEdit::textChanged, this, [this] { ++d->changes; });
   Clear();
 }
 
 TRichEdit::~TRichEdit() {
-  if (d->textControl) d->textControl->removeEventFilter(this);
   delete d;
 }
 
@@ -307,7 +312,7 @@ void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
     return;
   }
   // Qt lays the change out at once, and keeps the view where it is.
-  if (d->undoGroupDepth == 0) completeLayout();
+  if (d->undoGroupDepth == 0) d->layout->complete();
   // Qt formats the break characters inside the selection, but a break's
   // format is the mark of the block after it, where ours is the mark of the
   // block it ends. Note the marks first and put them right afterwards.
@@ -350,7 +355,7 @@ quillet::ParaFormat TRichEdit::selectionParaFormat() const {
 void TRichEdit::changeSelectionParaFormat(void (*change)(quillet::ParaFormat&, int), int value) {
   QTextDocument* doc = document();
   const QTextCursor c = selection();
-  if (d->undoGroupDepth == 0) completeLayout();  // as for the characters' format
+  if (d->undoGroupDepth == 0) d->layout->complete();  // as for the characters' format
   const QTextBlock first = doc->findBlock(c.selectionStart());
   QTextBlock last = doc->findBlock(c.selectionEnd());
   // A selection that ends at a paragraph's start does not touch it.
@@ -452,8 +457,8 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
     d->lines.changed(from, removed, added);
   });
   setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
-  layoutDone();
-  layOutLoadedDocument();
+  d->layout->stop();
+  d->layout->documentLoaded();
   if (grouped) {
     d->undoGroup = QTextCursor(doc);
     d->undoGroup.beginEditBlock();
