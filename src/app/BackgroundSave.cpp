@@ -111,6 +111,11 @@ quillet::Document BackgroundSave::readModel() {
 QByteArray BackgroundSave::readText() {
   const QTextDocument& doc = *editor_->document();
   QByteArray utf8;
+  // Room for the longest text there can be, three bytes for each UTF-16
+  // unit (a break's CR LF is two): the array is never copied as it grows,
+  // which for a novel would take some 100 ms of one slice. Pages never
+  // written to take no memory.
+  utf8.reserve(3 * qsizetype(doc.characterCount()));
   // Pieces end after a break, so no character is split between two.
   readInSlices(
       [&](int from, int to) {
