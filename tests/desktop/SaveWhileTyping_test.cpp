@@ -3,9 +3,11 @@
 // it was when the save began, the keys land in the editor afterwards, and
 // the close waits for the save, then asks about the new keys.
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include "app/BackgroundSave.h"
@@ -78,9 +80,24 @@ TEST(SaveWhileTyping, KeysAndCloseWaitForTheSave) {
     typing.start("xdotool", {"key", "--delay", "30", "a", "b", "c", "alt+F4"});
   });
   poll.start();
+  // The window's loop is kept slow (as on a loaded machine) until the keys
+  // have been typed and have had time to arrive, so that the save is still
+  // under way when they come.
+  QElapsedTimer sinceTyped;
+  QTimer slow;
+  slow.setInterval(1);
+  QObject::connect(&slow, &QTimer::timeout, [&] {
+    if (started && typing.state() == QProcess::NotRunning) {
+      if (!sinceTyped.isValid()) sinceTyped.start();
+      if (sinceTyped.elapsed() > 300) return slow.stop();
+    }
+    QThread::msleep(2);
+  });
+  slow.start();
   answerSaveAsText("book.txt");
   form.sbSaveClick();
   poll.stop();
+  slow.stop();
   const bool typedDuringSave = typing.state() == QProcess::NotRunning;
   ASSERT_TRUE(started) << "the save never ran in the background";
   ASSERT_TRUE(QTest::qWaitFor([&] { return typing.state() == QProcess::NotRunning; }, 10000));
