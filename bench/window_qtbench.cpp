@@ -199,10 +199,13 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
 
   if (keysOnly > 0) {
     ed->setSelStart(ed->TextLength() / 2);
-    const double s = nowMs();
+    untilPainted(ed, nowMs(), [] {});
+    const double s = nowMs(), cpu = threadCpuMs();
     for (int i = 0; i < keysOnly; ++i)
       untilPainted(ed, nowMs(), [&] { QTest::keyClick(ed, Qt::Key_X); });
     f["key_middle_ms"] = (nowMs() - s) / keysOnly;
+    // The window thread's own time per key, whatever else the machine runs.
+    f["key_middle_cpu_ms"] = (threadCpuMs() - cpu) / keysOnly;
     form.State.DocumentModified = false;
     return f;
   }
