@@ -444,6 +444,14 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   // caret at the start and lays the text out lazily, and there is no history.
   auto* doc = new QTextDocument(this);
   doc->setDefaultFont(font());
+  // Every paragraph runs left to right, as the exported HTML shows it (its
+  // divs carry no direction) and as the alignments mean it. Qt's automatic
+  // direction would show a Hebrew or Arabic paragraph mirrored (a left
+  // alignment on the right), and scan the text of every paragraph below an
+  // edit on each key to find it.
+  QTextOption direction = doc->defaultTextOption();
+  direction.setTextDirection(Qt::LeftToRight);
+  doc->setDefaultTextOption(direction);
   doc->setUndoRedoEnabled(false);
   quillet::fillDocument(*doc, model);
   doc->setUndoRedoEnabled(true);

@@ -423,6 +423,29 @@ TEST(TRichEdit, LinesAndCaretFollowTheLayout) {
   EXPECT_LT(re.LinesCount(), lines);
 }
 
+// A paragraph of Hebrew or Arabic text runs left to right as it does in the
+// exported HTML, whose divs carry no direction: left-aligned, it starts at
+// the left edge, and typing into it keeps it there.
+TEST(TRichEdit, RightToLeftTextKeepsALeftToRightParagraph) {
+  TRichEdit re;
+  re.resize(400, 200);
+  re.show();
+  const QString hebrew = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
+  const auto firstLineLeft = [&re] {
+    QApplication::processEvents();
+    const QTextBlock b = re.document()->firstBlock();
+    EXPECT_EQ(b.textDirection(), Qt::LeftToRight);
+    return b.layout()->lineAt(0).naturalTextRect().left();
+  };
+  re.setText(hebrew);
+  EXPECT_LT(firstLineLeft(), 10.0);
+  re.SelectAll();
+  re.setSelText(QString());
+  QTest::sendKeyEvent(QTest::Click, &re, Qt::Key_unknown, hebrew, Qt::NoModifier);
+  EXPECT_EQ(re.Text(), hebrew);
+  EXPECT_LT(firstLineLeft(), 10.0);
+}
+
 // The line numbers are kept from edit to edit, not counted afresh: after
 // every kind of change they must agree with a count over the layout.
 TEST(TRichEdit, LineNumbersStayRightThroughEdits) {
