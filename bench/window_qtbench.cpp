@@ -8,6 +8,7 @@
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb).
 #include <malloc.h>
+#include <time.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -41,33 +42,48 @@ double nowMs() {
   return static_cast<double>(wall.nsecsElapsed()) / 1e6;
 }
 
+/// CPU time of the calling thread.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 /// The longest wait of an event between start() and stop(): the largest gap
-/// between two ticks of a 1 ms timer.
+/// between two ticks of a 1 ms timer. busiest() is the most CPU time the
+/// window's thread spent between two ticks: the wait the program itself
+/// caused, without the time the thread waited for a processor on a loaded
+/// machine.
 class GapMeter {
  public:
   GapMeter() {
     timer_.setInterval(1);
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const double t = nowMs();
-      longest_ = std::max(longest_, t - last_);
-      last_ = t;
-    });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
   }
   void start() {
-    longest_ = 0;
+    longest_ = busiest_ = 0;
     last_ = nowMs();
+    lastCpu_ = threadCpuMs();
     timer_.start();
   }
   double stop() {
-    longest_ = std::max(longest_, nowMs() - last_);
+    tick();
     timer_.stop();
     return longest_;
   }
+  double busiest() const { return busiest_; }
 
  private:
+  void tick() {
+    const double t = nowMs(), cpu = threadCpuMs();
+    longest_ = std::max(longest_, t - last_);
+    busiest_ = std::max(busiest_, cpu - lastCpu_);
+    last_ = t;
+    lastCpu_ = cpu;
+  }
   QTimer timer_;
-  double last_ = 0, longest_ = 0;
+  double last_ = 0, longest_ = 0, lastCpu_ = 0, busiest_ = 0;
 };
 
 /// Notes when a widget paints.
@@ -183,10 +199,13 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
 
   if (keysOnly > 0) {
     ed->setSelStart(ed->TextLength() / 2);
-    const double s = nowMs();
+    untilPainted(ed, nowMs(), [] {});
+    const double s = nowMs(), cpu = threadCpuMs();
     for (int i = 0; i < keysOnly; ++i)
       untilPainted(ed, nowMs(), [&] { QTest::keyClick(ed, Qt::Key_X); });
     f["key_middle_ms"] = (nowMs() - s) / keysOnly;
+    // The window thread's own time per key, whatever else the machine runs.
+    f["key_middle_cpu_ms"] = (threadCpuMs() - cpu) / keysOnly;
     form.State.DocumentModified = false;
     return f;
   }
@@ -215,6 +234,7 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
     form.sbSaveClick();
     f[std::string(sv.name) + "_ms"] = untilResponding(okStamp);
     f[std::string(sv.name) + "_longest_ms"] = gaps.stop();
+    f[std::string(sv.name) + "_busiest_ms"] = gaps.busiest();
   }
 
   s = nowMs();
@@ -260,6 +280,9 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
+  // Recovery snapshots left by another run of the program are not offered
+  // here: the window's state folder is the driver's own.
+  qputenv("XDG_STATE_HOME", QFile::encodeName(folder + "state"));
   for (int mb : sizes) {
     const std::size_t bytes = static_cast<std::size_t>(mb) << 20;
     const QString name = QString("novel%1.rtf").arg(mb);

@@ -1,12 +1,20 @@
 #include "app/DocumentFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <exception>
 
+#include "app/BackgroundSave.h"
 #include "app/FileKinds.h"
 #include "filedialog/qt/FileDialog01.h"
+#include "html/HtmlWriter.h"
+#include "html/qt/Properties01.h"
 #include "platform/Prompts.h"
 #include "richedit/DocumentFile.h"
 #include "richedit/qt/TRichEdit.h"
+#include "util/ByteSink.h"
+#include "util/Errors.h"
+#include "util/SafeFile.h"
 
 namespace {
 
@@ -17,7 +25,9 @@ void splitPath(const QString& path, QString& folder, QString& name) {
   name = path.mid(slash + 1);
 }
 
-std::string local(const QString& s) { return s.toUtf8().toStdString(); }
+std::string local(const QString& s) {
+  return s.toUtf8().toStdString();
+}
 
 }  // namespace
 
@@ -27,7 +37,10 @@ DocumentFiles::DocumentFiles(QWidget* window, TRichEdit* editor, EditorState& st
       reEditor_(editor),
       state_(state),
       currentFolder_(currentFolder),
-      refresh_(std::move(refresh)) {}
+      refresh_(std::move(refresh)),
+      save_(std::make_unique<BackgroundSave>(editor)) {}
+
+DocumentFiles::~DocumentFiles() = default;
 
 void DocumentFiles::ended() {
   if (documentEnded) documentEnded();
@@ -57,19 +70,33 @@ bool DocumentFiles::SaveDocument() {
 
   splitPath(FileDialogInfo.FileName, currentFolder_, state_.CurrentFileName);
   const QString path = currentFolder_ + state_.CurrentFileName;
+  // Keys typed from here on follow once the outcome is recorded: they
+  // neither reach the file nor lose their modified flag.
+  const InputHold::Scope held(save_->input());
   switch (FileDialogInfo.SaveFilterIndex) {
     case skHtm:
     case skHtml:
       WriteHTML();
       break;
-    case skRichText:
-      reEditor_->LinesSaveToFile(path);
+    case skRichText: {
+      // As TRichEdit::LinesSaveToFile writes it.
+      quillet::Document model = save_->readModel();
+      const std::string file = QFile::encodeName(path).toStdString();
+      save_->onWorker([&] {
+        quillet::saveRtfFile(file, model);
+        model = quillet::Document();  // a novel's model is freed here, not on the window's thread
+      });
       break;
+    }
     case skPlainText:
     default: {
-      const QByteArray text = reEditor_->Text().toUtf8();  // a novel is not copied once more
-      quillet::writePlainTextFile(local(path),
-                                  std::string_view(text.constData(), std::size_t(text.size())));
+      QByteArray text = save_->readText();  // Text() as UTF-8
+      const std::string file = local(path);
+      save_->onWorker([&] {
+        quillet::writePlainTextFile(file,
+                                    std::string_view(text.constData(), std::size_t(text.size())));
+        text = QByteArray();
+      });
       break;
     }
   }
@@ -112,4 +139,74 @@ void DocumentFiles::openAs(const QString& path, int kind) {
   state_.DocumentModified = false;
   ended();
   refresh_();
+}
+
+// --- The HTML export, as the save command's HTML kinds write it ---
+
+QString DocumentFiles::htmlFileName(const QString& name) {
+  if (name.isEmpty()) return QString();
+  if (name.endsWith(".html", Qt::CaseInsensitive)) return name;
+  const int dot = name.lastIndexOf('.');
+  if (dot < 0) return name + ".htm";
+  return name.left(dot) + ".htm";
+}
+
+void DocumentFiles::WriteHTML() {
+  const int savedStart = reEditor_->SelStart();
+  const InputHold::Scope held(save_->input());
+
+  // Whatever happens while writing, the editor comes back as the user left
+  // it: visible, editable, with a caret at the old selection start.
+  struct Restore {
+    TRichEdit* e;
+    int start;
+    ~Restore() {
+      e->setSelStart(start);
+      e->setSelLength(0);
+      e->setHideSelection(false);
+      e->setReadOnly(false);
+      e->setVisible(true);
+      e->setFocus();
+    }
+  } restore{reEditor_, savedStart};
+
+  const QString name = htmlFileName(state_.CurrentFileName);
+  if (name.isEmpty()) throw quillet::cannotCreate(currentFolder_.toUtf8().toStdString());
+
+  // Streamed straight into the file on a worker thread; the file replaces
+  // an old one only once it is complete. The editor shows the document
+  // meanwhile and is hidden, read-only, only for the moment in which the
+  // tags' last format is taken over below.
+  quillet::Document model = save_->readModel();
+  const std::string target = (currentFolder_ + name).toUtf8().toStdString();
+  const std::string title = HTMLTitle.toUtf8().toStdString();
+  quillet::HtmlLastFormat last;
+  bool written = false;
+  std::exception_ptr failure;
+  try {
+    save_->onWorker([&] {
+      quillet::SafeFileWriter file(target);
+      quillet::FileSink sink(file);
+      quillet::writeHtml(model, title, sink, &last);
+      written = true;
+      model = quillet::Document();
+      file.commit();
+    });
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reEditor_->setHideSelection(true);
+  reEditor_->setReadOnly(true);
+  reEditor_->setVisible(false);
+
+  // The tags describe the document's last character; it becomes the current
+  // format, as it would have while the tags were built.
+  if (written) {
+    state_.CurrentColor = last.format.color;
+    state_.CurrentFontName = QString::fromStdString(last.format.name);
+    state_.CurrentFontSize = last.format.points();
+    state_.CurrentStyle = last.format.style;
+    state_.CurrentAlignment = last.alignment;
+  }
+  if (failure) std::rethrow_exception(failure);
 }

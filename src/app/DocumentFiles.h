@@ -8,11 +8,18 @@
 // Nothing is lost: Open replaces the document only once the new file has
 // been read, every save replaces its target whole, and a prompt answered Yes
 // whose save was cancelled or failed stops the command that asked.
+//
+// A save of a long document reads it in slices and writes it on a worker
+// thread (BackgroundSave): the window goes on painting meanwhile, while the
+// user's input waits until the save's outcome is recorded; the command
+// returns once the file is on the disk, as a quick one does.
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "editing/EditorState.h"
 
+class BackgroundSave;
 class QWidget;
 class TRichEdit;
 
@@ -22,6 +29,7 @@ class DocumentFiles {
   /// the focus.
   DocumentFiles(QWidget* window, TRichEdit* editor, EditorState& state, QString& currentFolder,
                 std::function<void()> refresh);
+  ~DocumentFiles();
 
   /// True when the caller may replace or drop the document.
   bool QuerySaveChanges();
@@ -43,6 +51,9 @@ class DocumentFiles {
   /// Empty for an empty name.
   static QString htmlFileName(const QString& documentName);
 
+  /// The slow parts of the saves; busy() while one is under way.
+  BackgroundSave& background() { return *save_; }
+
   /// Called when the document ended cleanly: saved, dropped by New, replaced
   /// by Open, or let go after the save question.
   std::function<void()> documentEnded;
@@ -58,4 +69,5 @@ class DocumentFiles {
   EditorState& state_;
   QString& currentFolder_;
   std::function<void()> refresh_;
+  std::unique_ptr<BackgroundSave> save_;
 };

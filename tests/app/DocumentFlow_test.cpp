@@ -1,5 +1,6 @@
 // New, Open and Save through the real file dialog, the unsaved-changes
 // question, and the file kinds chosen by the dialog's filter line.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -9,14 +10,15 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
+#include "app/BackgroundSave.h"
+#include "app/DocumentFiles.h"
 #include "app/Quillet01.h"
+#include "editing/TComboBox.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "html/qt/Properties01.h"
 #include "platform/Prompts.h"
 #include "recovery/qt/DocumentRecovery.h"
-#include "editing/TComboBox.h"
 #include "richedit/qt/TRichEdit.h"
 
 namespace {
@@ -200,9 +202,7 @@ TEST_F(DocumentFlow, YesThenCancelledSaveStopsNewAndKeepsTheWork) {
   EXPECT_EQ(form->reEditor->Text(), "unsaved work");
   EXPECT_TRUE(form->State.DocumentModified);
 
-  prompts::hooks().yesNoCancel = [](const QString&, const QString&) {
-    return prompts::Answer::No;
-  };
+  prompts::hooks().yesNoCancel = [](const QString&, const QString&) { return prompts::Answer::No; };
   form->sbNewClick();
   EXPECT_EQ(form->reEditor->Text(), "");
   EXPECT_EQ(form->State.CurrentFileName, "untitled.rtf");
@@ -324,9 +324,7 @@ TEST_F(DocumentFlow, RecoverySnapshotStaysUntilTheDocumentEndsCleanly) {
   EXPECT_FALSE(QFile::exists(recovery.recordPath()));
 
   ASSERT_TRUE(snapshotAfterTyping(" more"));
-  prompts::hooks().yesNoCancel = [](const QString&, const QString&) {
-    return prompts::Answer::No;
-  };
+  prompts::hooks().yesNoCancel = [](const QString&, const QString&) { return prompts::Answer::No; };
   form->sbNewClick();
   EXPECT_FALSE(QFile::exists(recovery.snapshotPath()));
 
@@ -338,4 +336,91 @@ TEST_F(DocumentFlow, RecoverySnapshotStaysUntilTheDocumentEndsCleanly) {
   ASSERT_TRUE(snapshotAfterTyping("fourth"));
   EXPECT_TRUE(form->close());
   EXPECT_FALSE(QFile::exists(recovery.snapshotPath()));
+}
+
+namespace {
+
+/// Calls `act` once, as soon as the form's save is under way.
+struct DuringSave {
+  QTimer poll;
+  explicit DuringSave(TForm1& form, std::function<void()> act) {
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [this, &form, act] {
+      if (!form.documentFiles->background().busy()) return;
+      poll.stop();
+      act();
+    });
+    poll.start();
+  }
+};
+
+}  // namespace
+
+// A long document is read in slices and written on a worker while the
+// window goes on: keys typed meanwhile neither reach the file nor lose their
+// change, clicks are dropped, and a close waits for the file.
+TEST_F(DocumentFlow, InputDuringASaveFollowsItAndStaysOutOfTheFile) {
+  BackgroundSave& save = form->documentFiles->background();
+  save.atOnceChars = 0;  // every save in slices, and slices of a few paragraphs
+  save.pieceChars = 64;
+  save.sliceBudgetMs = 0;
+  QString text;
+  for (int i = 0; i < 300; ++i) text += QString("line %1 of the book\r\n").arg(i);
+  form->reEditor->setText(text + "end");
+  form->reEditor->setSelStart(form->reEditor->TextLength());
+
+  struct Kind {
+    const char* file;
+    int filter;
+  };
+  for (const Kind k : {Kind{"a.rtf", kRtf}, Kind{"a.txt", kText}, Kind{"a.rtf", kHtm}}) {
+    SCOPED_TRACE(k.filter);
+    const QString before = form->reEditor->Text();
+    // The same save without input beside it, for its bytes.
+    const QByteArray quietName = QByteArray("quiet-") + k.file;
+    answerFileDialog(quietName.constData(), k.filter);
+    form->sbSaveClick();
+    const QString quiet = folder() + form->State.CurrentFileName;
+
+    form->State.DocumentModified = true;
+    DuringSave during(*form, [this] {
+      QTest::keyClicks(form->reEditor, "XY");
+      QTest::mouseClick(form->reEditor->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    answerFileDialog(k.file, k.filter);
+    form->sbSaveClick();
+    EXPECT_FALSE(during.poll.isActive()) << "the save did not let the window run";
+    const QString saved = folder() + form->State.CurrentFileName;
+    QByteArray expected = readBytes(quiet);
+    if (k.filter == kHtm)  // the title is the file's
+      expected.replace("quiet-", "");
+    EXPECT_EQ(readBytes(saved), expected);
+    EXPECT_FALSE(form->State.DocumentModified);
+    EXPECT_EQ(form->reEditor->Text(), before) << "input reached the document during the save";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->reEditor->Text() != before; }, 2000));
+    // The keys land where the caret was, as typed; the click is gone.
+    EXPECT_EQ(form->reEditor->Text(), before + "XY");
+    EXPECT_TRUE(form->State.DocumentModified);
+  }
+
+  // A close during the save waits for it, then asks about the keys typed.
+  QStringList asked;
+  prompts::hooks().yesNoCancel = [&](const QString&, const QString& question) {
+    asked << question;
+    return prompts::Answer::Cancel;
+  };
+  form->State.DocumentModified = false;
+  DuringSave during(*form, [this] {
+    QTest::keyClicks(form->reEditor, "Z");
+    form->close();
+  });
+  answerFileDialog("b.txt", kText);
+  form->sbSaveClick();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(asked.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 2000));
+  EXPECT_EQ(asked, QStringList{"Save current document?"});
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(readBytes(folder() + "b.txt").contains("Z"));
 }

@@ -126,14 +126,18 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), d(std::make_unique<Im
   d->highlight = palette().brush(QPalette::Active, QPalette::Highlight);
   d->highlightedText = palette().brush(QPalette::Active, QPalette::HighlightedText);
   applySelectionPalette();
-  setUpCatchUp();
+  d->layout = std::make_unique<BackgroundLayout>(*this, [this](QFocusEvent* e) {
+    if (e->type() == QEvent::FocusIn)
+      focusInEvent(e);
+    else
+      focusOutEvent(e);
+  });
+  connect(d->layout.get(), &BackgroundLayout::caughtUp, this, &TRichEdit::layoutCaughtUp);
   connect(this, &QTextEdit::textChanged, this, [this] { ++d->changes; });
   Clear();
 }
 
-TRichEdit::~TRichEdit() {
-  if (d->textControl) d->textControl->removeEventFilter(this);
-}
+TRichEdit::~TRichEdit() = default;
 
 QString TRichEdit::Text() const {
   return quillet::textRange(*document(), 0, document()->characterCount() - 1);
@@ -273,19 +277,6 @@ void TRichEdit::ClearSelection() {
   });
 }
 
-namespace {
-
-// Laid-out lines of the blocks before `stop` (all blocks for an invalid one).
-// Qt's layout does not keep per-block line numbers, so they are counted.
-int linesBefore(const QTextDocument* doc, const QTextBlock& stop) {
-  int lines = 0;
-  for (QTextBlock b = doc->begin(); b.isValid() && b != stop; b = b.next())
-    lines += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
-  return lines;
-}
-
-}  // namespace
-
 QPoint TRichEdit::CaretPos() const {
   QTextDocument* doc = document();
   const int q = selection().selectionEnd();
@@ -293,14 +284,14 @@ QPoint TRichEdit::CaretPos() const {
   doc->documentLayout()->blockBoundingRect(b);  // lays out everything up to b
   const int offset = q - b.position();
   const QTextLine line = b.layout() ? b.layout()->lineForTextPosition(offset) : QTextLine();
-  if (!line.isValid()) return QPoint(offset, linesBefore(doc, b));
-  return QPoint(offset - line.textStart(), linesBefore(doc, b) + line.lineNumber());
+  if (!line.isValid()) return QPoint(offset, d->lines.linesBefore(b));
+  return QPoint(offset - line.textStart(), d->lines.linesBefore(b) + line.lineNumber());
 }
 
 int TRichEdit::LinesCount() const {
   QTextDocument* doc = document();
   doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-  return linesBefore(doc, QTextBlock());
+  return d->lines.total();
 }
 
 // --- Attributes -------------------------------------------------------------
@@ -327,7 +318,7 @@ void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
     return;
   }
   // Qt lays the change out at once, and keeps the view where it is.
-  if (d->undoGroupDepth == 0) completeLayout();
+  if (d->undoGroupDepth == 0) d->layout->complete();
   // Qt formats the break characters inside the selection, but a break's
   // format is the mark of the block after it, where ours is the mark of the
   // block it ends. Note the marks first and put them right afterwards.
@@ -370,7 +361,7 @@ quillet::ParaFormat TRichEdit::selectionParaFormat() const {
 void TRichEdit::changeSelectionParaFormat(void (*change)(quillet::ParaFormat&, int), int value) {
   QTextDocument* doc = document();
   const QTextCursor c = selection();
-  if (d->undoGroupDepth == 0) completeLayout();  // as for the characters' format
+  if (d->undoGroupDepth == 0) d->layout->complete();  // as for the characters' format
   const QTextBlock first = doc->findBlock(c.selectionStart());
   QTextBlock last = doc->findBlock(c.selectionEnd());
   // A selection that ends at a paragraph's start does not touch it.
@@ -453,6 +444,14 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   // caret at the start and lays the text out lazily, and there is no history.
   auto* doc = new QTextDocument(this);
   doc->setDefaultFont(font());
+  // Every paragraph runs left to right, as the exported HTML shows it (its
+  // divs carry no direction) and as the alignments mean it. Qt's automatic
+  // direction would show a Hebrew or Arabic paragraph mirrored (a left
+  // alignment on the right), and scan the text of every paragraph below an
+  // edit on each key to find it.
+  QTextOption direction = doc->defaultTextOption();
+  direction.setTextDirection(Qt::LeftToRight);
+  doc->setDefaultTextOption(direction);
   doc->setUndoRedoEnabled(false);
   quillet::fillDocument(*doc, model);
   doc->setUndoRedoEnabled(true);
@@ -466,10 +465,14 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   setDocument(doc);
   if (ours) delete old;
   d->positions.setDocument(*doc);
-  connect(doc, &QTextDocument::contentsChange, this, [this] { d->positions.forget(); });
+  d->lines.setDocument(*doc);
+  connect(doc, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+    d->positions.forget();
+    d->lines.changed(from, removed, added);
+  });
   setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
-  layoutDone();
-  layOutLoadedDocument();
+  d->layout->stop();
+  d->layout->documentLoaded();
   if (grouped) {
     d->undoGroup = QTextCursor(doc);
     d->undoGroup.beginEditBlock();

@@ -206,7 +206,6 @@ class TRichEdit : public QTextEdit {
  protected:
   bool event(QEvent* e) override;
   bool viewportEvent(QEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
@@ -260,27 +259,10 @@ class TRichEdit : public QTextEdit {
   /// Reads the RTF or Qt rich formats of `source`; false when it has none.
   bool readRichFormats(const QMimeData* source, quillet::Document& out) const;
 
-  // Layout after large edits (TRichEditLayout.cpp).
-  void setUpCatchUp();
-  /// Runs `edit`, which ends an edit block of the document (and may move
-  /// the shown caret). When Qt would have to lay out much text at once for
-  /// it, or its layout is incomplete, the layout starts afresh instead, and
-  /// the text up to the caret follows in slices.
+  /// Runs `edit`, which ends an edit block of the document, through the
+  /// background layout (BackgroundLayout::endEdit); inside an undo group
+  /// it just runs it: the group's end reports the change.
   void endEdit(const std::function<void()>& edit);
-  /// Starts the slices from the top; `reveal` scrolls to the caret once
-  /// the text up to it is laid out.
-  void startCatchingUp(bool reveal);
-  /// A freshly loaded long document is laid out in slices as well.
-  void layOutLoadedDocument();
-  void catchUpStep();
-  /// Lays out the text up to the caret now and lets the text control
-  /// measure the caret again; `reveal` scrolls to it.
-  void caretLaidOut(bool reveal);
-  /// Ends catching up (the layout is complete, or starts afresh anyway).
-  void layoutDone();
-  /// Lays out all text Qt has not yet, and ends catching up: Qt must not
-  /// see an edit while its layout is incomplete (TRichEditLayout.cpp).
-  void completeLayout();
   /// Key presses that insert or remove paragraph breaks, done here so that
   /// every break keeps its own format (TRichEditBreaks.cpp); false for
   /// every other key, which Qt handles.
@@ -292,8 +274,6 @@ class TRichEdit : public QTextEdit {
   /// beforeInput, then `handle` (Qt's own handling of `e`), then afterInput.
   template <class Handle>
   bool handleInput(QEvent* e, Handle handle);
-  /// Tells the text control of a focus change it did not hear of.
-  void syncControlFocus();
 
   struct Impl;
   std::unique_ptr<Impl> d;

@@ -2,8 +2,10 @@
 // State of TRichEdit shared by its source files.
 #include <QBrush>
 #include <QTextCursor>
-#include <QTimer>
+#include <memory>
 
+#include "richedit/qt/BackgroundLayout.h"
+#include "richedit/qt/LineCounts.h"
 #include "richedit/qt/TRichEdit.h"
 #include "richedit/qt/TextPositions.h"
 
@@ -29,14 +31,9 @@ struct TRichEdit::Impl {
   /// group reach it through the document's contentsChange; inside a group
   /// the editing operations tell it themselves.
   quillet::PositionMap positions;
+  /// Laid-out line numbers for the caret's line and the line count.
+  quillet::LineCounts lines;
 
-  // Laying out after a large edit (TRichEditLayout.cpp).
-  bool catchingUp = false;         ///< a large edit is being laid out in slices
-  bool caretPending = false;       ///< ...and the text up to the caret is not yet
-  bool revealCaret = false;        ///< scroll to the caret once it is laid out
-  int laidOutTo = 0;               ///< Qt position the slices have laid out to
-  QTimer catchUpTimer;             ///< the next slice
-  QObject* textControl = nullptr;  ///< Qt's text control, whose caret blink waits
-  bool controlHasFocus = false;    ///< what the text control was last told
-  Qt::FocusReason heldFocusReason = Qt::OtherFocusReason;
+  /// Laying out long documents and large edits in the background.
+  std::unique_ptr<BackgroundLayout> layout;
 };

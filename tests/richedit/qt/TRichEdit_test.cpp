@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <climits>
 #include "util/Errors.h"
 
 using namespace quillet;
@@ -418,6 +421,81 @@ TEST(TRichEdit, LinesAndCaretFollowTheLayout) {
   re.resize(600, 200);
   QApplication::processEvents();
   EXPECT_LT(re.LinesCount(), lines);
+}
+
+// A paragraph of Hebrew or Arabic text runs left to right as it does in the
+// exported HTML, whose divs carry no direction: left-aligned, it starts at
+// the left edge, and typing into it keeps it there.
+TEST(TRichEdit, RightToLeftTextKeepsALeftToRightParagraph) {
+  TRichEdit re;
+  re.resize(400, 200);
+  re.show();
+  const QString hebrew = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
+  const auto firstLineLeft = [&re] {
+    QApplication::processEvents();
+    const QTextBlock b = re.document()->firstBlock();
+    EXPECT_EQ(b.textDirection(), Qt::LeftToRight);
+    return b.layout()->lineAt(0).naturalTextRect().left();
+  };
+  re.setText(hebrew);
+  EXPECT_LT(firstLineLeft(), 10.0);
+  re.SelectAll();
+  re.setSelText(QString());
+  QTest::sendKeyEvent(QTest::Click, &re, Qt::Key_unknown, hebrew, Qt::NoModifier);
+  EXPECT_EQ(re.Text(), hebrew);
+  EXPECT_LT(firstLineLeft(), 10.0);
+}
+
+// The line numbers are kept from edit to edit, not counted afresh: after
+// every kind of change they must agree with a count over the layout.
+TEST(TRichEdit, LineNumbersStayRightThroughEdits) {
+  TRichEdit re;
+  re.resize(300, 200);
+  re.show();
+  QString words;
+  for (int i = 0; i < 30; ++i) words += "word ";
+  QString text;
+  for (int i = 0; i < 40; ++i) text += (i % 3 ? "short\r\n" : words + "\r\n");
+  re.setText(text + "end");
+  auto counted = [&re](int to) {
+    QTextDocument* doc = re.document();
+    doc->documentLayout()->documentSize();
+    int lines = 0;
+    for (QTextBlock b = doc->begin(); b.isValid() && b.position() < to; b = b.next())
+      lines += std::max(1, b.layout()->lineCount());
+    return lines;
+  };
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(re.LinesCount(), counted(INT_MAX));
+    const QTextCursor c = re.textCursor();
+    const QTextBlock b = c.block();
+    const QTextLine line = b.layout()->lineForTextPosition(c.position() - b.position());
+    EXPECT_EQ(re.CaretPos().y(), counted(b.position()) + line.lineNumber());
+  };
+  check("loaded");
+  const int middle = re.Text().indexOf("short", re.TextLength() / 2);
+  re.setSelStart(middle);
+  re.setSelText(words + words);  // a short paragraph wraps
+  check("typed in the middle");
+  re.setSelText("\r\nnew\r\n");
+  check("breaks added");
+  re.Select(middle - 20, 200);
+  re.ClearSelection();
+  check("paragraphs joined");
+  ASSERT_TRUE(re.Undo());
+  check("undone");
+  re.Select(0, 40);
+  re.SelAttributes().setSize(30);  // larger letters wrap sooner
+  check("format changed");
+  re.resize(500, 200);
+  QApplication::processEvents();
+  check("wider");
+  re.setSelStart(re.TextLength());
+  QTest::keyClicks(&re, words);
+  check("typed at the end");
+  re.setText("one\r\ntwo");
+  check("replaced");
 }
 
 TEST(TRichEdit, LargeEditsAreLaidOutInTheBackgroundThenShowTheCaret) {
