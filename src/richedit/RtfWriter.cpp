@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "richedit/RtfControlWords.h"
+#include "richedit/SymbolFonts.h"
 #include "util/ByteScan.h"
 #include "util/Codepage.h"
 
@@ -184,6 +185,7 @@ void RtfWriter::header(const RtfTables& tables) {
     if (fonts_.count(face)) continue;
     const int index = static_cast<int>(fonts_.size());
     fonts_.emplace(face, index);
+    glyphFaces_.push_back(symbolFontOf(face) != SymbolFont::None);
     buf_.append("{");
     word(rtfWordName(RtfWord::F), index);
     word(rtfWordName(RtfWord::Fnil));
@@ -249,7 +251,10 @@ void RtfWriter::write(const Paragraph& p, bool last) {
     std::uint8_t scripts = scriptsIn(r.text);
     if (before != kLatin && startsWeak(r.text)) scripts |= before;
     setChar(r.format, scripts);
-    text(r.text);
+    if (static_cast<std::size_t>(font_) < glyphFaces_.size() && glyphFaces_[font_])
+      glyphFaceText(r.text);
+    else
+      text(r.text);
     before = scripts != 0 ? scriptAtEnd(r.text, before) : kLatin;
   }
   // The paragraph mark carries the attributes of the break.
@@ -378,6 +383,17 @@ void RtfWriter::text(std::string_view s) {
         unicode(cp);
       i = j;
     }
+  }
+}
+
+void RtfWriter::glyphFaceText(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char32_t cp = nextUtf8(s, i);
+    if (cp == '\t')
+      word(rtfWordName(RtfWord::Tab));
+    else
+      unicode(cp);
   }
 }
 

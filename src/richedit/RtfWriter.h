@@ -63,6 +63,9 @@ class RtfWriter : public ParagraphSink {
   /// `scripts`: the ScriptBits of the text that follows.
   void setChar(const CharFormat& f, std::uint8_t scripts);
   void text(std::string_view utf8);
+  /// Text in a symbol face: readers take its bytes for glyph numbers, so
+  /// every character but a tab is written as \uN.
+  void glyphFaceText(std::string_view utf8);
   void plain(std::string_view ascii);
   void hex(unsigned char b);
   void unicode(char32_t cp);
@@ -83,7 +86,8 @@ class RtfWriter : public ParagraphSink {
   // What the file says at the current point.
   ParaFormat para_;
   int font_ = 0;
-  int halfPoints_ = 0;  ///< none: the first run writes its size
+  std::vector<bool> glyphFaces_;  ///< by font index: a symbol face (Symbol, Wingdings...)
+  int halfPoints_ = 0;            ///< none: the first run writes its size
   int eastAsianFont_ = -1;
   int complexFont_ = -1;
   int complexHalfPoints_ = 0;

@@ -272,6 +272,17 @@ TEST(RtfWriter, StreamingWriterWritesWhatTheWholeWriterWrites) {
   EXPECT_EQ(sink.data, writeRtf(d));
 }
 
+TEST(RtfRoundTrip, TextInASymbolFaceKeepsItsCharacters) {
+  // Readers take bytes in a symbol face for glyph numbers ("a" is alpha in
+  // Symbol): the writer gives such text as \uN.
+  Document d;
+  const CharFormat symbol = with([](CharFormat& f) { f.name = "Symbol"; });
+  appendText(d.paragraphs[0], "abc \u00AE\t{\\}", symbol);
+  appendText(d.paragraphs[0], "abc", kPlain);
+  d.paragraphs[0].mark = symbol;
+  EXPECT_EQ(read(writeRtf(d)), d);
+}
+
 TEST(RtfWriter, UndeclaredFaceAndColourFallBack) {
   StringSink sink;
   RtfWriter w(sink, RtfTables{{"Arial"}, {clWindowText}});
