@@ -6,6 +6,26 @@
 
 namespace quillet::rtfreader {
 
+namespace {
+
+/// The character a flag word stands for, or 0.
+char32_t characterOf(RtfWord id) {
+  static constexpr struct {
+    RtfWord word;
+    char32_t c;
+  } kCharacters[] = {
+      {RtfWord::Tab, '\t'},         {RtfWord::Emdash, 0x2014},  {RtfWord::Endash, 0x2013},
+      {RtfWord::Emspace, 0x2003},   {RtfWord::Enspace, 0x2002}, {RtfWord::Qmspace, 0x2005},
+      {RtfWord::Lquote, 0x2018},    {RtfWord::Rquote, 0x2019},  {RtfWord::Ldblquote, 0x201C},
+      {RtfWord::Rdblquote, 0x201D}, {RtfWord::Bullet, 0x2022},
+  };
+  for (const auto& k : kCharacters)
+    if (k.word == id) return k.c;
+  return 0;
+}
+
+}  // namespace
+
 void Reader::word(const RtfToken& t) {
   const RtfControlWord* w = findRtfWord(t.text);
   if (!w) {
@@ -245,29 +265,8 @@ void Reader::flagWord(RtfWord id) {
     case RtfWord::Nestcell:
       if (!state_.chars.hidden) ++pendingTabs_;
       return;
-    case RtfWord::Tab:
-      return putChar('\t');
-    case RtfWord::Emdash:
-      return putChar(0x2014);
-    case RtfWord::Endash:
-      return putChar(0x2013);
-    case RtfWord::Emspace:
-      return putChar(0x2003);
-    case RtfWord::Enspace:
-      return putChar(0x2002);
-    case RtfWord::Qmspace:
-      return putChar(0x2005);
-    case RtfWord::Lquote:
-      return putChar(0x2018);
-    case RtfWord::Rquote:
-      return putChar(0x2019);
-    case RtfWord::Ldblquote:
-      return putChar(0x201C);
-    case RtfWord::Rdblquote:
-      return putChar(0x201D);
-    case RtfWord::Bullet:
-      return putChar(0x2022);
     default:
+      if (const char32_t c = characterOf(id)) putChar(c);
       return;
   }
 }
