@@ -10,15 +10,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 
 #include "html/StyleVocabulary.h"
+#include "util/ByteScan.h"
 #include "util/Codepage.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quillet {
 
@@ -49,61 +44,8 @@ void appendReference(std::string& out, std::uint32_t n) {
   out.push_back(';');
 }
 
-/// True for the ASCII bytes that are written as references.
-constexpr bool isSpecial(unsigned char c) {
-  return c == '&' || c == '<' || c == '>';
-}
-
-/// Length of the longest prefix of s written unchanged: ASCII other than
-/// "&", "<" and ">". Looks at sixteen or eight bytes at a time; the last
-/// block overlaps the one before it rather than going byte by byte.
-std::size_t plainPrefix(const char* s, std::size_t n) {
-#if defined(__SSE2__)
-  if (n >= 16) {
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i angle = _mm_set1_epi8('>');
-    const __m128i two = _mm_set1_epi8(2);
-    // The high bit of each byte: set in bytes from 0x80 and in matches.
-    const auto stops = [&](const char* p) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      // "<" and ">" differ only in bit 1.
-      return _mm_movemask_epi8(_mm_or_si128(
-          v, _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(_mm_or_si128(v, two), angle))));
-    };
-    std::size_t j = 0;
-    for (; j + 16 <= n; j += 16)
-      if (const int m = stops(s + j))
-        return j + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(m)));
-    if (j == n) return n;
-    const int m = stops(s + n - 16);  // its bytes before j are known to pass
-    return m == 0 ? n
-                  : n - 16 + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(m)));
-  }
-#endif
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
-  // The high bit of each byte of v that is zero, and no other bit.
-  auto zeroBytes = [](std::uint64_t v) { return ~(((v & kLows) + kLows) | v | kLows); };
-  std::size_t j = 0;
-  for (; j + 8 <= n; j += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s + j, 8);
-    // "<" and ">" differ only in bit 1.
-    const std::uint64_t stops =
-        (w & kHighs) | zeroBytes(w ^ (kOnes * '&')) | zeroBytes((w | (kOnes * 2)) ^ (kOnes * '>'));
-    if (stops != 0) {
-      const int bit = std::endian::native == std::endian::little ? std::countr_zero(stops)
-                                                                 : std::countl_zero(stops);
-      return j + static_cast<std::size_t>(bit / 8);
-    }
-  }
-  for (; j < n; ++j) {
-    const auto c = static_cast<unsigned char>(s[j]);
-    if (c >= 0x80 || isSpecial(c)) return j;
-  }
-  return n;
-}
+/// Bytes not written as they are: "&", "<", ">" and everything beyond ASCII.
+constexpr ByteSet kSpecial = ByteSet::of("&<>").orFrom(0x80);
 
 /// Document text: "&", "<", ">" and bytes above 128 become "&#N;", 128 (the
 /// euro sign) stays a byte, and characters 1252 cannot store become their
@@ -112,7 +54,7 @@ void appendText(std::string& out, std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
-    const std::size_t j = i + plainPrefix(text.data() + i, n - i);
+    const std::size_t j = i + prefixUntil<kSpecial>(text.data() + i, n - i);
     out.append(text.data() + i, j - i);
     if (j == n) break;
     const auto c = static_cast<unsigned char>(text[j]);

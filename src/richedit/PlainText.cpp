@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "util/ByteScan.h"
 #include "util/Codepage.h"
 
 namespace quillet {
@@ -14,19 +15,8 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 /// do not count, small enough to stay in the processor's cache.
 constexpr std::size_t kBlock = 256 << 10;
 
-/// Length of the prefix of s below 0x80, eight bytes at a time.
-std::size_t asciiPrefix(const char* s, std::size_t n) {
-  std::size_t j = 0;
-  for (std::uint64_t w; j + 8 <= n; j += 8) {
-    std::memcpy(&w, s + j, 8);
-    if (w & 0x8080808080808080) break;
-  }
-  while (j < n && static_cast<unsigned char>(s[j]) < 0x80) ++j;
-  return j;
-}
-
 bool hasNonAscii(std::string_view s) {
-  return asciiPrefix(s.data(), s.size()) != s.size();
+  return asciiPrefix(s) != s.size();
 }
 
 }  // namespace

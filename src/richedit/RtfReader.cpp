@@ -1,230 +1,16 @@
 #include "richedit/RtfReader.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
-#include <cstring>
-#include <map>
 
-#include "richedit/RtfControlWords.h"
-#include "richedit/RtfStyleSheet.h"
-#include "richedit/RtfTokenizer.h"
-#include "richedit/SymbolFonts.h"
+#include "richedit/RtfReaderState.h"
+#include "util/ByteScan.h"
 #include "util/Codepage.h"
 #include "util/Errors.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace quillet {
 
-namespace {
-
-/// Where the text of a group goes.
-enum class Dest : std::uint8_t {
-  Text,        ///< the document
-  FontTable,   ///< face names
-  ColorTable,  ///< colour entries
-  Upr,         ///< the ANSI half of \upr, whose \ud half is read instead
-  StyleSheet,  ///< style entries
-  FieldInst,   ///< a field's instruction
-};
-
-/// Which of a style's words are replayed.
-enum class StylePart : std::uint8_t { All, Character, Paragraph };
-
-/// \f value meaning "the default font" (\deff), whatever \deff turns out to be.
-constexpr int kDefaultFont = INT_MIN;
-/// RTF's size when no \fs is given: 12 points.
-constexpr int kDefaultHalfPoints = 24;
-/// Largest size taken from a file; larger ones are ignored.
-constexpr int kMaxHalfPoints = 3276;
-
-/// The reader's state: copied when a group opens, restored when it closes.
-struct State {
-  // reset by \plain
-  int font = kDefaultFont;
-  int halfPoints = kDefaultHalfPoints;
-  int color = 0;
-  TFontStyles style = 0;
-  bool hidden = false;
-  int associatedFont = -1;  ///< \af: the face of other scripts' text
-  // reset by \pard
-  TAlignment alignment = taLeftJustify;
-  int fi = 0;
-  int li = 0;
-  int ri = 0;
-  int paraStyle = 0;   ///< \sN: the Normal style until a paragraph names another
-  bool plain = false;  ///< \plain was given since \pard
-  // belong to the group
-  Dest dest = Dest::Text;
-  int uc = 1;  ///< bytes of fallback text after each \uN
-};
-
-struct Font {
-  std::string name;
-  int codepage = 0;                          ///< 0: the document's
-  bool symbolCharset = false;                ///< \fcharset2: bytes number glyphs
-  SymbolFont glyphs = SymbolFont::None;      ///< the table of its bytes
-  SymbolFont privateUse = SymbolFont::None;  ///< the table of its U+F020..U+F0FF
-};
-
-/// A field whose group is open.
-struct OpenField {
-  std::size_t depth;        ///< groups open where its \field appeared
-  std::string instruction;  ///< the start of the instruction's text
-  std::uint64_t emitted;    ///< the reader's count of content when it opened
-};
-
-/// Instruction text kept per field: enough for every field the reader acts on.
-constexpr std::size_t kMaxInstruction = 256;
-
-/// CharFormat's equality, with the cheap fields first: neighbouring runs
-/// mostly differ in style or colour, rarely in face.
-bool sameFormat(const CharFormat& a, const CharFormat& b) {
-  return a.style == b.style && a.color == b.color && a.halfPoints == b.halfPoints &&
-         a.name == b.name;
-}
-
-/// Length of the prefix of s below 0x80. Text reaches here in runs of tens of
-/// bytes, nearly always ASCII; the last block is read overlapping the one
-/// before it instead of byte by byte.
-std::size_t asciiPrefix(const char* s, std::size_t n) {
-#if defined(__SSE2__)
-  if (n >= 16) {
-    std::size_t j = 0;
-    for (; j + 16 <= n; j += 16) {
-      const int m = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j)));
-      if (m != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
-    }
-    if (j == n) return n;
-    const int m = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
-    return m == 0 ? n : n - 16 + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
-  }
-#endif
-  std::size_t j = 0;
-  for (; j + 8 <= n; j += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s + j, 8);
-    if (w & 0x8080808080808080) break;
-  }
-  while (j < n && static_cast<unsigned char>(s[j]) < 0x80) ++j;
-  return j;
-}
-
-class Reader {
- public:
-  Reader(ByteSource& source, ParagraphSink& sink,
-         const std::function<void(const RtfTables&)>& onTables)
-      : tokens_(source), sink_(sink), onTables_(onTables) {}
-
-  void run();
-
- private:
-  // Structure
-  void openGroup();
-  /// False when the group closed was the document's.
-  bool closeGroup();
-  void skipGroup() { skipDepth_ = 1; }
-  void finishDocument();
-
-  // Control words and symbols
-  void word(const RtfToken& t);
-  void textWord(const RtfControlWord& w, const RtfToken& t);
-  void symbol(unsigned char c);
-  void setStyle(FontStyle bit, bool on);
-  /// Replays the formatting words of a style onto the state.
-  void applyStyle(int n, bool character, StylePart part);
-  void styleSheetWord(const RtfControlWord& w, const RtfToken& t);
-  void endField();
-
-  // Text
-  void text(std::string_view bytes);
-  void hexByte(unsigned char b);
-  /// Bytes in the current code page, after fallback skipping.
-  void putBytes(std::string_view bytes);
-  /// Bytes in a symbol font: glyph numbers, mapped where the font's table can.
-  void putSymbolBytes(std::string_view bytes);
-  void putChar(char32_t cp);
-  void unicode(int param);
-  /// Called before anything is added to the document's text.
-  void startContent();
-  void refreshFormat();
-  void flushMultiByte();
-  void flushRun();
-  /// Empties a paragraph handed on, keeping its buffers for the next ones.
-  void recycle(Paragraph& p);
-
-  // Paragraphs
-  void breakParagraph();
-  ParaFormat paraFormat() const;
-  CharFormat charFormat();
-  void deliver(Paragraph& p, bool last);
-
-  // Tables
-  void fontTableText(std::string_view bytes);
-  void fontNameBytes(std::string_view bytes);
-  void flushFontName();
-  void commitFont();
-  void colorTableText(std::string_view bytes);
-  const Font* findFont(int index) const;
-  const std::string& fontName(int index) const;
-  int fontCodepage(int index) const;
-  TColor colorOf(int index) const;
-
-  RtfTokenizer tokens_;
-  ParagraphSink& sink_;
-  const std::function<void(const RtfTables&)>& onTables_;
-
-  State state_;
-  std::vector<State> stack_;
-  std::size_t skipDepth_ = 0;  ///< > 0 while a skipped group is open
-  bool star_ = false;          ///< the last token was \*
-  int skipCount_ = 0;          ///< fallback bytes still to skip after \uN
-  char32_t highSurrogate_ = 0;
-
-  // Document-wide settings and tables.
-  int docCodepage_ = 1252;
-  int deff_ = 0;
-  std::map<int, Font> fonts_;
-  std::vector<TColor> colors_;
-  Font fontEntry_;           ///< the font table entry being read
-  std::string fontRaw_;      ///< bytes of its name not yet decoded
-  int fontEntryIndex_ = -1;  ///< its \f, or -1 when no entry is open
-  RtfStyleSheet styles_;
-  std::size_t styleSheetDepth_ = 0;  ///< groups open where \stylesheet appeared
-  std::vector<OpenField> fields_;
-  std::uint64_t emitted_ = 0;  ///< counts additions to the document's text
-  int red_ = 0, green_ = 0, blue_ = 0;
-  bool colorGiven_ = false;
-  /// Changes whenever the face or code page a \f value stands for may have.
-  std::uint64_t fontsVersion_ = 0;
-
-  // The face and code page of state_.font, as last looked up.
-  int fontKey_ = 0;
-  std::uint64_t fontKeyVersion_ = ~std::uint64_t{0};
-  const std::string* fontKeyName_ = nullptr;
-  int fontKeyCodepage_ = 0;
-  SymbolFont fontKeyGlyphs_ = SymbolFont::None;
-  bool nameChecked_ = false;  ///< runFormat_.name is known to equal *fontKeyName_
-
-  // Text gathering: run_ holds text in runFormat_ not yet added to cur_.
-  bool formatDirty_ = true;
-  int codepage_ = 1252;
-  int highHalfPage_ = 0;                  ///< the page highHalf_ belongs to
-  const char16_t* highHalf_ = nullptr;    ///< nullptr for a multi-byte page
-  SymbolFont glyphs_ = SymbolFont::None;  ///< the symbol font bytes are read in
-  std::string multiByte_;                 ///< bytes of a multi-byte page awaiting decoding
-  std::string run_;
-  CharFormat runFormat_;
-  Paragraph cur_;
-  Paragraph held_;  ///< the last paragraph ended; handed on when more content follows
-  std::vector<std::string> spareText_;  ///< emptied run buffers of paragraphs handed on
-  bool hasHeld_ = false;
-  int pendingTabs_ = 0;  ///< cells ended in this row and not yet written
-  bool tablesSent_ = false;
-};
+namespace rtfreader {
 
 void Reader::run() {
   for (;;) {
@@ -241,7 +27,7 @@ void Reader::run() {
     }
     const bool star = star_;
     star_ = false;
-    if (t.kind != RtfTokenKind::Text && t.kind != RtfTokenKind::Hex) flushMultiByte();
+    if (t.kind != RtfTokenKind::Text && t.kind != RtfTokenKind::Hex) runs_.flushMultiByte();
     switch (t.kind) {
       case RtfTokenKind::End:
         finishDocument();
@@ -284,7 +70,7 @@ void Reader::openGroup() {
 bool Reader::closeGroup() {
   skipCount_ = 0;
   if (stack_.empty()) return true;  // a stray brace before the document's group
-  if (state_.dest == Dest::FontTable) commitFont();
+  if (state_.dest == Dest::FontTable) tables_.endFontGroup();
   if (state_.dest == Dest::StyleSheet && stack_.size() <= styleSheetDepth_ + 1) styles_.endEntry();
   while (!fields_.empty() && fields_.back().depth >= stack_.size()) endField();
   if (stack_.size() == 1) {
@@ -293,328 +79,7 @@ bool Reader::closeGroup() {
   }
   state_ = stack_.back();
   stack_.pop_back();
-  formatDirty_ = true;
   return true;
-}
-
-void Reader::word(const RtfToken& t) {
-  const RtfControlWord* w = findRtfWord(t.text);
-  if (!w) {
-    // Table and section styles are not applied.
-    if (state_.dest == Dest::StyleSheet && (t.text == "ts" || t.text == "ds"))
-      styles_.ignoreEntry();
-    return;
-  }
-  const int p = t.param;
-  switch (w->id) {
-    // Document settings, wherever they appear.
-    case RtfWord::Ansi:
-      docCodepage_ = 1252;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
-    case RtfWord::Mac:
-      docCodepage_ = 10000;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
-    case RtfWord::Pc:
-      docCodepage_ = 437;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
-    case RtfWord::Pca:
-      docCodepage_ = 850;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
-    case RtfWord::Ansicpg:
-      if (t.hasParam && p > 0) docCodepage_ = p;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
-    case RtfWord::Deff:
-      if (t.hasParam) deff_ = p;
-      ++fontsVersion_;
-      formatDirty_ = true;
-      return;
-    case RtfWord::Uc:
-      if (t.hasParam && p >= 0) state_.uc = p;
-      return;
-    case RtfWord::U:
-      unicode(t.hasParam ? p : 0);
-      return;
-    default:
-      break;
-  }
-  if (w->kind == RtfKind::SkipDest) return skipGroup();
-  switch (state_.dest) {
-    case Dest::FontTable:
-      if (w->id == RtfWord::F) {
-        commitFont();
-        fontEntryIndex_ = t.hasParam ? p : 0;
-        fontEntry_ = Font{};
-        fontRaw_.clear();
-      } else if (w->id == RtfWord::Fcharset && fontEntryIndex_ >= 0 && fontEntry_.codepage == 0) {
-        fontEntry_.codepage = codepageOfCharset(p);
-        fontEntry_.symbolCharset = p == 2;
-      } else if (w->id == RtfWord::Cpg && fontEntryIndex_ >= 0 && p > 0) {
-        fontEntry_.codepage = p;
-      }
-      return;
-    case Dest::ColorTable:
-      if (w->id == RtfWord::Red || w->id == RtfWord::Green || w->id == RtfWord::Blue) {
-        const int v = std::clamp(p, 0, 255);
-        (w->id == RtfWord::Red ? red_ : w->id == RtfWord::Green ? green_ : blue_) = v;
-        colorGiven_ = true;
-      }
-      return;
-    case Dest::StyleSheet:
-      return styleSheetWord(*w, t);
-    case Dest::FieldInst:
-      return;  // only the instruction's text counts
-    case Dest::Text:
-    case Dest::Upr:
-      return textWord(*w, t);
-  }
-}
-
-void Reader::styleSheetWord(const RtfControlWord& w, const RtfToken& t) {
-  if (w.id == RtfWord::S || w.id == RtfWord::Cs)
-    styles_.entryNumber(t.hasParam ? t.param : 0, w.id == RtfWord::Cs);
-  else if (w.id == RtfWord::Sbasedon)
-    styles_.basedOn(t.param);
-  else if (RtfStyleSheet::isFormatting(w))
-    styles_.add(w, t.hasParam, t.param);
-}
-
-void Reader::applyStyle(int n, bool character, StylePart part) {
-  if (styles_.empty()) return;
-  for (const RtfStyleWord& sw : styles_.words(n, character)) {
-    const bool para = RtfStyleSheet::isParagraphWord(sw.word->id);
-    if ((part == StylePart::Character && para) || (part == StylePart::Paragraph && !para)) continue;
-    RtfToken t;
-    t.kind = RtfTokenKind::Word;
-    t.hasParam = sw.hasParam;
-    t.param = sw.param;
-    textWord(*sw.word, t);
-  }
-}
-
-// A SYMBOL field with an empty result shows the instruction's character.
-void Reader::endField() {
-  const OpenField f = std::move(fields_.back());
-  fields_.pop_back();
-  SymbolInstruction sym;
-  if (f.emitted != emitted_ || state_.dest != Dest::Text ||
-      !parseSymbolInstruction(f.instruction, sym))
-    return;
-  const SymbolFont font = symbolFontOf(sym.face.empty() ? fontName(state_.font) : sym.face);
-  char32_t cp = sym.code;
-  if (const char32_t mapped = symbolChar(font, cp))
-    cp = mapped;
-  else if (!sym.unicode && cp >= 0x80 && cp <= 0xFF)
-    cp = decodeByte(fontCodepage(state_.font) > 0 ? fontCodepage(state_.font) : docCodepage_,
-                    static_cast<unsigned char>(cp));
-  if (cp == '\r' || cp == '\n') return;
-  putChar(cp);
-}
-
-void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
-  const int p = t.param;
-  const bool on = !t.hasParam || p != 0;
-  if (w.kind == RtfKind::Toggle) {
-    switch (w.id) {
-      case RtfWord::B:
-        return setStyle(fsBold, on);
-      case RtfWord::I:
-        return setStyle(fsItalic, on);
-      case RtfWord::Strike:
-      case RtfWord::Striked:
-        return setStyle(fsStrikeOut, on);
-      case RtfWord::V:
-        state_.hidden = on;
-        return;
-      default:
-        return setStyle(fsUnderline, on);  // every kind of underline
-    }
-  }
-  switch (w.id) {
-    case RtfWord::Fonttbl:
-      state_.dest = Dest::FontTable;
-      fontEntryIndex_ = -1;
-      return;
-    case RtfWord::Colortbl:
-      state_.dest = Dest::ColorTable;
-      red_ = green_ = blue_ = 0;
-      colorGiven_ = false;
-      return;
-    case RtfWord::Upr:
-      state_.dest = Dest::Upr;
-      return;
-    case RtfWord::Stylesheet:
-      state_.dest = Dest::StyleSheet;
-      styleSheetDepth_ = stack_.size();
-      return;
-    case RtfWord::Field:
-      if (state_.dest == Dest::Text) fields_.push_back({stack_.size(), {}, emitted_});
-      return;
-    case RtfWord::Fldinst:
-      if (state_.dest == Dest::Text && !fields_.empty())
-        state_.dest = Dest::FieldInst;
-      else
-        skipGroup();
-      return;
-    case RtfWord::S:
-      // Character formatting comes from the style unless \plain has set
-      // the paragraph's own: the RTF reference has a paragraph restate its
-      // style's properties after \s, and Word leaves out those its text does
-      // not have, as LibreOffice reads them.
-      if (state_.dest != Dest::Text) return;
-      state_.paraStyle = t.hasParam ? p : 0;
-      return applyStyle(state_.paraStyle, false,
-                        state_.plain ? StylePart::Paragraph : StylePart::All);
-    case RtfWord::Cs:
-      if (state_.dest != Dest::Text) return;
-      return applyStyle(t.hasParam ? p : 0, true, StylePart::Character);
-    case RtfWord::Ud:
-      state_.dest = Dest::Text;
-      return;
-    case RtfWord::Plain:
-      state_.font = kDefaultFont;
-      state_.halfPoints = kDefaultHalfPoints;
-      state_.color = 0;
-      state_.style = 0;
-      state_.hidden = false;
-      state_.associatedFont = -1;
-      state_.plain = true;
-      formatDirty_ = true;
-      return;
-    case RtfWord::Pard:
-      state_.alignment = taLeftJustify;
-      state_.fi = state_.li = state_.ri = 0;
-      state_.paraStyle = 0;
-      state_.plain = false;
-      return applyStyle(0, false, StylePart::Paragraph);
-    case RtfWord::F:
-      state_.font = t.hasParam ? p : 0;
-      formatDirty_ = true;
-      return;
-    case RtfWord::Af:
-      state_.associatedFont = t.hasParam ? p : 0;
-      return;
-    case RtfWord::Fs:
-      if (p > 0 && p <= kMaxHalfPoints) state_.halfPoints = p;
-      formatDirty_ = true;
-      return;
-    case RtfWord::Cf:
-      if (p >= 0) state_.color = p;
-      formatDirty_ = true;
-      return;
-    case RtfWord::Ulnone:
-      return setStyle(fsUnderline, false);
-    case RtfWord::Ql:
-      state_.alignment = taLeftJustify;
-      return;
-    case RtfWord::Qr:
-      state_.alignment = taRightJustify;
-      return;
-    case RtfWord::Qc:
-      state_.alignment = taCenter;
-      return;
-    case RtfWord::Qj:
-      state_.alignment = taJustify;
-      return;
-    case RtfWord::Fi:
-      state_.fi = p;
-      return;
-    case RtfWord::Li:
-      state_.li = p;
-      return;
-    case RtfWord::Ri:
-      state_.ri = p;
-      return;
-    default:
-      break;
-  }
-  if (state_.dest != Dest::Text) return;
-  switch (w.id) {
-    case RtfWord::Par:
-    case RtfWord::Line:
-    case RtfWord::Row:
-      pendingTabs_ = 0;
-      return breakParagraph();
-    case RtfWord::Cell:
-    case RtfWord::Nestcell:
-      if (!state_.hidden) ++pendingTabs_;
-      return;
-    case RtfWord::Tab:
-      return putChar('\t');
-    case RtfWord::Emdash:
-      return putChar(0x2014);
-    case RtfWord::Endash:
-      return putChar(0x2013);
-    case RtfWord::Emspace:
-      return putChar(0x2003);
-    case RtfWord::Enspace:
-      return putChar(0x2002);
-    case RtfWord::Qmspace:
-      return putChar(0x2005);
-    case RtfWord::Lquote:
-      return putChar(0x2018);
-    case RtfWord::Rquote:
-      return putChar(0x2019);
-    case RtfWord::Ldblquote:
-      return putChar(0x201C);
-    case RtfWord::Rdblquote:
-      return putChar(0x201D);
-    case RtfWord::Bullet:
-      return putChar(0x2022);
-    default:
-      return;
-  }
-}
-
-void Reader::setStyle(FontStyle bit, bool on) {
-  state_.style = on ? (state_.style | bit) : (state_.style & ~bit);
-  formatDirty_ = true;
-}
-
-void Reader::symbol(unsigned char c) {
-  switch (c) {
-    case '*':
-      star_ = true;
-      return;
-    case '\n':
-      if (state_.dest == Dest::Text) {
-        pendingTabs_ = 0;
-        breakParagraph();
-      }
-      return;
-    case '\\':
-    case '{':
-    case '}': {
-      const char ch = static_cast<char>(c);
-      return text(std::string_view(&ch, 1));
-    }
-    case '~':
-      if (skipCount_ > 0) {
-        --skipCount_;
-        return;
-      }
-      return putChar(0x00A0);
-    case '_':
-      if (skipCount_ > 0) {
-        --skipCount_;
-        return;
-      }
-      return putChar('-');
-    case '-':  // an optional hyphen shows only at a line end: left out
-      if (skipCount_ > 0) --skipCount_;
-      return;
-    default:
-      return;
-  }
 }
 
 void Reader::text(std::string_view bytes) {
@@ -628,9 +93,9 @@ void Reader::text(std::string_view bytes) {
     case Dest::Text:
       return putBytes(bytes);
     case Dest::FontTable:
-      return fontTableText(bytes);
+      return tables_.fontText(bytes);
     case Dest::ColorTable:
-      return colorTableText(bytes);
+      return tables_.colorText(bytes);
     case Dest::StyleSheet:
       for (char c : bytes)
         if (c == ';') styles_.endEntry();
@@ -654,7 +119,7 @@ void Reader::hexByte(unsigned char b) {
   if (b == '\r' || b == '\n' || b == 0) return;
   const char c = static_cast<char>(b);
   if (state_.dest == Dest::FontTable)
-    fontNameBytes(std::string_view(&c, 1));  // \'3b is a ';' of the name
+    tables_.fontNameBytes(std::string_view(&c, 1));  // \'3b is a ';' of the name
   else if (state_.dest == Dest::Text)
     putBytes(std::string_view(&c, 1));
   else if (state_.dest == Dest::FieldInst)
@@ -662,46 +127,23 @@ void Reader::hexByte(unsigned char b) {
 }
 
 void Reader::putBytes(std::string_view bytes) {
-  if (state_.hidden) return;
+  if (state_.chars.hidden) return;
   startContent();
-  if (formatDirty_) refreshFormat();
-  if (glyphs_ != SymbolFont::None) return putSymbolBytes(bytes);
-  if (!highHalf_) {
-    multiByte_.append(bytes);
-    return;
-  }
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::size_t j = i + asciiPrefix(bytes.data() + i, bytes.size() - i);
-    run_.append(bytes.data() + i, j - i);
-    i = j;
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x80) {
-      appendUtf8(run_, highHalf_[static_cast<unsigned char>(bytes[i]) - 0x80]);
-      ++i;
-    }
-  }
-}
-
-void Reader::putSymbolBytes(std::string_view bytes) {
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    char32_t cp = symbolChar(glyphs_, b);
-    if (cp == 0) cp = b < 0x80 || !highHalf_ ? decodeByte(1252, b) : highHalf_[b - 0x80];
-    appendUtf8(run_, cp);
-  }
+  syncFormat();
+  runs_.bytes(bytes);
 }
 
 void Reader::putChar(char32_t cp) {
-  if (state_.dest != Dest::Text || state_.hidden) return;
+  if (state_.dest != Dest::Text || state_.chars.hidden) return;
   startContent();
-  if (formatDirty_) refreshFormat();
-  appendUtf8(run_, cp);
+  syncFormat();
+  runs_.character(cp);
 }
 
 void Reader::unicode(int param) {
   skipCount_ = state_.uc;
   if (state_.dest == Dest::ColorTable || state_.dest == Dest::Upr) return;
-  if (state_.dest == Dest::Text && state_.hidden) return;
+  if (state_.dest == Dest::Text && state_.chars.hidden) return;
   const long v = param < 0 ? param + 65536L : param;
   char32_t cp = v >= 0 && v <= 0xFFFF ? static_cast<char32_t>(v) : 0xFFFD;
   if (cp >= 0xD800 && cp <= 0xDBFF) {
@@ -723,17 +165,14 @@ void Reader::unicode(int param) {
   // program and the converter see the same text.
   if (cp == 0xFEFF) return;
   if (state_.dest == Dest::FontTable) {
-    if (fontEntryIndex_ >= 0) {
-      flushFontName();
-      appendUtf8(fontEntry_.name, cp);
-    }
-    return;
+    return tables_.fontNameChar(cp);
   }
   // A glyph of a symbol font in its private-use form; Word also writes
   // them in a text face with the symbol font as the associated one.
   if (cp >= 0xF020 && cp <= 0xF0FF) {
-    const Font* f = findFont(state_.font);
-    const Font* a = state_.associatedFont >= 0 ? findFont(state_.associatedFont) : nullptr;
+    const RtfFont* f = tables_.find(state_.chars.font);
+    const RtfFont* a =
+        state_.chars.associatedFont >= 0 ? tables_.find(state_.chars.associatedFont) : nullptr;
     if (const char32_t mapped = f ? symbolChar(f->privateUse, cp) : 0)
       cp = mapped;
     else if (const char32_t other = a ? symbolChar(a->privateUse, cp) : 0)
@@ -744,18 +183,15 @@ void Reader::unicode(int param) {
 
 void Reader::startContent() {
   ++emitted_;
-  if (hasHeld_) {
-    deliver(held_, false);
-    hasHeld_ = false;
-  }
+  runs_.deliverHeld();
   if (highSurrogate_) {
     highSurrogate_ = 0;
-    if (formatDirty_) refreshFormat();
-    appendUtf8(run_, 0xFFFD);
+    syncFormat();
+    runs_.character(0xFFFD);
   }
   if (pendingTabs_ > 0) {
-    if (formatDirty_) refreshFormat();
-    run_.append(static_cast<std::size_t>(pendingTabs_), '\t');
+    syncFormat();
+    runs_.tabs(pendingTabs_);
     pendingTabs_ = 0;
   }
 }
@@ -763,94 +199,28 @@ void Reader::startContent() {
 // Runs every time text follows a change of attributes, so the font is looked
 // up and its name compared only when \f or the font table has changed.
 void Reader::refreshFormat() {
-  formatDirty_ = false;
-  if (state_.font != fontKey_ || fontsVersion_ != fontKeyVersion_) {
-    fontKey_ = state_.font;
-    fontKeyVersion_ = fontsVersion_;
-    fontKeyName_ = &fontName(fontKey_);
-    const int fontCp = fontCodepage(fontKey_);
-    fontKeyCodepage_ = fontCp > 0 ? fontCp : docCodepage_;
-    const Font* f = findFont(fontKey_);
+  formatOf_ = state_.chars;
+  tablesSeen_ = tables_.version();
+  if (state_.chars.font != fontKey_ || tables_.version() != fontKeyVersion_) {
+    fontKey_ = state_.chars.font;
+    fontKeyVersion_ = tables_.version();
+    fontKeyName_ = &tables_.faceOf(fontKey_);
+    fontKeyCodepage_ = tables_.codepageOf(fontKey_);
+    const RtfFont* f = tables_.find(fontKey_);
     fontKeyGlyphs_ = f ? f->glyphs : SymbolFont::None;
     nameChecked_ = false;
   }
-  const TColor color = colorOf(state_.color);
-  const bool nameDiffers = !nameChecked_ && runFormat_.name != *fontKeyName_;
-  if (nameDiffers || runFormat_.halfPoints != state_.halfPoints || runFormat_.color != color ||
-      runFormat_.style != state_.style) {
-    flushMultiByte();
-    flushRun();
-    if (nameDiffers) runFormat_.name = *fontKeyName_;
-    runFormat_.halfPoints = state_.halfPoints;
-    runFormat_.color = color;
-    runFormat_.style = state_.style;
-  }
+  runs_.setFormat(*fontKeyName_, !nameChecked_, state_.chars.halfPoints,
+                  tables_.colorOf(state_.chars.color), state_.chars.style);
   nameChecked_ = true;
-  if (fontKeyCodepage_ != codepage_ || fontKeyGlyphs_ != glyphs_) {
-    flushMultiByte();  // in the page it was written in
-    codepage_ = fontKeyCodepage_;
-    glyphs_ = fontKeyGlyphs_;
-  }
-  if (highHalfPage_ != codepage_) {
-    highHalfPage_ = codepage_;
-    highHalf_ = singleByteHighHalf(codepage_);
-  }
-}
-
-void Reader::flushMultiByte() {
-  if (multiByte_.empty()) return;
-  const std::size_t before = run_.size();
-  appendDecoded(run_, codepage_, multiByte_);
-  multiByte_.clear();
-  // Decoded line breaks and NULs are not text.
-  const auto tail = run_.begin() + static_cast<std::ptrdiff_t>(before);
-  run_.erase(
-      std::remove_if(tail, run_.end(), [](char c) { return c == '\r' || c == '\n' || c == 0; }),
-      run_.end());
-}
-
-// As appendText(), but the run's bytes change hands instead of being copied:
-// run_ takes over an emptied buffer of an earlier paragraph.
-void Reader::flushRun() {
-  if (run_.empty()) return;
-  std::vector<Run>& runs = cur_.runs;
-  if (!runs.empty() && sameFormat(runs.back().format, runFormat_)) {
-    runs.back().text.append(run_);
-    run_.clear();
-    return;
-  }
-  Run& r = runs.emplace_back();
-  r.format = runFormat_;
-  r.text.swap(run_);
-  if (!spareText_.empty()) {
-    run_.swap(spareText_.back());
-    spareText_.pop_back();
-  }
-}
-
-void Reader::recycle(Paragraph& p) {
-  // A bounded stock: enough for the runs of ordinary paragraphs.
-  constexpr std::size_t kMaxSpare = 256;
-  for (Run& r : p.runs) {
-    if (spareText_.size() >= kMaxSpare) break;
-    if (r.text.capacity() <= std::string().capacity()) continue;
-    r.text.clear();
-    spareText_.push_back(std::move(r.text));
-  }
-  p.runs.clear();
-  p.format = ParaFormat{};
-  p.mark = CharFormat{};
+  runs_.setCodepage(fontKeyCodepage_, fontKeyGlyphs_);
 }
 
 void Reader::breakParagraph() {
   startContent();
-  flushMultiByte();
-  if (formatDirty_) refreshFormat();
-  flushRun();
-  cur_.format = paraFormat();
-  cur_.mark = charFormat();
-  std::swap(held_, cur_);  // cur_ is now the emptied paragraph delivered last
-  hasHeld_ = true;
+  runs_.flushMultiByte();
+  syncFormat();
+  runs_.endParagraph(paraFormat(), runs_.format());
 }
 
 ParaFormat Reader::paraFormat() const {
@@ -862,133 +232,18 @@ ParaFormat Reader::paraFormat() const {
   return f;
 }
 
-CharFormat Reader::charFormat() {
-  if (formatDirty_) refreshFormat();
-  return runFormat_;
-}
-
-void Reader::deliver(Paragraph& p, bool last) {
-  if (!tablesSent_) {
-    tablesSent_ = true;
-    if (onTables_) {
-      RtfTables tables;
-      tables.fonts.push_back(fontName(kDefaultFont));
-      for (const auto& [index, font] : fonts_)
-        if (std::find(tables.fonts.begin(), tables.fonts.end(), font.name) == tables.fonts.end())
-          tables.fonts.push_back(font.name);
-      tables.colors.push_back(clWindowText);
-      for (TColor c : colors_)
-        if (std::find(tables.colors.begin(), tables.colors.end(), c) == tables.colors.end())
-          tables.colors.push_back(c);
-      onTables_(tables);
-    }
-  }
-  if (last)
-    sink_.finish(p);
-  else
-    sink_.paragraph(p);
-  recycle(p);
-}
-
 void Reader::finishDocument() {
-  flushMultiByte();
-  if (highSurrogate_ && !state_.hidden) {
+  runs_.flushMultiByte();
+  if (highSurrogate_ && !state_.chars.hidden) {
     highSurrogate_ = 0;
-    if (formatDirty_) refreshFormat();
-    appendUtf8(run_, 0xFFFD);
+    syncFormat();
+    runs_.character(0xFFFD);
   }
-  if (formatDirty_) refreshFormat();
-  flushRun();
-  // The last \par of a document ends its last paragraph; it does not start
-  // an empty one. Writers end every paragraph with \par, the last included.
-  if (hasHeld_ && cur_.runs.empty()) return deliver(held_, true);
-  if (hasHeld_) deliver(held_, false);
-  cur_.format = paraFormat();
-  cur_.mark = charFormat();
-  deliver(cur_, true);
+  syncFormat();
+  runs_.finish(paraFormat(), runs_.format());
 }
 
-// Font table: "\fN ... Name;" entries, each often in a group of its own.
-void Reader::fontTableText(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t semi = bytes.find(';');
-    fontNameBytes(bytes.substr(0, semi));
-    if (semi == std::string_view::npos) return;
-    commitFont();
-    fontEntryIndex_ = -1;
-    bytes.remove_prefix(semi + 1);
-  }
-}
-
-void Reader::fontNameBytes(std::string_view bytes) {
-  if (fontEntryIndex_ >= 0) fontRaw_.append(bytes);
-}
-
-void Reader::flushFontName() {
-  if (fontRaw_.empty()) return;
-  const int cp = fontEntry_.codepage > 0 ? fontEntry_.codepage : docCodepage_;
-  appendDecoded(fontEntry_.name, cp, fontRaw_);  // whole, so that byte pairs stay together
-  fontRaw_.clear();
-}
-
-void Reader::commitFont() {
-  if (fontEntryIndex_ < 0) return;
-  flushFontName();
-  std::string& name = fontEntry_.name;
-  // Face names hold no control characters (a stray tab, a NUL) and no
-  // surrounding blanks.
-  name.erase(std::remove_if(name.begin(), name.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
-             name.end());
-  const auto notSpace = [](char c) { return c != ' '; };
-  name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
-  name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
-  if (!name.empty()) {
-    // Symbol, Wingdings and Webdings have no other character set: writers
-    // that declare them with another (or none) still mean their glyphs.
-    fontEntry_.glyphs = fontEntry_.symbolCharset ? symbolCharsetFontOf(name) : symbolFontOf(name);
-    fontEntry_.privateUse = fontEntry_.glyphs;
-    fonts_[fontEntryIndex_] = fontEntry_;
-    fontEntry_.name.clear();
-    ++fontsVersion_;
-    formatDirty_ = true;
-  }
-}
-
-void Reader::colorTableText(std::string_view bytes) {
-  for (char c : bytes) {
-    if (c != ';') continue;
-    colors_.push_back(colorGiven_ ? static_cast<TColor>(red_ | (green_ << 8) | (blue_ << 16))
-                                  : clWindowText);
-    red_ = green_ = blue_ = 0;
-    colorGiven_ = false;
-  }
-  formatDirty_ = true;
-}
-
-const Font* Reader::findFont(int index) const {
-  auto it = fonts_.find(index == kDefaultFont ? deff_ : index);
-  if (it == fonts_.end() && index != kDefaultFont) it = fonts_.find(deff_);
-  return it == fonts_.end() ? nullptr : &it->second;
-}
-
-const std::string& Reader::fontName(int index) const {
-  static const std::string fallback = CharFormat{}.name;
-  const Font* f = findFont(index);
-  return f ? f->name : fallback;
-}
-
-int Reader::fontCodepage(int index) const {
-  const Font* f = findFont(index);
-  return f ? f->codepage : 0;
-}
-
-TColor Reader::colorOf(int index) const {
-  if (index <= 0 || static_cast<std::size_t>(index) >= colors_.size()) return clWindowText;
-  return colors_[static_cast<std::size_t>(index)];
-}
-
-}  // namespace
+}  // namespace rtfreader
 
 bool looksLikeRtf(std::string_view bytes) {
   return bytes.substr(0, 5) == "{\\rtf";
@@ -1001,7 +256,7 @@ void readRtf(std::string_view bytes, ParagraphSink& sink) {
 
 void readRtf(ByteSource& source, ParagraphSink& sink,
              const std::function<void(const RtfTables&)>& onTables) {
-  Reader reader(source, sink, onTables);
+  rtfreader::Reader reader(source, sink, onTables);
   reader.run();
 }
 

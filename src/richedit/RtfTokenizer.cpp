@@ -1,43 +1,13 @@
 #include "richedit/RtfTokenizer.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "util/ByteScan.h"
 
 namespace quillet {
 
 namespace {
 
-// Bytes that end a run of text.
-constexpr auto kStops = [] {
-  std::array<bool, 256> t{};
-  for (unsigned char c : {'\\', '{', '}', '\r', '\n', '\0'}) t[c] = true;
-  return t;
-}();
-
-/// The first byte in [p, end) that ends a run of text, or end. Most of a
-/// document is such runs, so they are scanned sixteen bytes at a time.
-const char* textEnd(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i open = _mm_set1_epi8('{');
-  const __m128i close = _mm_set1_epi8('}');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i nul = _mm_setzero_si128();
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hit = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, close), _mm_cmpeq_epi8(v, cr))),
-        _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, nul)));
-    const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-  }
-#endif
-  while (p != end && !kStops[static_cast<unsigned char>(*p)]) ++p;
-  return p;
-}
+/// Bytes that end a run of text. Most of a document is such runs.
+constexpr ByteSet kTextStops = ByteSet::of({"\\{}\r\n\0", 6});
 
 bool isLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -116,7 +86,7 @@ RtfToken RtfTokenizer::next() {
         return t;
       default: {
         const char* start = p_;
-        p_ = textEnd(p_, end_);
+        p_ += prefixUntil<kTextStops>(p_, static_cast<std::size_t>(end_ - p_));
         t.kind = RtfTokenKind::Text;
         t.text = std::string_view(start, static_cast<std::size_t>(p_ - start));
         return t;

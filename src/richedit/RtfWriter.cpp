@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "richedit/RtfControlWords.h"
+#include "richedit/SymbolFonts.h"
+#include "util/ByteScan.h"
 #include "util/Codepage.h"
 
 namespace quillet {
@@ -22,37 +20,13 @@ constexpr std::size_t kBlock = 256 << 10;
 /// Lines are broken at the first chance after this many characters.
 constexpr std::size_t kLineLength = 120;
 
-// Bytes written as they are.
-constexpr auto kPlain = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0x20; c < 0x7F; ++c) t[c] = c != '\\' && c != '{' && c != '}';
-  return t;
-}();
+/// Bytes not written as they are: anything but printable ASCII, and the
+/// three that RTF escapes. Text is mostly long stretches of the others.
+constexpr ByteSet kNotPlain = ByteSet::of("\\{}").orControls().orFrom(0x80);
 
-/// Length of the prefix of s written as it is (see kPlain), sixteen bytes at
-/// a time: text is mostly long stretches of such bytes.
-std::size_t plainPrefix(const char* s, std::size_t n) {
-  std::size_t j = 0;
-#if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i open = _mm_set1_epi8('{');
-  const __m128i close = _mm_set1_epi8('}');
-  for (; j + 16 <= n; j += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
-    // Signed: bytes from 0x80 up count as below the space, as they should.
-    const __m128i stop =
-        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
-                                  _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close))));
-    const int m = _mm_movemask_epi8(stop);
-    if (m != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
-  }
-#endif
-  while (j < n && kPlain[static_cast<unsigned char>(s[j])]) ++j;
-  return j;
-}
+/// From 0xD6 up: the lead bytes of code points from U+0580 on, below which
+/// no script needs an associated font.
+constexpr ByteSet kFromU0580 = ByteSet{}.orFrom(0xD6);
 
 /// Face names compare equal far more often than not (a document tends to
 /// use one face), and most are 8 to 16 bytes: two loads each decide.
@@ -66,22 +40,6 @@ bool sameName(const std::string& a, const std::string& b) {
   std::memcpy(&a1, a.data() + n - 8, 8);
   std::memcpy(&b1, b.data() + n - 8, 8);
   return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-}
-
-/// Length of the prefix of s with no byte from 0xD6 up: the lead bytes of
-/// code points from U+0580 on, below which no script needs an associated font.
-std::size_t belowD6Prefix(const char* s, std::size_t n) {
-  std::size_t j = 0;
-#if defined(__SSE2__)
-  const __m128i limit = _mm_set1_epi8(static_cast<char>(0xD6));
-  for (; j + 16 <= n; j += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
-    const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, limit), v));
-    if (m != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
-  }
-#endif
-  while (j < n && static_cast<unsigned char>(s[j]) < 0xD6) ++j;
-  return j;
 }
 
 }  // namespace
@@ -138,11 +96,15 @@ bool startsWeak(std::string_view utf8) {
 std::uint8_t scriptsIn(std::string_view utf8) {
   std::uint8_t found = 0;
   std::size_t i = 0;
-  while (found != (kEastAsianScript | kComplexScript)) {
-    i += belowD6Prefix(utf8.data() + i, utf8.size() - i);
+  while (found != (kEastAsianScript | kComplexScript | kGlyphForm)) {
+    i += prefixUntil<kFromU0580>(utf8.data() + i, utf8.size() - i);
     if (i >= utf8.size()) break;
-    const std::uint8_t s = scriptOf(nextUtf8(utf8, i));
-    if (s == kEastAsianScript || s == kComplexScript) found |= s;
+    const char32_t c = nextUtf8(utf8, i);
+    const std::uint8_t s = scriptOf(c);
+    if (s == kEastAsianScript || s == kComplexScript)
+      found |= s;
+    else if (c >= 0xF020 && c <= 0xF0FF)
+      found |= kGlyphForm;
   }
   return found;
 }
@@ -223,6 +185,7 @@ void RtfWriter::header(const RtfTables& tables) {
     if (fonts_.count(face)) continue;
     const int index = static_cast<int>(fonts_.size());
     fonts_.emplace(face, index);
+    glyphFaces_.push_back(symbolFontOf(face) != SymbolFont::None);
     buf_.append("{");
     word(rtfWordName(RtfWord::F), index);
     word(rtfWordName(RtfWord::Fnil));
@@ -288,7 +251,10 @@ void RtfWriter::write(const Paragraph& p, bool last) {
     std::uint8_t scripts = scriptsIn(r.text);
     if (before != kLatin && startsWeak(r.text)) scripts |= before;
     setChar(r.format, scripts);
-    text(r.text);
+    if (static_cast<std::size_t>(font_) < glyphFaces_.size() && glyphFaces_[font_])
+      glyphFaceText(r.text);
+    else
+      text(r.text);
     before = scripts != 0 ? scriptAtEnd(r.text, before) : kLatin;
   }
   // The paragraph mark carries the attributes of the break.
@@ -342,13 +308,18 @@ void RtfWriter::setChar(const CharFormat& f, std::uint8_t scripts) {
     word(rtfWordName(RtfWord::Dbch));
     word(rtfWordName(RtfWord::Af), font);
     word(rtfWordName(RtfWord::Loch));
-    eastAsianFont_ = font;
+    eastAsianFont_ = associatedFont_ = font;
   }
   const TFontStyles boldItalic = f.style & (fsBold | fsItalic);
-  if ((scripts & kComplexScript) &&
-      (font != complexFont_ || f.halfPoints != complexHalfPoints_ || boldItalic != complexStyle_)) {
+  // A glyph form is read in the associated face when its own has no glyph
+  // for it: one left over from another run (a symbol face) must not apply.
+  const bool foreignAssociated =
+      (scripts & kGlyphForm) && associatedFont_ >= 0 && associatedFont_ != font;
+  if (((scripts & kComplexScript) && (font != complexFont_ || f.halfPoints != complexHalfPoints_ ||
+                                      boldItalic != complexStyle_)) ||
+      foreignAssociated) {
     word(rtfWordName(RtfWord::Rtlch));
-    word(rtfWordName(RtfWord::Af), complexFont_ = font);
+    word(rtfWordName(RtfWord::Af), complexFont_ = associatedFont_ = font);
     word(rtfWordName(RtfWord::Afs), complexHalfPoints_ = f.halfPoints);
     if (boldItalic & fsBold)
       word(rtfWordName(RtfWord::Ab));
@@ -387,7 +358,7 @@ void RtfWriter::setChar(const CharFormat& f, std::uint8_t scripts) {
 void RtfWriter::text(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
-    std::size_t j = i + plainPrefix(s.data() + i, s.size() - i);
+    std::size_t j = i + prefixUntil<kNotPlain>(s.data() + i, s.size() - i);
     if (j > i) plain(s.substr(i, j - i));
     if (j == s.size()) break;
     const auto c = static_cast<unsigned char>(s[j]);
@@ -412,6 +383,17 @@ void RtfWriter::text(std::string_view s) {
         unicode(cp);
       i = j;
     }
+  }
+}
+
+void RtfWriter::glyphFaceText(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char32_t cp = nextUtf8(s, i);
+    if (cp == '\t')
+      word(rtfWordName(RtfWord::Tab));
+    else
+      unicode(cp);
   }
 }
 

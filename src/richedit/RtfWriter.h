@@ -22,8 +22,10 @@
 
 namespace quillet {
 
-/// Scripts whose text readers format with associated properties.
-enum ScriptBits : std::uint8_t { kEastAsianScript = 1, kComplexScript = 2 };
+/// Scripts whose text readers format with associated properties, and the
+/// private-use form of a symbol font's glyphs (U+F020..U+F0FF), which a
+/// reader looks up in the associated face when the run's own has no glyphs.
+enum ScriptBits : std::uint8_t { kEastAsianScript = 1, kComplexScript = 2, kGlyphForm = 8 };
 /// The ScriptBits of the characters of a text, as LibreOffice classes them:
 /// Han, kana, Hangul and full-width forms are East Asian; Hebrew, Arabic,
 /// the scripts of India, Thai, Lao, Tibetan and Khmer are complex.
@@ -61,6 +63,9 @@ class RtfWriter : public ParagraphSink {
   /// `scripts`: the ScriptBits of the text that follows.
   void setChar(const CharFormat& f, std::uint8_t scripts);
   void text(std::string_view utf8);
+  /// Text in a symbol face: readers take its bytes for glyph numbers, so
+  /// every character but a tab is written as \uN.
+  void glyphFaceText(std::string_view utf8);
   void plain(std::string_view ascii);
   void hex(unsigned char b);
   void unicode(char32_t cp);
@@ -81,11 +86,13 @@ class RtfWriter : public ParagraphSink {
   // What the file says at the current point.
   ParaFormat para_;
   int font_ = 0;
-  int halfPoints_ = 0;  ///< none: the first run writes its size
+  std::vector<bool> glyphFaces_;  ///< by font index: a symbol face (Symbol, Wingdings...)
+  int halfPoints_ = 0;            ///< none: the first run writes its size
   int eastAsianFont_ = -1;
   int complexFont_ = -1;
   int complexHalfPoints_ = 0;
   TFontStyles complexStyle_ = 0;
+  int associatedFont_ = -1;  ///< the last \af written, of either kind
   int color_ = 0;
   TFontStyles style_ = 0;
 };

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <map>
 
+#include "util/ByteScan.h"
+
 namespace quillet {
 
 namespace {
@@ -636,15 +638,8 @@ bool canEncodeCp1252(std::string_view utf8) {
   std::size_t i = 0;
   const std::size_t n = utf8.size();
   while (i < n) {
-    // ASCII, nearly all of most text, is skipped eight bytes at a time.
-    for (std::uint64_t w; i + 8 <= n; i += 8) {
-      std::memcpy(&w, utf8.data() + i, 8);
-      if (w & 0x8080808080808080) break;
-    }
-    if (i < n && static_cast<unsigned char>(utf8[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+    // ASCII, nearly all of most text, is skipped in blocks.
+    i += asciiPrefix(utf8.data() + i, n - i);
     if (i < n && encodeCp1252(nextUtf8(utf8, i)) < 0) return false;
   }
   return true;

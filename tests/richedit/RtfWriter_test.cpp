@@ -153,6 +153,7 @@ TEST(RtfWriter, ScriptsOfText) {
   EXPECT_EQ(scriptsIn("\u05D0 \u0E01 \u0915"), kComplexScript);
   EXPECT_EQ(scriptsIn(std::string(40, 'a') + "\u0627" + "\U00020000"),
             kEastAsianScript | kComplexScript);
+  EXPECT_EQ(scriptsIn("\uF0FC\u0627"), kGlyphForm | kComplexScript);
 }
 
 TEST(RtfWriter, HeaderDeclaresWhatIsUsed) {
@@ -269,6 +270,17 @@ TEST(RtfWriter, StreamingWriterWritesWhatTheWholeWriterWrites) {
   RtfWriter w(sink, rtfTablesOf(d));
   replay(d, w);
   EXPECT_EQ(sink.data, writeRtf(d));
+}
+
+TEST(RtfRoundTrip, TextInASymbolFaceKeepsItsCharacters) {
+  // Readers take bytes in a symbol face for glyph numbers ("a" is alpha in
+  // Symbol): the writer gives such text as \uN.
+  Document d;
+  const CharFormat symbol = with([](CharFormat& f) { f.name = "Symbol"; });
+  appendText(d.paragraphs[0], "abc \u00AE\t{\\}", symbol);
+  appendText(d.paragraphs[0], "abc", kPlain);
+  d.paragraphs[0].mark = symbol;
+  EXPECT_EQ(read(writeRtf(d)), d);
 }
 
 TEST(RtfWriter, UndeclaredFaceAndColourFallBack) {
