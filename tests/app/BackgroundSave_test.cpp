@@ -4,15 +4,16 @@
 #include "app/BackgroundSave.h"
 
 #include <gtest/gtest.h>
-#include <QDirIterator>
 
+#include "richedit/RtfTestFiles.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/Corpus.h"
 
 TEST(BackgroundSave, ParagraphByParagraphReadsTheWholeDocument) {
+  QUILLET_REQUIRE_CORPUS();
   int compared = 0;
-  QDirIterator it(QUILLET_CORPUS_DIR "/rtf", {"*.rtf"}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
+  for (const auto& path : quillet::test::filesIn(quillet::test::corpusRtfDir(), ".rtf")) {
+    const QString file = QString::fromStdString(path.string());
     TRichEdit editor;
     try {
       editor.LinesLoadFromFile(file);

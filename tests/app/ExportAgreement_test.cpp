@@ -1,13 +1,12 @@
 // A document opened in the program and exported gives exactly the bytes the
 // command-line converter gives for the same file.
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "html/HtmlWriter.h"
+#include "richedit/RtfTestFiles.h"
 #include "richedit/qt/TRichEdit.h"
 #include "support/Corpus.h"
 
@@ -17,10 +16,8 @@ TEST(ExportAgreement, ProgramAndConverterWriteTheSameHtmlForTheCorpus) {
   ASSERT_TRUE(QFile::exists(converter)) << QUILLET_CONVERT;
   QTemporaryDir out;
   int compared = 0;
-  QDirIterator it(QString::fromStdString(quillet::test::corpusRtfDir().string()), {"*.rtf"},
-                  QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
+  for (const auto& path : quillet::test::filesIn(quillet::test::corpusRtfDir(), ".rtf")) {
+    const QString file = QString::fromStdString(path.string());
     TRichEdit editor;
     try {
       editor.LinesLoadFromFile(file);
