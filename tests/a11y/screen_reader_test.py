@@ -142,7 +142,8 @@ def on_event(event):
 
 
 for kind in ("object:state-changed:focused", "object:property-change:accessible-name",
-             "object:text-changed", "focus:"):
+             "object:text-changed", "object:selection-changed", "object:active-descendant-changed",
+             "focus:"):
     pyatspi.Registry.registerEventListener(on_event, kind)
 
 
@@ -153,13 +154,19 @@ def application():
     return None
 
 
+def showing_window(title_part):
+    for w in application():
+        if w is not None and title_part in w.name and states(w).contains(pyatspi.STATE_SHOWING):
+            return w
+    return None
+
+
 def window(title_part):
-    def probe():
-        for w in application():
-            if w is not None and title_part in w.name and states(w).contains(pyatspi.STATE_SHOWING):
-                return w
-        return None
-    return wait_for("the window " + title_part, probe)
+    return wait_for("the window " + title_part, lambda: showing_window(title_part))
+
+
+def closed(title_part):
+    wait_for(title_part + " to close", lambda: showing_window(title_part) is None)
 
 
 def press(window_, name):
@@ -247,7 +254,7 @@ try:
             if picture is None or not picture.name:
                 fail("About: the picture has no name")
         press(dialog, close)
-        wait_for(title + " to close", lambda: not named(application(), title))
+        closed(title)
 
     for button, title in [("Open", "Open"), ("Save", "Save")]:
         press(main, button)
@@ -283,19 +290,17 @@ try:
                          in events_since(start) if "focus" in kind and on]
                 if not heard or heard[-1][0] != "a.rtf":
                     fail("%s: Down to a.rtf announced %r" % (label, heard))
-                hidden = [h for h in heard if not h[2]]
+                hidden = [e for e in events_since(start) if not e[3]]
                 if hidden:
-                    fail("%s: focus announced from hidden objects: %r" % (label, hidden))
-                try:
-                    table = files.queryTable()
-                    row = [table.getAccessibleAt(2, c).name for c in range(table.nColumns)]
-                    if len(row) < 4 or row[0] != "a.rtf" or not all(row[:4]):
-                        fail("%s: the row of a.rtf has the cells %r" % (label, row))
-                except NotImplementedError:
-                    fail("%s: the file list has no cells" % label)
+                    fail("%s: events from hidden objects: %r" % (label, hidden))
+                # The focused row: name, size, type and date as its cells.
+                rows = [r for r in files if states(r).contains(pyatspi.STATE_FOCUSED)]
+                cells = [c.name for c in rows[0]] if len(rows) == 1 else []
+                if len(cells) < 4 or cells[0] != "a.rtf" or not all(cells[:4]):
+                    fail("%s: the focused row (%d of them) has the cells %r"
+                         % (label, len(rows), cells))
         press(dialog, "Cancel")
-        wait_for(title + " to close", lambda: not find(application(), lambda o: o.getRole() ==
-                                                      pyatspi.ROLE_DIALOG))
+        closed(dialog.name)
 finally:
     proc.kill()
     proc.wait()
