@@ -129,7 +129,8 @@ void TForm1::buildLayout() {
 
   sbAbout = glyphButton(tbAbout, Glyph::About, "About...");
 
-  cbFontName = comboBox(tbFormat, "Font family", 109, {"Monospace", "Sans Serif", "Serif"}, "Sans Serif");
+  cbFontName =
+      comboBox(tbFormat, "Font family", 109, {"Monospace", "Sans Serif", "Serif"}, "Sans Serif");
   cbFontSize = comboBox(tbFormat, "Font size", 76,
                         {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large",
                          "H1", "H2", "H3", "H4", "H5", "H6"},
@@ -139,8 +140,8 @@ void TForm1::buildLayout() {
   SpeedButton1->setEnabled(false);
   tbFormat->addSpacer(SpeedButton1);
   sbBold = styleButton(tbFormat, "B", "Bold", "Bold (Ctrl+B)", [](QFont&) {});
-  sbItalic = styleButton(tbFormat, "I", "Italic", "Italic (Ctrl+T)",
-                         [](QFont& f) { f.setItalic(true); });
+  sbItalic =
+      styleButton(tbFormat, "I", "Italic", "Italic (Ctrl+T)", [](QFont& f) { f.setItalic(true); });
   sbUnderline = styleButton(tbFormat, "U", "Underline", "Underline (Ctrl+U)",
                             [](QFont& f) { f.setUnderline(true); });
   sbStrikeOut = styleButton(tbFormat, "S", "Strike-out", "Strikeout (Ctrl+K)",
@@ -179,5 +180,4 @@ void TForm1::buildLayout() {
   StatusBar1 = new TStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
   column->addWidget(StatusBar1);
-
 }

@@ -87,8 +87,8 @@ int TStatusBarAccessible::childCount() const {
 QAccessibleInterface* TStatusBarAccessible::child(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   while (int(panels_.size()) <= index)
-    panels_.push_back(QAccessible::registerAccessibleInterface(
-        new PanelAccessible(bar(), int(panels_.size()))));
+    panels_.push_back(
+        QAccessible::registerAccessibleInterface(new PanelAccessible(bar(), int(panels_.size()))));
   return QAccessible::accessibleInterface(panels_[std::size_t(index)]);
 }
 

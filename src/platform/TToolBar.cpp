@@ -27,7 +27,8 @@ class TToolBarAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* toolBarAccessible(const QString& className, QObject* object) {
-  if (className == QLatin1String("TToolBar")) return new TToolBarAccessible(static_cast<TToolBar*>(object));
+  if (className == QLatin1String("TToolBar"))
+    return new TToolBarAccessible(static_cast<TToolBar*>(object));
   return nullptr;
 }
 

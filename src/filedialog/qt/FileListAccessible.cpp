@@ -31,7 +31,8 @@ class ItemAccessible : public QAccessibleInterface {
   }
   QAccessibleInterface* child(int index) const override {
     if (column_ >= 0 || index < 0 || index >= childCount()) return nullptr;
-    auto* list = static_cast<FileListAccessible*>(QAccessible::queryAccessibleInterface(view_.data()));
+    auto* list =
+        static_cast<FileListAccessible*>(QAccessible::queryAccessibleInterface(view_.data()));
     return list ? list->cell(row_, index) : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
@@ -134,8 +135,8 @@ QAccessibleInterface* FileListAccessible::child(int index) const {
   const int key = index * kKeyStride;
   auto it = ids_.constFind(key);
   if (it == ids_.constEnd())
-    it = ids_.insert(key, QAccessible::registerAccessibleInterface(
-                              new ItemAccessible(view(), index, -1)));
+    it = ids_.insert(
+        key, QAccessible::registerAccessibleInterface(new ItemAccessible(view(), index, -1)));
   return QAccessible::accessibleInterface(*it);
 }
 
@@ -144,8 +145,8 @@ QAccessibleInterface* FileListAccessible::cell(int row, int column) const {
   const int key = row * kKeyStride + 1 + column;
   auto it = ids_.constFind(key);
   if (it == ids_.constEnd())
-    it = ids_.insert(key, QAccessible::registerAccessibleInterface(
-                              new ItemAccessible(view(), row, column)));
+    it = ids_.insert(
+        key, QAccessible::registerAccessibleInterface(new ItemAccessible(view(), row, column)));
   return QAccessible::accessibleInterface(*it);
 }
 

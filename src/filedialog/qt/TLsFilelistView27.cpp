@@ -57,8 +57,7 @@ class FileListPane : public Base {
     else
       this->QAbstractItemView::currentChanged(current, previous);
   }
-  void selectionChanged(const QItemSelection& selected,
-                        const QItemSelection& deselected) override {
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
     if (this->isVisible())
       Base::selectionChanged(selected, deselected);
     else
