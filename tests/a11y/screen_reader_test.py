@@ -190,6 +190,13 @@ def events_since(start):
     return events[start:]
 
 
+def settle(done, timeout=10):
+    """Lets events arrive until done() holds or the time is up."""
+    end = time.monotonic() + timeout
+    while not done() and time.monotonic() < end:
+        pump(0.05)
+
+
 try:
     main = wait_for("the main window", lambda: application() and window("Quillet"), 30)
     pump(0.5)
@@ -222,15 +229,16 @@ try:
             if text not in panels:
                 fail("status bar: no panel reads %r (panels: %r)" % (text, panels))
         start = len(events)
-        key("x")
+        wanted = {"1 : 2", "Lines: 1     Chars: 1", "CAPS"}
+
+        def announced():
+            return {name for (_, name, _, _, _) in events_since(start)}
+        key("x", "Caps_Lock")
+        settle(lambda: wanted <= announced())
         key("Caps_Lock")
-        pump(1.0)
-        key("Caps_Lock")
-        announced = {name for (_, name, role, _, _) in events_since(start)}
-        for text in ("1 : 2", "Lines: 1     Chars: 1", "CAPS"):
-            if text not in announced:
-                fail("status bar: the change to %r was not announced (heard %r)"
-                     % (text, sorted(announced)))
+        for text in sorted(wanted - announced()):
+            fail("status bar: the change to %r was not announced (heard %r)"
+                 % (text, sorted(announced())))
         key("BackSpace")
 
     # The dialogs, each opened from its tool button and closed by its own.
@@ -284,10 +292,14 @@ try:
                 files.queryComponent().grabFocus()
                 pump(0.5)
                 start = len(events)
+
+                def focus_events():
+                    return [(name, role, showing) for (kind, name, role, showing, on)
+                            in events_since(start) if "focus" in kind and on]
                 key("Down", "Down")  # the parent entry, sub, a.rtf
-                pump(1.0)
-                heard = [(name, role, showing) for (kind, name, role, showing, on)
-                         in events_since(start) if "focus" in kind and on]
+                settle(lambda: focus_events() and focus_events()[-1][0] == "a.rtf", 5)
+                pump(0.3)  # anything the hidden view would add
+                heard = focus_events()
                 if not heard or heard[-1][0] != "a.rtf":
                     fail("%s: Down to a.rtf announced %r" % (label, heard))
                 hidden = [e for e in events_since(start) if not e[3]]
