@@ -311,6 +311,24 @@ try:
                 if len(cells) < 4 or cells[0] != "a.rtf" or not all(cells[:4]):
                     fail("%s: the focused row (%d of them) has the cells %r"
                          % (label, len(rows), cells))
+
+                # The details view: a table, its focus on the name cell.
+                press(dialog, "View Menu")
+                pump(0.3)
+                key("Up", "Return")  # its last entry, Details
+                table = wait_for("the details table", lambda: find(
+                    dialog, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name))
+                table.queryComponent().grabFocus()
+                settle(lambda: focus_events() and focus_events()[-1][0] == "a.rtf", 5)
+                start = len(events)
+                key("Down")
+                settle(lambda: focus_events() and focus_events()[-1][0] == "b.rtf", 5)
+                heard = focus_events()
+                if not heard or heard[-1][0] != "b.rtf":
+                    fail("%s: Down to b.rtf in the details view announced %r" % (label, heard))
+                headers = [c.name for c in table][:4]
+                if not all(headers):
+                    fail("%s: the details table's headers read %r" % (label, headers))
         press(dialog, "Cancel")
         closed(dialog.name)
 finally:

@@ -1,15 +1,20 @@
 #include "filedialog/qt/FileListAccessible.h"
 
+#include <QHeaderView>
 #include <QPointer>
+#include <QTreeView>
 
 #include "filedialog/qt/TLsFilelistView27.h"
 
 namespace {
 
-constexpr int kKeyStride = 8;
+FileListAccessible* listOf(QAbstractItemView* view) {
+  return static_cast<FileListAccessible*>(QAccessible::queryAccessibleInterface(view));
+}
 
-/// A row (column < 0: the row itself, named by its caption) or one of its
-/// cells, read from the model at each question.
+/// A row of the list styles (column -1, named by its caption), a cell, or a
+/// column header of the details table (row -1), read from the model at each
+/// question.
 class ItemAccessible : public QAccessibleInterface {
  public:
   ItemAccessible(QAbstractItemView* view, int row, int column)
@@ -17,23 +22,21 @@ class ItemAccessible : public QAccessibleInterface {
 
   bool isValid() const override {
     return view_ && view_->model() && row_ < view_->model()->rowCount() &&
-           (column_ < view_->model()->columnCount());
+           column_ < view_->model()->columnCount();
   }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override {
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view_.data());
-    if (column_ < 0 || !list) return list;
-    return static_cast<FileListAccessible*>(list)->child(row_);
+    FileListAccessible* list = view_ ? listOf(view_) : nullptr;
+    if (!list || list->details() || column_ < 0) return list;
+    return list->item(row_, -1);
   }
   int childCount() const override {
-    return column_ < 0 && isValid() ? view_->model()->columnCount() : 0;
+    return isRow() && isValid() ? view_->model()->columnCount() : 0;
   }
   QAccessibleInterface* child(int index) const override {
-    if (column_ >= 0 || index < 0 || index >= childCount()) return nullptr;
-    auto* list =
-        static_cast<FileListAccessible*>(QAccessible::queryAccessibleInterface(view_.data()));
-    return list ? list->cell(row_, index) : nullptr;
+    if (index < 0 || index >= childCount()) return nullptr;
+    return listOf(view_)->item(row_, index);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     for (int i = 0; i < childCount(); ++i)
@@ -44,16 +47,25 @@ class ItemAccessible : public QAccessibleInterface {
 
   QString text(QAccessible::Text t) const override {
     if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return {};
+    if (row_ < 0)
+      return view_->model()->headerData(column_, Qt::Horizontal, Qt::DisplayRole).toString();
     return index().data(Qt::DisplayRole).toString().trimmed();
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     if (!isValid()) return {};
+    if (row_ < 0) {
+      const QHeaderView* header = static_cast<QTreeView*>(view_.data())->header();
+      const QRect r(header->sectionViewportPosition(column_), 0, header->sectionSize(column_),
+                    header->height());
+      return QRect(header->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
     const QRect r = view_->visualRect(index());
     return QRect(view_->viewport()->mapToGlobal(r.topLeft()), r.size());
   }
   QAccessible::Role role() const override {
-    return column_ < 0 ? QAccessible::ListItem : QAccessible::Cell;
+    if (row_ < 0) return QAccessible::ColumnHeader;
+    return isRow() ? QAccessible::ListItem : QAccessible::Cell;
   }
   QAccessible::State state() const override {
     QAccessible::State s;
@@ -61,18 +73,22 @@ class ItemAccessible : public QAccessibleInterface {
       s.invalid = true;
       return s;
     }
-    s.selectable = column_ < 0;
-    s.focusable = column_ < 0;
-    const QModelIndex i = index();
-    if (!view_->isVisible() || !view_->viewport()->rect().intersects(view_->visualRect(i)))
-      s.invisible = true;
-    if (column_ < 0 && view_->selectionModel()->isSelected(i)) s.selected = true;
-    // Only the view that has the keyboard says where the keyboard is.
-    if (column_ < 0 && view_->hasFocus() && view_->currentIndex().row() == row_) s.focused = true;
+    if (!view_->isVisible()) s.invisible = true;
+    if (row_ < 0) return s;
+    if (!view_->viewport()->rect().intersects(view_->visualRect(index()))) s.invisible = true;
+    // What the keyboard moves through: the rows of a list, the name cells
+    // of the table.
+    if (isRow() || (listOf(view_)->details() && column_ == 0)) {
+      s.focusable = s.selectable = true;
+      if (view_->selectionModel()->isSelected(index())) s.selected = true;
+      // Only the view that has the keyboard says where the keyboard is.
+      if (view_->hasFocus() && view_->currentIndex().row() == row_) s.focused = true;
+    }
     return s;
   }
 
  private:
+  bool isRow() const { return column_ < 0; }
   QModelIndex index() const { return view_->model()->index(row_, column_ < 0 ? 0 : column_); }
 
   QPointer<QAbstractItemView> view_;
@@ -100,18 +116,20 @@ class FileListBoxAccessible : public QAccessibleWidget {
 QAccessibleInterface* fileListFactory(const QString& className, QObject* object) {
   if (className == QLatin1String("TLsFilelistView27"))
     return new FileListBoxAccessible(static_cast<TLsFilelistView27*>(object));
-  if (className == QLatin1String("QListView")) {
+  if (className == QLatin1String("QListView") || className == QLatin1String("QTreeView")) {
     auto* list = qobject_cast<TLsFilelistView27*>(object->parent());
-    if (list && list->listPane() == object)
-      return new FileListAccessible(static_cast<QAbstractItemView*>(object));
+    if (list && list->listPane() == object) return new FileListAccessible(list->listPane(), false);
+    if (list && list->detailsPane() == object)
+      return new FileListAccessible(list->detailsPane(), true);
   }
   return nullptr;
 }
 
 }  // namespace
 
-FileListAccessible::FileListAccessible(QAbstractItemView* view)
-    : QAccessibleWidget(view, QAccessible::List) {}
+FileListAccessible::FileListAccessible(QAbstractItemView* view, bool details)
+    : QAccessibleWidget(view, details ? QAccessible::Table : QAccessible::List),
+      details_(details) {}
 
 FileListAccessible::~FileListAccessible() {
   for (QAccessible::Id id : std::as_const(ids_)) QAccessible::deleteAccessibleInterface(id);
@@ -126,23 +144,28 @@ QAbstractItemView* FileListAccessible::view() const {
   return static_cast<QAbstractItemView*>(widget());
 }
 
+int FileListAccessible::columns() const {
+  return view()->model() ? view()->model()->columnCount() : 0;
+}
+
 int FileListAccessible::childCount() const {
-  return view()->model() ? view()->model()->rowCount() : 0;
+  const int rows = view()->model() ? view()->model()->rowCount() : 0;
+  // The table's children begin with a row of headers, as the view counts them.
+  return details_ ? (rows + 1) * columns() : rows;
 }
 
 QAccessibleInterface* FileListAccessible::child(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
-  const int key = index * kKeyStride;
-  auto it = ids_.constFind(key);
-  if (it == ids_.constEnd())
-    it = ids_.insert(
-        key, QAccessible::registerAccessibleInterface(new ItemAccessible(view(), index, -1)));
-  return QAccessible::accessibleInterface(*it);
+  if (!details_) return item(index, -1);
+  return item(index / columns() - 1, index % columns());
 }
 
-QAccessibleInterface* FileListAccessible::cell(int row, int column) const {
-  if (row < 0 || row >= childCount() || column < 0 || column >= kKeyStride - 1) return nullptr;
-  const int key = row * kKeyStride + 1 + column;
+QAccessibleInterface* FileListAccessible::item(int row, int column) const {
+  const int rows = view()->model() ? view()->model()->rowCount() : 0;
+  if (row < (details_ ? -1 : 0) || row >= rows || column < (details_ ? 0 : -1) ||
+      column >= columns())
+    return nullptr;
+  const QPair<int, int> key(row + 1, column + 1);
   auto it = ids_.constFind(key);
   if (it == ids_.constEnd())
     it = ids_.insert(
@@ -152,19 +175,24 @@ QAccessibleInterface* FileListAccessible::cell(int row, int column) const {
 
 int FileListAccessible::indexOfChild(const QAccessibleInterface* child) const {
   const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-  for (auto it = ids_.constBegin(); it != ids_.constEnd(); ++it)
-    if (it.value() == id && it.key() % kKeyStride == 0) return it.key() / kKeyStride;
+  for (auto it = ids_.constBegin(); it != ids_.constEnd(); ++it) {
+    if (it.value() != id) continue;
+    const int row = it.key().first - 1, column = it.key().second - 1;
+    if (details_) return (row + 1) * columns() + column;
+    return column < 0 ? row : -1;
+  }
   return -1;
 }
 
 QAccessibleInterface* FileListAccessible::childAt(int x, int y) const {
-  const QPoint local = view()->viewport()->mapFromGlobal(QPoint(x, y));
-  const QModelIndex at = view()->indexAt(local);
-  return at.isValid() ? child(at.row()) : nullptr;
+  const QModelIndex at = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+  if (!at.isValid()) return nullptr;
+  return details_ ? item(at.row(), at.column()) : item(at.row(), -1);
 }
 
 QAccessibleInterface* FileListAccessible::focusChild() const {
   if (!view()->hasFocus()) return nullptr;
   const QModelIndex current = view()->currentIndex();
-  return current.isValid() ? child(current.row()) : nullptr;
+  if (!current.isValid()) return nullptr;
+  return details_ ? item(current.row(), 0) : item(current.row(), -1);
 }
