@@ -54,6 +54,7 @@ TAboutBox::TAboutBox(QWidget* owner)
   Image1 = new QLabel(this);
   const QPixmap pixmap = picture();
   Image1->setPixmap(pixmap);
+  Image1->setAccessibleName("Quillet");
   Image1->setGeometry(QRect(QPoint(0, 0), pixmap.isNull() ? QSize(100, 191) : pixmap.size()));
 
   reProduct = new QPlainTextEdit(this);
@@ -64,6 +65,7 @@ TAboutBox::TAboutBox(QWidget* owner)
   reProduct->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   reProduct->setFocusPolicy(Qt::ClickFocus);
   reProduct->viewport()->setCursor(Qt::ArrowCursor);
+  reProduct->setAccessibleName("Product information");
 
   ebDummy = new QLineEdit("ebDummy", this);
   ebDummy->setGeometry(144, 120, 0, 21);
@@ -129,6 +131,9 @@ void ShowAboutBox(QWidget* owner, const QString& productName, const QString& des
   AboutBox = box;
   CenterFormOver(owner, box);
   box->setWindowTitle("About " + productName);
+  // The invisible box that holds the focus is what a screen reader reads
+  // first: it says where the user is.
+  box->ebDummy->setAccessibleName(box->windowTitle());
   box->reProduct->setPlainText(description + "\n\n" + notice + "\n\n");
   WebPageAddress = webPageAddress;
   struct Forget {

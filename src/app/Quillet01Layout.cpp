@@ -1,5 +1,7 @@
 // The main window's controls, built once at creation: the control bar with
 // its four tool bars, the editor, the status bar and the editor's menu.
+#include <QAccessibleWidget>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "app/Glyphs.h"
@@ -20,17 +22,27 @@ QFont sansSerif8() {
   return f;
 }
 
+/// What a screen reader calls a button: its hint without the key and the
+/// dots ("Open (Ctrl+O)" is "Open", "About..." is "About").
+QString spokenName(QString hint) {
+  const qsizetype key = hint.indexOf(QLatin1String(" ("));
+  if (key > 0) hint.truncate(key);
+  while (hint.endsWith('.')) hint.chop(1);
+  return hint;
+}
+
 TSpeedButton* glyphButton(TToolBar* bar, Glyph g, const QString& hint) {
   auto* b = new TSpeedButton(bar);
   b->setIcon(glyphIcon(g));
   b->setIconSize(QSize(20, 20));
   b->setToolTip(hint);
+  b->setAccessibleName(spokenName(hint));
   bar->add(b);
   return b;
 }
 
-TSpeedButton* styleButton(TToolBar* bar, const QString& caption, const QString& hint,
-                          void (*style)(QFont&)) {
+TSpeedButton* styleButton(TToolBar* bar, const QString& caption, const QString& name,
+                          const QString& hint, void (*style)(QFont&)) {
   auto* b = new TSpeedButton(bar);
   b->setText(caption);
   QFont f = sansSerif8();
@@ -38,12 +50,16 @@ TSpeedButton* styleButton(TToolBar* bar, const QString& caption, const QString& 
   style(f);
   b->setFont(f);
   b->setToolTip(hint);
+  b->setAccessibleName(name);  // the caption is a single letter
   bar->add(b);
   return b;
 }
 
-TComboBox* comboBox(TToolBar* bar, int width, const QStringList& items, const QString& text) {
+TComboBox* comboBox(TToolBar* bar, const QString& name, int width, const QStringList& items,
+                    const QString& text) {
   auto* cb = new TComboBox(bar);
+  cb->setAccessibleName(name);
+  cb->lineEdit()->setAccessibleName(name);  // what has the focus while typing
   cb->setItems(items);
   cb->setText(text);
   cb->setFixedSize(width, 22);
@@ -51,9 +67,19 @@ TComboBox* comboBox(TToolBar* bar, int width, const QStringList& items, const QS
   return cb;
 }
 
+/// The main window is a plain widget; screen readers are told it is the
+/// program's frame, named by its title.
+QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("TForm1"))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  return nullptr;
+}
+
 }  // namespace
 
 void TForm1::buildLayout() {
+  static const bool installed = (QAccessible::installFactory(mainWindowAccessible), true);
+  (void)installed;
   setWindowTitle("Quillet");
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(201, 223, 245));
@@ -103,21 +129,23 @@ void TForm1::buildLayout() {
 
   sbAbout = glyphButton(tbAbout, Glyph::About, "About...");
 
-  cbFontName = comboBox(tbFormat, 109, {"Monospace", "Sans Serif", "Serif"}, "Sans Serif");
-  cbFontSize = comboBox(tbFormat, 76,
+  cbFontName =
+      comboBox(tbFormat, "Font family", 109, {"Monospace", "Sans Serif", "Serif"}, "Sans Serif");
+  cbFontSize = comboBox(tbFormat, "Font size", 76,
                         {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large",
                          "H1", "H2", "H3", "H4", "H5", "H6"},
                         "small");
   SpeedButton1 = new TSpeedButton(tbFormat);
   SpeedButton1->setFixedSize(12, 24);
   SpeedButton1->setEnabled(false);
-  tbFormat->add(SpeedButton1);
-  sbBold = styleButton(tbFormat, "B", "Bold (Ctrl+B)", [](QFont&) {});
-  sbItalic = styleButton(tbFormat, "I", "Italic (Ctrl+T)", [](QFont& f) { f.setItalic(true); });
-  sbUnderline =
-      styleButton(tbFormat, "U", "Underline (Ctrl+U)", [](QFont& f) { f.setUnderline(true); });
-  sbStrikeOut =
-      styleButton(tbFormat, "S", "Strikeout (Ctrl+K)", [](QFont& f) { f.setStrikeOut(true); });
+  tbFormat->addSpacer(SpeedButton1);
+  sbBold = styleButton(tbFormat, "B", "Bold", "Bold (Ctrl+B)", [](QFont&) {});
+  sbItalic =
+      styleButton(tbFormat, "I", "Italic", "Italic (Ctrl+T)", [](QFont& f) { f.setItalic(true); });
+  sbUnderline = styleButton(tbFormat, "U", "Underline", "Underline (Ctrl+U)",
+                            [](QFont& f) { f.setUnderline(true); });
+  sbStrikeOut = styleButton(tbFormat, "S", "Strike-out", "Strikeout (Ctrl+K)",
+                            [](QFont& f) { f.setStrikeOut(true); });
   tbFormat->addDivider()->setObjectName("ToolButton4");
   sbColor = glyphButton(tbFormat, Glyph::Color, "Font Color");
   tbFormat->addDivider()->setObjectName("ToolButton3");
@@ -144,6 +172,7 @@ void TForm1::buildLayout() {
 
   reEditor = new TRichEdit(this);
   reEditor->setObjectName("reEditor");
+  reEditor->setAccessibleName("Document");
   reEditor->setProperty("quilletNoScale", true);
   reEditor->setContextMenuPolicy(Qt::CustomContextMenu);
   column->addWidget(reEditor, 1);
@@ -151,5 +180,4 @@ void TForm1::buildLayout() {
   StatusBar1 = new TStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
   column->addWidget(StatusBar1);
-
 }

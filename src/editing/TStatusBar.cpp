@@ -7,6 +7,8 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
+#include "editing/TStatusBarAccessible.h"
+
 namespace {
 constexpr int kHeight = 19;
 constexpr int kTextMargin = 2;
@@ -19,6 +21,7 @@ int heightFor(const QFont& font) {
 }  // namespace
 
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
+  TStatusBarAccessible::install();
   setFixedHeight(heightFor(font()));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -46,6 +49,7 @@ void TStatusBar::setPanelText(int i, const QString& text) {
   if (p.Text == text) return;
   p.Text = text;
   update();
+  TStatusBarAccessible::panelTextChanged(this, i);
 }
 
 void TStatusBar::setPanelWidth(int i, int width) {

@@ -58,6 +58,7 @@ TFileDialog::TFileDialog(QWidget* parent) : QDialog(parent) {
     b->setObjectName(QString::fromLatin1(name));
     b->setIcon(style()->standardIcon(pic));
     b->setToolTip(QString::fromLatin1(hint));
+    b->setAccessibleName(QString::fromLatin1(hint));
     b->setFixedSize(w, h);
     b->move(l, t);
     return b;
@@ -106,6 +107,11 @@ TFileDialog::TFileDialog(QWidget* parent) : QDialog(parent) {
   puIcons = item("puIcons", "Icons");
   puList = item("puList", "List");
   puDetails = item("puDetails", "Details");
+
+  // The labels name their fields for screen readers.
+  Label1->setBuddy(cbDir);
+  Label2->setBuddy(ebFilename);
+  Label3->setBuddy(cbFilters);
 
   setTabOrder(ebFilename, cbFilters);
   setTabOrder(cbFilters, btnOK);

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "filedialog/FilterRoutines.h"
+#include "filedialog/qt/FileListAccessible.h"
 #include "filedialog/qt/FileListModel.h"
 #include "filedialog/qt/FolderPath.h"
 #include "filedialog/qt/FolderReader.h"
@@ -48,6 +49,20 @@ class FileListPane : public Base {
   explicit FileListPane(TLsFilelistView27* owner) : Base(owner), owner_(owner) {}
 
  protected:
+  // The views share the highlight, but only the one on screen tells screen
+  // readers of its changes: the hidden one keeps still.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (this->isVisible())
+      Base::currentChanged(current, previous);
+    else
+      this->QAbstractItemView::currentChanged(current, previous);
+  }
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
+    if (this->isVisible())
+      Base::selectionChanged(selected, deselected);
+    else
+      this->QAbstractItemView::selectionChanged(selected, deselected);
+  }
   void mouseReleaseEvent(QMouseEvent* e) override {
     Base::mouseReleaseEvent(e);
     owner_->mouseReleased(e->button());
@@ -65,10 +80,12 @@ class FileListPane : public Base {
 
 TLsFilelistView27::TLsFilelistView27(QWidget* parent)
     : QWidget(parent), model_(new FileListModel(this)) {
+  FileListAccessible::install();
   listView_ = new FileListPane<QListView>(this);
   treeView_ = new FileListPane<QTreeView>(this);
   for (QAbstractItemView* v :
        {static_cast<QAbstractItemView*>(listView_), static_cast<QAbstractItemView*>(treeView_)}) {
+    v->setAccessibleName(QStringLiteral("Files"));
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setTextElideMode(Qt::ElideRight);
     v->setContextMenuPolicy(Qt::CustomContextMenu);

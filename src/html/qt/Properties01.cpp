@@ -63,6 +63,7 @@ TProperties::TProperties(QWidget* parent) : QDialog(parent) {
   ebTitle->setObjectName("ebTitle");
   ebTitle->setGeometry(16, 44, 297, 21);
   ebTitle->setMaxLength(std::numeric_limits<int>::max());
+  Label2->setBuddy(ebTitle);  // names the field for screen readers
 
   btnOK = pushButton(this, "OK", 74);
   btnOK->setObjectName("btnOK");
