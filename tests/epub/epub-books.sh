@@ -70,7 +70,7 @@ for book in "${books[@]}"; do
   if ! iconv -f UTF-8 -t UTF-8 "$work/doc.txt" >/dev/null 2>&1; then
     iconv -f WINDOWS-1252 -t UTF-8 "$work/doc.txt" >"$work/doc.utf8" && mv "$work/doc.utf8" "$work/doc.txt"
   fi
-  words <"$work/doc.txt" >"$work/expected"
+  sed '1s/^\xEF\xBB\xBF//' "$work/doc.txt" | words >"$work/expected"
   if ! pandoc -f epub -t plain --wrap=none "$book" 2>"$work/err" | words >"$work/got"; then
     echo "FAILED: pandoc cannot read the book of $src: $(cat "$work/err")"
     fail=1
