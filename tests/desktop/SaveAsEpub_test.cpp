@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
@@ -89,17 +90,29 @@ TEST(SaveAsEpub, TwoChaptersTypedThroughTheWindowMakeAValidBook) {
   }
   ASSERT_TRUE(form.reEditor->Text().contains("The Second Chapter"));
 
-  // Ctrl+S as a chord, then the dialog: the EPUB line, a typed name, OK.
+  // Ctrl+S as a chord; the dialog, modal, is operated from within its own
+  // loop: the EPUB line, a typed name, OK.
+  bool operated = false;
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (operated || !FileDialog || !FileDialog->isVisible()) return;
+    operated = true;
+    desktop::settledFrame(*FileDialog);
+    pick(FileDialog->cbFilters, "EPUB books (*.epub)");
+    EXPECT_EQ(FileDialog->windowTitle().toStdString(), "Save As EPUB");
+    click(FileDialog->ebFilename);
+    key("ctrl+a");
+    type("my book");
+    click(FileDialog->btnOK);
+  });
+  poll.start();
   desktop::xdo({"keydown", "ctrl", "sleep", "0.1", "key", "s", "sleep", "0.1", "keyup", "ctrl"});
-  ASSERT_TRUE(QTest::qWaitFor([] { return FileDialog && FileDialog->isVisible(); }, 10000));
-  pick(FileDialog->cbFilters, "EPUB books (*.epub)");
-  EXPECT_EQ(FileDialog->windowTitle(), "Save As EPUB");
-  click(FileDialog->ebFilename);
-  key("ctrl+a");
-  type("my book");
-  click(FileDialog->btnOK);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return operated && !(FileDialog && FileDialog->isVisible()); },
+                              20000));
+  poll.stop();
   const QString book = folder + "my book.epub";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(book) && !FileDialog; }, 20000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(book); }, 20000))
       << QDir(folder).entryList().join(", ").toStdString();
   EXPECT_FALSE(form.State.DocumentModified);
 
