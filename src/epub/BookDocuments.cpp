@@ -47,7 +47,7 @@ std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>
   std::string lang, id, modified;
   appendXmlText(lang, info.language);
   appendXmlText(id, info.identifier);
-  appendXmlText(modified, info.modified);
+  appendXmlText(modified, modifiedTime(info.modified));
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"book-id\""

@@ -129,13 +129,13 @@ std::string modifiedTime(std::time_t t) {
   return buf;
 }
 
-std::string modifiedNow() {
+std::time_t modifiedNow() {
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
     char* end = nullptr;
     const long long seconds = std::strtoll(epoch, &end, 10);
-    if (*end == '\0' && seconds >= 0) return modifiedTime(static_cast<std::time_t>(seconds));
+    if (*end == '\0' && seconds >= 0) return static_cast<std::time_t>(seconds);
   }
-  return modifiedTime(std::time(nullptr));
+  return std::time(nullptr);
 }
 
 bool isLanguageTag(std::string_view tag) {

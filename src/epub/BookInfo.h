@@ -11,7 +11,7 @@ struct BookInfo {
   std::string title;       ///< UTF-8, not empty
   std::string language;    ///< a BCP 47 tag such as "en" or "pt-BR"
   std::string identifier;  ///< "urn:uuid:..."
-  std::string modified;    ///< "CCYY-MM-DDThh:mm:ssZ"
+  std::time_t modified = 0;  ///< of the package and of every entry of the container
 };
 
 /// The title of the book: the HTML title when it has any character to show,
@@ -24,11 +24,12 @@ std::string bookTitle(std::string_view htmlTitle, std::string_view fileName);
 /// book exported again to the same path keeps it.
 std::string bookIdentifier(std::string_view name);
 
-/// The UTC time `t` as the package's modification time; SOURCE_DATE_EPOCH
-/// in the environment, when set, stands for the current time instead
-/// (reproducible builds).
+/// The UTC time `t` as the package's modification time,
+/// "CCYY-MM-DDThh:mm:ssZ".
 std::string modifiedTime(std::time_t t);
-std::string modifiedNow();
+/// The current time; SOURCE_DATE_EPOCH in the environment, when set, stands
+/// for it instead (reproducible builds).
+std::time_t modifiedNow();
 
 /// True for a well-formed language tag: letters, then subtags of letters
 /// and digits, separated by "-", each of 1 to 8 characters.

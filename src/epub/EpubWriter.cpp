@@ -141,7 +141,7 @@ struct EpubWriter::Impl {
       toc.push_back(c.nav);
     }
     const std::string folder = kFolder;
-    ZipWriter zip;
+    ZipWriter zip(info.modified);
     zip.addStored("mimetype", kMimetype);
     zip.addDeflated("META-INF/container.xml", containerXml());
     zip.addDeflated(kPackagePath, packageDocument(info, files));

@@ -79,7 +79,7 @@ zip_int64_t entryCallback(void* user, void* data, zip_uint64_t len, zip_source_c
 
 }  // namespace
 
-ZipWriter::ZipWriter() {
+ZipWriter::ZipWriter(std::time_t time) : time_(time) {
   zip_error_t error;
   zip_error_init(&error);
   buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -123,7 +123,8 @@ void ZipWriter::add(const std::string& name, std::unique_ptr<EntrySource> source
   }
   const zip_uint64_t i = zip_uint64_t(index);
   if (zip_set_file_compression(archive_, i, deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                               deflate ? kDeflateLevel : 0) != 0)
+                               deflate ? kDeflateLevel : 0) != 0 ||
+      zip_file_set_mtime(archive_, i, time_, 0) != 0)
     fail(name.c_str());
 }
 

@@ -4,6 +4,7 @@
 // ByteSink in blocks. Entries are read only while the archive is written, so
 // an entry's bytes can come from a file instead of memory.
 #include <cstdint>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <string>
@@ -27,7 +28,8 @@ class EntrySource {
 
 class ZipWriter {
  public:
-  ZipWriter();
+  /// Every entry is dated `time`.
+  explicit ZipWriter(std::time_t time);
   ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
@@ -44,6 +46,7 @@ class ZipWriter {
   [[noreturn]] void fail(const char* what);
 
   ::zip* archive_ = nullptr;
+  std::time_t time_;
   ::zip_source* buffer_ = nullptr;  ///< where the archive is written
   std::exception_ptr readError_;         ///< thrown by a source while libzip read it
 };

@@ -36,7 +36,7 @@ Document doc(std::initializer_list<Paragraph> paragraphs) {
   return d;
 }
 
-const BookInfo kInfo{"A & B", "en", bookIdentifier("file:///tmp/a.epub"), "2026-01-02T03:04:05Z"};
+const BookInfo kInfo{"A & B", "en", bookIdentifier("file:///tmp/a.epub"), 1767323045};
 
 /// The book's entries in archive order, read with libzip.
 struct Book {
