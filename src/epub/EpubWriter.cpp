@@ -1,9 +1,11 @@
 #include "epub/EpubWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "epub/BookDocuments.h"
+#include "epub/ChapterCompressor.h"
 #include "epub/Headings.h"
 #include "epub/Spool.h"
 #include "epub/StyleClasses.h"
@@ -14,46 +16,27 @@ namespace quillet::epub {
 
 namespace {
 
-/// A chapter's bytes in the spool, between the head and tail of its
-/// content document.
-class ChapterSource : public EntrySource {
+/// A chapter's deflated bytes in the spool.
+class SpoolRange : public EntrySource {
  public:
-  ChapterSource(Spool& spool, std::string head, std::uint64_t begin, std::uint64_t end)
-      : spool_(spool), head_(std::move(head)), tail_(contentTail()), begin_(begin), end_(end) {}
-  std::uint64_t size() const override { return head_.size() + (end_ - begin_) + tail_.size(); }
+  SpoolRange(Spool& spool, std::uint64_t begin, std::uint64_t size)
+      : spool_(spool), begin_(begin), size_(size) {}
+  std::uint64_t size() const override { return size_; }
   std::size_t read(std::uint64_t at, char* out, std::size_t n) override {
-    std::size_t done = 0;
-    if (at < head_.size()) {
-      done = head_.copy(out, n, std::size_t(at));
-      at += done;
-    }
-    const std::uint64_t body = end_ - begin_;
-    if (done < n && at < head_.size() + body) {
-      const std::uint64_t from = at - head_.size();
-      const std::size_t want = std::size_t(std::min<std::uint64_t>(n - done, body - from));
-      const std::size_t k = spool_.read(begin_ + from, out + done, want);
-      done += k;
-      at += k;
-      if (k < want) return done;
-    }
-    if (done < n && at >= head_.size() + body) {
-      const std::uint64_t from = at - head_.size() - body;
-      if (from < tail_.size()) done += tail_.copy(out + done, n - done, std::size_t(from));
-    }
-    return done;
+    if (at >= size_) return 0;
+    return spool_.read(begin_ + at, out, std::size_t(std::min<std::uint64_t>(n, size_ - at)));
   }
 
  private:
   Spool& spool_;
-  std::string head_, tail_;
-  std::uint64_t begin_, end_;
+  std::uint64_t begin_, size_;
 };
 
 struct Chapter {
   ChapterFile file;
   NavPoint nav;
-  std::uint64_t begin = 0, end = 0;
   bool hasText = false;
+  bool handedOver = false;  ///< some of it went to the compressor
   int sections = 0;
 };
 
@@ -71,9 +54,20 @@ struct EpubWriter::Impl {
   BookInfo info;
   ByteSink& out;
   Spool spool;
+  ChapterCompressor compressor{spool};
   StyleClasses classes;
   std::vector<Chapter> chapters;
-  std::string buf;  ///< one paragraph's XHTML
+  std::string buf;      ///< one paragraph's XHTML
+  std::string pending;  ///< the current chapter's XHTML not yet handed over
+
+  static constexpr std::size_t kHandOver = 256 << 10;
+
+  void endChapter() {
+    pending += contentTail();
+    compressor.write(std::move(pending));
+    pending.clear();
+    compressor.endChapter();
+  }
 
   void startChapter(std::string label) {
     Chapter c;
@@ -81,7 +75,7 @@ struct EpubWriter::Impl {
     c.file.href = c.file.id + ".xhtml";
     c.nav.label = std::move(label);
     c.nav.href = c.file.href;
-    c.begin = spool.size();
+    pending = contentHead(info, c.nav.label);
     chapters.push_back(std::move(c));
   }
 
@@ -90,12 +84,10 @@ struct EpubWriter::Impl {
     if (level == 1) {
       // Blank lines before the first chapter make no chapter of their own.
       Chapter& opening = chapters.back();
-      if (chapters.size() == 1 && !opening.hasText && opening.sections == 0) {
-        spool.truncate(opening.begin);
+      if (chapters.size() == 1 && !opening.hasText && opening.sections == 0 && !opening.handedOver)
         chapters.pop_back();
-      } else {
-        chapters.back().end = spool.size();
-      }
+      else
+        endChapter();
       startChapter(xmlLabel(paragraphText(p)));
     }
     Chapter& chapter = chapters.back();
@@ -128,12 +120,19 @@ struct EpubWriter::Impl {
     buf += "</span></";
     buf += tag;
     buf += ">\n";
-    spool.write(buf);
+    pending += buf;
+    if (pending.size() >= kHandOver) {
+      compressor.write(std::move(pending));
+      pending.clear();
+      pending.reserve(kHandOver + 4096);
+      chapter.handedOver = true;
+    }
   }
 
   void finish(const Paragraph& last) {
     paragraph(last);
-    chapters.back().end = spool.size();
+    endChapter();
+    const std::vector<ChapterCompressor::Chapter> deflated = compressor.finish();
     std::vector<ChapterFile> files;
     std::vector<NavPoint> toc;
     for (Chapter& c : chapters) {
@@ -147,9 +146,11 @@ struct EpubWriter::Impl {
     zip.addDeflated(kPackagePath, packageDocument(info, files));
     zip.addDeflated(folder + kNavFile, navigationDocument(info, toc));
     zip.addDeflated(folder + kStylesheetFile, classes.stylesheet());
-    for (const Chapter& c : chapters)
-      zip.addDeflated(folder + c.file.href,
-                      std::make_unique<ChapterSource>(spool, contentHead(info, c.nav.label), c.begin, c.end));
+    for (std::size_t k = 0; k < chapters.size(); ++k)
+      zip.addDeflatedAlready(
+          folder + chapters[k].file.href,
+          std::make_unique<SpoolRange>(spool, deflated[k].offset, deflated[k].compressedSize),
+          deflated[k].size, deflated[k].crc);
     zip.writeTo(out);
   }
 };

@@ -9,8 +9,9 @@
 //
 // Like the HTML writer, it takes the document one paragraph at a time (the
 // converter feeds it from the reader) and keeps little of it in memory: the
-// content documents wait in a temporary file (Spool) until the container is
-// compressed. The finished book goes to a ByteSink; a SafeFileWriter behind
+// content documents are deflated on a thread of their own as they are
+// written (ChapterCompressor) and wait in a temporary file (Spool) until the
+// container is written. The finished book goes to a ByteSink; a SafeFileWriter behind
 // it makes the file whole or not at all.
 #include <memory>
 

@@ -46,16 +46,6 @@ void Spool::write(std::string_view bytes) {
   if (buf_.size() >= kBlock) flush();
 }
 
-void Spool::truncate(std::uint64_t at) {
-  if (at >= written_) {
-    buf_.resize(std::size_t(at - written_));
-    return;
-  }
-  buf_.clear();
-  written_ = at;
-  if (::ftruncate(fd_, off_t(at)) != 0) throw cannotCreate(folder_);
-}
-
 std::size_t Spool::read(std::uint64_t at, char* out, std::size_t n) {
   if (!buf_.empty()) flush();
   std::size_t done = 0;

@@ -1,8 +1,8 @@
 #pragma once
-// The content documents wait here until the ZIP container is written: the
-// chapters of a novel come to more than the input file, so they go to an
-// unnamed temporary file (in $TMPDIR, else /tmp) instead of memory, and are
-// read back in pieces as the container compresses them.
+// The deflated content documents wait here until the ZIP container is
+// written: for a long document they go to an unnamed temporary file (in
+// $TMPDIR, else /tmp) instead of memory, and are read back in pieces as the
+// container is written.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +20,6 @@ class Spool {
   void write(std::string_view bytes);
   /// Bytes written so far.
   std::uint64_t size() const { return written_ + buf_.size(); }
-  /// Forgets everything from `at` on.
-  void truncate(std::uint64_t at);
   /// Reads up to `n` bytes at `at`; returns how many were read.
   std::size_t read(std::uint64_t at, char* out, std::size_t n);
 

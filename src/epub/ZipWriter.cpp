@@ -10,9 +10,8 @@ namespace quillet::epub {
 
 namespace {
 
-/// Level 6 compresses prose to about a quarter, at several times the cost
-/// of writing it; 1 keeps a third at a fraction of that.
-constexpr zip_uint32_t kDeflateLevel = 1;
+/// The small documents around the chapters are deflated by libzip.
+constexpr zip_uint32_t kDeflateLevel = 6;
 
 class StringSource : public EntrySource {
  public:
@@ -34,6 +33,9 @@ struct Callback {
   std::uint64_t at = 0;
   std::exception_ptr* error;
   zip_error_t zipError;
+  bool deflated = false;  ///< the source is deflated already...
+  std::uint64_t size = 0;  ///< ...from this many bytes...
+  std::uint32_t crc = 0;   ///< ...with this CRC-32
 };
 
 zip_int64_t entryCallback(void* user, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
@@ -57,8 +59,16 @@ zip_int64_t entryCallback(void* user, void* data, zip_uint64_t len, zip_source_c
     case ZIP_SOURCE_STAT: {
       auto* st = static_cast<zip_stat_t*>(data);
       zip_stat_init(st);
-      st->size = cb->source->size();
-      st->valid |= ZIP_STAT_SIZE;
+      if (cb->deflated) {
+        st->size = cb->size;
+        st->comp_size = cb->source->size();
+        st->crc = cb->crc;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+      } else {
+        st->size = cb->source->size();
+        st->valid |= ZIP_STAT_SIZE;
+      }
       return sizeof(*st);
     }
     case ZIP_SOURCE_ERROR:
@@ -107,8 +117,9 @@ void ZipWriter::fail(const char* what) {
                   (archive_ ? zip_strerror(archive_) : ""));
 }
 
-void ZipWriter::add(const std::string& name, std::unique_ptr<EntrySource> source, bool deflate) {
-  auto* cb = new Callback{std::move(source), 0, &readError_, {}};
+void ZipWriter::add(const std::string& name, std::unique_ptr<EntrySource> source, Method method,
+                    std::uint64_t size, std::uint32_t crc) {
+  auto* cb = new Callback{std::move(source), 0, &readError_, {}, method == Method::Deflated, size, crc};
   zip_error_init(&cb->zipError);
   zip_source_t* src = zip_source_function(archive_, entryCallback, cb);
   if (!src) {
@@ -122,22 +133,25 @@ void ZipWriter::add(const std::string& name, std::unique_ptr<EntrySource> source
     fail(name.c_str());
   }
   const zip_uint64_t i = zip_uint64_t(index);
-  if (zip_set_file_compression(archive_, i, deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                               deflate ? kDeflateLevel : 0) != 0 ||
-      zip_file_set_mtime(archive_, i, time_, 0) != 0)
+  // Deflated data keeps the default method, which takes the source's.
+  if (method != Method::Deflated &&
+      zip_set_file_compression(archive_, i, method == Method::Deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                               method == Method::Deflate ? kDeflateLevel : 0) != 0)
     fail(name.c_str());
+  if (zip_file_set_mtime(archive_, i, time_, 0) != 0) fail(name.c_str());
 }
 
 void ZipWriter::addStored(const std::string& name, std::string bytes) {
-  add(name, std::make_unique<StringSource>(std::move(bytes)), false);
+  add(name, std::make_unique<StringSource>(std::move(bytes)), Method::Store);
 }
 
 void ZipWriter::addDeflated(const std::string& name, std::string bytes) {
-  add(name, std::make_unique<StringSource>(std::move(bytes)), true);
+  add(name, std::make_unique<StringSource>(std::move(bytes)), Method::Deflate);
 }
 
-void ZipWriter::addDeflated(const std::string& name, std::unique_ptr<EntrySource> source) {
-  add(name, std::move(source), true);
+void ZipWriter::addDeflatedAlready(const std::string& name, std::unique_ptr<EntrySource> source,
+                                   std::uint64_t size, std::uint32_t crc) {
+  add(name, std::move(source), Method::Deflated, size, crc);
 }
 
 void ZipWriter::writeTo(ByteSink& out) {

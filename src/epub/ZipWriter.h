@@ -1,8 +1,8 @@
 #pragma once
 // The book's container, through libzip: an archive built in memory, its
-// entries compressed in the order they were added, then handed to a
-// ByteSink in blocks. Entries are read only while the archive is written, so
-// an entry's bytes can come from a file instead of memory.
+// entries written in the order they were added, then handed to a ByteSink in
+// blocks. Entries are read only while the archive is written, so an entry's
+// bytes can come from a file instead of memory, deflated already.
 #include <cstdint>
 #include <ctime>
 #include <exception>
@@ -37,12 +37,17 @@ class ZipWriter {
   /// An entry stored as it is (the EPUB's mimetype).
   void addStored(const std::string& name, std::string bytes);
   void addDeflated(const std::string& name, std::string bytes);
-  void addDeflated(const std::string& name, std::unique_ptr<EntrySource> source);
+  /// An entry whose source gives raw deflate data already, of `size` bytes
+  /// with the CRC-32 `crc` uncompressed: libzip writes it as it is.
+  void addDeflatedAlready(const std::string& name, std::unique_ptr<EntrySource> source,
+                          std::uint64_t size, std::uint32_t crc);
   /// Compresses the entries and writes the whole archive. Once only.
   void writeTo(ByteSink& out);
 
  private:
-  void add(const std::string& name, std::unique_ptr<EntrySource> source, bool deflate);
+  enum class Method { Store, Deflate, Deflated };
+  void add(const std::string& name, std::unique_ptr<EntrySource> source, Method method,
+           std::uint64_t size = 0, std::uint32_t crc = 0);
   [[noreturn]] void fail(const char* what);
 
   ::zip* archive_ = nullptr;
