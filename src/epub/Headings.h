@@ -8,9 +8,9 @@
 namespace quillet::epub {
 
 /// 1 for a chapter heading, 2 for a section heading, 0 for other
-/// paragraphs. A heading has at least one character that is not white
-/// space, and every character of its text is in the heading's size (the
-/// paragraph break does not count).
+/// paragraphs. A heading has at least one character to show (not white
+/// space, not one XML forbids), and every character of its text is in the
+/// heading's size (the paragraph break does not count).
 int headingLevel(const Paragraph& p);
 
 /// The paragraph's text (UTF-8), for a navigation label.

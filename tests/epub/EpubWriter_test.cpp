@@ -88,6 +88,7 @@ TEST(EpubHeadings, AParagraphAllInOneHeadingSize) {
       {para({{"Chapter", h1}, {" one", body}}), 0},
       {para({{"Chapter", h1}, {"Section", h2}}), 0},
       {para({{"   ", h1}}), 0},  // nothing to show in the navigation
+      {para({{"\x01\xC2\xA0", h1}}), 0},
       {para({}), 0},
       {para({{"Text", body}}), 0},
   };
