@@ -11,7 +11,8 @@ std::string htmlStart(const BookInfo& info) {
   appendXmlText(lang, info.language);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
          "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\""
-         " lang=\"" + lang + "\" xml:lang=\"" + lang + "\">\n";
+         " lang=\"" +
+         lang + "\" xml:lang=\"" + lang + "\">\n";
 }
 
 void appendNav(std::string& out, const std::vector<NavPoint>& points, int depth) {
@@ -34,7 +35,8 @@ void appendNav(std::string& out, const std::vector<NavPoint>& points, int depth)
 std::string containerXml() {
   return std::string(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
+             "<container version=\"1.0\" "
+             "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
              "  <rootfiles>\n"
              "    <rootfile full-path=\"") +
          kPackagePath +
@@ -50,13 +52,24 @@ std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>
   appendXmlText(modified, modifiedTime(info.modified));
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"book-id\""
-      " xml:lang=\"" + lang + "\">\n"
+      "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" "
+      "unique-identifier=\"book-id\""
+      " xml:lang=\"" +
+      lang +
+      "\">\n"
       "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
-      "    <dc:identifier id=\"book-id\">" + id + "</dc:identifier>\n"
-      "    <dc:title>" + xmlLabel(info.title) + "</dc:title>\n"
-      "    <dc:language>" + lang + "</dc:language>\n"
-      "    <meta property=\"dcterms:modified\">" + modified + "</meta>\n"
+      "    <dc:identifier id=\"book-id\">" +
+      id +
+      "</dc:identifier>\n"
+      "    <dc:title>" +
+      xmlLabel(info.title) +
+      "</dc:title>\n"
+      "    <dc:language>" +
+      lang +
+      "</dc:language>\n"
+      "    <meta property=\"dcterms:modified\">" +
+      modified +
+      "</meta>\n"
       "  </metadata>\n"
       "  <manifest>\n";
   out += std::string("    <item id=\"nav\" href=\"") + kNavFile +

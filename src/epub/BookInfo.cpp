@@ -32,7 +32,8 @@ class Sha1 {
     for (int k = 7; k >= 0; --k) block_[fill_++] = static_cast<std::uint8_t>(bits >> (8 * k));
     compress();
     std::array<std::uint8_t, 20> out{};
-    for (int k = 0; k < 20; ++k) out[k] = static_cast<std::uint8_t>(h_[k / 4] >> (24 - 8 * (k % 4)));
+    for (int k = 0; k < 20; ++k)
+      out[k] = static_cast<std::uint8_t>(h_[k / 4] >> (24 - 8 * (k % 4)));
     return out;
   }
 

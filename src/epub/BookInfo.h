@@ -8,9 +8,9 @@
 namespace quillet::epub {
 
 struct BookInfo {
-  std::string title;       ///< UTF-8, not empty
-  std::string language;    ///< a BCP 47 tag such as "en" or "pt-BR"
-  std::string identifier;  ///< "urn:uuid:..."
+  std::string title;         ///< UTF-8, not empty
+  std::string language;      ///< a BCP 47 tag such as "en" or "pt-BR"
+  std::string identifier;    ///< "urn:uuid:..."
   std::time_t modified = 0;  ///< of the package and of every entry of the container
 };
 

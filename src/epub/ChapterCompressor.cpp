@@ -25,8 +25,8 @@ class Deflater {
   ~Deflater() { deflateEnd(&z_); }
 
   void add(const std::string& bytes) {
-    chapter_.crc = std::uint32_t(crc32(chapter_.crc, reinterpret_cast<const Bytef*>(bytes.data()),
-                                       uInt(bytes.size())));
+    chapter_.crc = std::uint32_t(
+        crc32(chapter_.crc, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
     chapter_.size += bytes.size();
     pump(bytes, Z_NO_FLUSH);
   }

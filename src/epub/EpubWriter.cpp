@@ -98,7 +98,8 @@ struct EpubWriter::Impl {
     if (level == 2) {
       const std::string id = "s" + std::to_string(++chapter.sections);
       buf += " id=\"" + id + "\"";
-      chapter.nav.sections.push_back({xmlLabel(paragraphText(p)), chapter.file.href + "#" + id, {}});
+      chapter.nav.sections.push_back(
+          {xmlLabel(paragraphText(p)), chapter.file.href + "#" + id, {}});
     }
     buf += " class=\"";
     buf += classes.paragraphClass(p.format);

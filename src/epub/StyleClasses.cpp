@@ -45,7 +45,8 @@ std::string spanDeclarations(const CharFormat& f) {
 }
 
 std::string paragraphDeclarations(const ParaFormat& f) {
-  std::string out = f.alignment == taJustify ? "text-align:justify;" : AlignmentDeclaration(f.alignment);
+  std::string out =
+      f.alignment == taJustify ? "text-align:justify;" : AlignmentDeclaration(f.alignment);
   const int level = std::clamp(IndentLevel(f.firstIndentPoints()), 0, HtmlWriter::kMaxLevel);
   if (level > 0) out += "margin-left:" + std::to_string(3 * level) + "em;";
   return out;

@@ -33,7 +33,7 @@ struct Callback {
   std::uint64_t at = 0;
   std::exception_ptr* error;
   zip_error_t zipError;
-  bool deflated = false;  ///< the source is deflated already...
+  bool deflated = false;   ///< the source is deflated already...
   std::uint64_t size = 0;  ///< ...from this many bytes...
   std::uint32_t crc = 0;   ///< ...with this CRC-32
 };
@@ -119,7 +119,8 @@ void ZipWriter::fail(const char* what) {
 
 void ZipWriter::add(const std::string& name, std::unique_ptr<EntrySource> source, Method method,
                     std::uint64_t size, std::uint32_t crc) {
-  auto* cb = new Callback{std::move(source), 0, &readError_, {}, method == Method::Deflated, size, crc};
+  auto* cb =
+      new Callback{std::move(source), 0, &readError_, {}, method == Method::Deflated, size, crc};
   zip_error_init(&cb->zipError);
   zip_source_t* src = zip_source_function(archive_, entryCallback, cb);
   if (!src) {
@@ -135,7 +136,8 @@ void ZipWriter::add(const std::string& name, std::unique_ptr<EntrySource> source
   const zip_uint64_t i = zip_uint64_t(index);
   // Deflated data keeps the default method, which takes the source's.
   if (method != Method::Deflated &&
-      zip_set_file_compression(archive_, i, method == Method::Deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+      zip_set_file_compression(archive_, i,
+                               method == Method::Deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
                                method == Method::Deflate ? kDeflateLevel : 0) != 0)
     fail(name.c_str());
   if (zip_file_set_mtime(archive_, i, time_, 0) != 0) fail(name.c_str());

@@ -53,7 +53,7 @@ class ZipWriter {
   ::zip* archive_ = nullptr;
   std::time_t time_;
   ::zip_source* buffer_ = nullptr;  ///< where the archive is written
-  std::exception_ptr readError_;         ///< thrown by a source while libzip read it
+  std::exception_ptr readError_;    ///< thrown by a source while libzip read it
 };
 
 }  // namespace quillet::epub

@@ -24,8 +24,8 @@
 namespace {
 
 void clickAt(QPoint global) {
-  desktop::xdo({"mousemove", desktop::at(global)[0], desktop::at(global)[1], "sleep", "0.2",
-                "click", "1"});
+  desktop::xdo(
+      {"mousemove", desktop::at(global)[0], desktop::at(global)[1], "sleep", "0.2", "click", "1"});
 }
 
 void click(QWidget* w) {
@@ -108,8 +108,8 @@ TEST(SaveAsEpub, TwoChaptersTypedThroughTheWindowMakeAValidBook) {
   });
   poll.start();
   desktop::xdo({"keydown", "ctrl", "sleep", "0.1", "key", "s", "sleep", "0.1", "keyup", "ctrl"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return operated && !(FileDialog && FileDialog->isVisible()); },
-                              20000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return operated && !(FileDialog && FileDialog->isVisible()); }, 20000));
   poll.stop();
   const QString book = folder + "my book.epub";
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(book); }, 20000))

@@ -97,9 +97,9 @@ TEST(EpubHeadings, AParagraphAllInOneHeadingSize) {
 
 TEST(EpubBook, ContainerPackageAndNavigation) {
   const CharFormat h1 = sized(26, fsBold), h2 = sized(24), body = sized(10);
-  const Book book = writeBook(doc({para({{"Opening words", body}}), para({{"One", h1}}),
-                                   para({{"Part a", h2}}), para({{"text", body}}),
-                                   para({{"Two", h1}}), para({{"end", body}})}));
+  const Book book =
+      writeBook(doc({para({{"Opening words", body}}), para({{"One", h1}}), para({{"Part a", h2}}),
+                     para({{"text", body}}), para({{"Two", h1}}), para({{"end", body}})}));
   // mimetype first, stored: its bytes stand right after its local header.
   ASSERT_FALSE(book.names.empty());
   EXPECT_EQ(book.names[0], "mimetype");
@@ -112,8 +112,9 @@ TEST(EpubBook, ContainerPackageAndNavigation) {
   EXPECT_TRUE(contains(opf, "<meta property=\"dcterms:modified\">2026-01-02T03:04:05Z</meta>"));
   EXPECT_TRUE(contains(opf, ">" + kInfo.identifier + "</dc:identifier>"));
   // The words before the first chapter are a part of their own.
-  EXPECT_TRUE(contains(opf, "<itemref idref=\"c0001\"/>\n    <itemref idref=\"c0002\"/>\n"
-                            "    <itemref idref=\"c0003\"/>\n  </spine>"));
+  EXPECT_TRUE(contains(opf,
+                       "<itemref idref=\"c0001\"/>\n    <itemref idref=\"c0002\"/>\n"
+                       "    <itemref idref=\"c0003\"/>\n  </spine>"));
 
   const std::string& nav = book.files.at("EPUB/nav.xhtml");
   EXPECT_TRUE(contains(nav,
@@ -129,9 +130,10 @@ TEST(EpubBook, ContainerPackageAndNavigation) {
       << nav;
   const std::string& two = book.files.at("EPUB/c0002.xhtml");
   EXPECT_TRUE(contains(two, "<title>One</title>"));
-  EXPECT_TRUE(contains(two, "<h1 class=\"p1\"><span class=\"c2\">One</span></h1>\n"
-                            "<h2 id=\"s1\" class=\"p1\"><span class=\"c3\">Part a</span></h2>\n"
-                            "<p class=\"p1\"><span class=\"c1\">text</span></p>\n</body>"))
+  EXPECT_TRUE(contains(two,
+                       "<h1 class=\"p1\"><span class=\"c2\">One</span></h1>\n"
+                       "<h2 id=\"s1\" class=\"p1\"><span class=\"c3\">Part a</span></h2>\n"
+                       "<p class=\"p1\"><span class=\"c1\">text</span></p>\n</body>"))
       << two;
 }
 
@@ -142,8 +144,9 @@ TEST(EpubBook, WithoutChapterHeadingsOneChapterNamedAfterTheTitle) {
     const bool late = d.paragraphs.size() == 3;
     // Blank lines before the first chapter make no part of their own.
     EXPECT_EQ(book.files.count("EPUB/c0002.xhtml"), 0u);
-    EXPECT_TRUE(contains(book.files.at("EPUB/nav.xhtml"),
-                         late ? "<a href=\"c0001.xhtml\">Late</a>" : "<a href=\"c0001.xhtml\">A &#38; B</a>"));
+    EXPECT_TRUE(
+        contains(book.files.at("EPUB/nav.xhtml"), late ? "<a href=\"c0001.xhtml\">Late</a>"
+                                                       : "<a href=\"c0001.xhtml\">A &#38; B</a>"));
     EXPECT_TRUE(contains(book.files.at("EPUB/c0001.xhtml"), "<body>\n<"));
   }
   // An empty paragraph stays an empty line.
@@ -156,7 +159,9 @@ TEST(EpubBook, ContentKeepsTheFormattingAsClassesAndRealCharacters) {
   red.color = 0x0000FF;
   CharFormat lines = sized(12, fsUnderline | fsStrikeOut, "Courier New");
   lines.color = clWindowText;
-  Paragraph centred = para({{"caf\xC3\xA9 \xE2\x80\x99 <&> \x01\xEF\xBF\xBE" "end", red},
+  Paragraph centred = para({{"caf\xC3\xA9 \xE2\x80\x99 <&> \x01\xEF\xBF\xBE"
+                             "end",
+                             red},
                             {" x", sized(10)},
                             {"y", red}});
   centred.format.alignment = taCenter;
@@ -165,18 +170,21 @@ TEST(EpubBook, ContentKeepsTheFormattingAsClassesAndRealCharacters) {
   indented.format.alignment = taJustify;
   const Book book = writeBook(doc({centred, indented}));
   const std::string& c = book.files.at("EPUB/c0001.xhtml");
-  EXPECT_TRUE(contains(c, "<p class=\"p1\"><span class=\"c1\">caf\xC3\xA9 \xE2\x80\x99 &#60;&#38;&#62; end"
-                          "</span><span class=\"c2\"> x</span><span class=\"c1\">y</span></p>\n"
-                          "<p class=\"p2\"><span class=\"c3\">deep</span></p>"))
+  EXPECT_TRUE(
+      contains(c,
+               "<p class=\"p1\"><span class=\"c1\">caf\xC3\xA9 \xE2\x80\x99 &#60;&#38;&#62; end"
+               "</span><span class=\"c2\"> x</span><span class=\"c1\">y</span></p>\n"
+               "<p class=\"p2\"><span class=\"c3\">deep</span></p>"))
       << c;
   const std::string& css = book.files.at("EPUB/style.css");
-  EXPECT_TRUE(contains(css, ".p1 { text-align:center; }\n"
-                            ".c1 { color:#FF0000;font-family:serif;font-size:large;font-weight:bold;"
-                            "font-style:italic; }\n"
-                            ".c2 { color:#000000;font-family:sans-serif;font-size:small; }\n"
-                            ".p2 { text-align:justify;margin-left:6em; }\n"
-                            ".c3 { font-family:monospace;font-size:medium;"
-                            "text-decoration:underline line-through; }\n"))
+  EXPECT_TRUE(contains(css,
+                       ".p1 { text-align:center; }\n"
+                       ".c1 { color:#FF0000;font-family:serif;font-size:large;font-weight:bold;"
+                       "font-style:italic; }\n"
+                       ".c2 { color:#000000;font-family:sans-serif;font-size:small; }\n"
+                       ".p2 { text-align:justify;margin-left:6em; }\n"
+                       ".c3 { font-family:monospace;font-size:medium;"
+                       "text-decoration:underline line-through; }\n"))
       << css;
 }
 
@@ -189,9 +197,12 @@ TEST(EpubBookInfo, IdentifierTitleAndLanguage) {
   EXPECT_EQ(bookTitle(" \t", "novel"), "novel");
   EXPECT_EQ(bookTitle("", ""), "Untitled");
   EXPECT_EQ(modifiedTime(0), "1970-01-01T00:00:00Z");
-  for (const char* good : {"en", "pt-BR", "zh-Hant-TW", "x-klingon"}) EXPECT_TRUE(isLanguageTag(good)) << good;
-  for (const char* bad : {"", "e n", "en-", "-en", "1en", "toolongtag"}) EXPECT_FALSE(isLanguageTag(bad)) << bad;
-  const std::pair<const char*, const char*> locales[] = {
-      {"de_DE.UTF-8", "de"}, {"fr", "fr"}, {"C", "en"}, {"POSIX", "en"}, {"C.UTF-8", "en"}, {"", "en"}};
+  for (const char* good : {"en", "pt-BR", "zh-Hant-TW", "x-klingon"})
+    EXPECT_TRUE(isLanguageTag(good)) << good;
+  for (const char* bad : {"", "e n", "en-", "-en", "1en", "toolongtag"})
+    EXPECT_FALSE(isLanguageTag(bad)) << bad;
+  const std::pair<const char*, const char*> locales[] = {{"de_DE.UTF-8", "de"}, {"fr", "fr"},
+                                                         {"C", "en"},           {"POSIX", "en"},
+                                                         {"C.UTF-8", "en"},     {"", "en"}};
   for (const auto& [locale, lang] : locales) EXPECT_EQ(languageOfLocale(locale), lang) << locale;
 }
