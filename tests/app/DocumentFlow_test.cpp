@@ -169,7 +169,8 @@ TEST_F(DocumentFlow, EpubSaveWritesTheBookAndKeepsTheDocument) {
   answerFileDialog(nullptr, kEpub);
   form->sbSaveClick();
   EXPECT_EQ(form->State.CurrentFileName, "novel.epub");
-  EXPECT_EQ(readBytes(folder() + "novel.epub").mid(30, 28), QByteArray("mimetypeapplication/epub+zip"));
+  EXPECT_EQ(readBytes(folder() + "novel.epub").mid(30, 28),
+            QByteArray("mimetypeapplication/epub+zip"));
 }
 
 TEST_F(DocumentFlow, PlainTextGetsItsFinalLineBreakOnceAndOnlyOnce) {

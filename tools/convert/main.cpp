@@ -118,8 +118,8 @@ Options parseArgs(int argc, char** argv) {
     } else if (a == "--language") {
       o.language = value();
       if (!epub::isLanguageTag(o.language))
-        throw UsageError{"--language takes a language tag such as en or pt-BR, not '" +
-                         o.language + "'"};
+        throw UsageError{"--language takes a language tag such as en or pt-BR, not '" + o.language +
+                         "'"};
     } else if (a == "-o") {
       o.output = value();
     } else if (a == "--out-dir") {
