@@ -168,7 +168,7 @@ using Figures = std::map<std::string, double>;
 /// for a profiler to see where a keystroke goes.
 int keysOnly = 0;
 
-enum SaveKind { kHtm = 0, kRtf = 2, kText = 3 };
+enum SaveKind { kHtm = 0, kRtf = 2, kText = 3, kEpub = 4 };
 
 Figures runOnce(const QString& folder, const QString& novelName, double textBytes) {
   Figures f;
@@ -228,7 +228,7 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
     int kind;
   };
   for (const Save& sv : {Save{"save_rtf", "out.rtf", kRtf}, Save{"save_text", "out.txt", kText},
-                         Save{"export_html", "out.rtf", kHtm}}) {
+                         Save{"export_html", "out.rtf", kHtm}, Save{"export_epub", "out.epub", kEpub}}) {
     answerFileDialog(sv.file, sv.kind);
     gaps.start();
     form.sbSaveClick();

@@ -6,6 +6,7 @@
 
 #include "app/BackgroundSave.h"
 #include "app/FileKinds.h"
+#include "epub/EpubWriter.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "html/HtmlWriter.h"
 #include "html/qt/Properties01.h"
@@ -78,6 +79,9 @@ bool DocumentFiles::SaveDocument() {
     case skHtml:
       WriteHTML();
       break;
+    case skEpub:
+      WriteEPUB();
+      break;
     case skRichText: {
       // As TRichEdit::LinesSaveToFile writes it.
       quillet::Document model = save_->readModel();
@@ -149,6 +153,34 @@ QString DocumentFiles::htmlFileName(const QString& name) {
   const int dot = name.lastIndexOf('.');
   if (dot < 0) return name + ".htm";
   return name.left(dot) + ".htm";
+}
+
+QString DocumentFiles::epubFileName(const QString& name) {
+  if (name.isEmpty()) return QString();
+  if (name.endsWith(".epub", Qt::CaseInsensitive)) return name;
+  const int dot = name.lastIndexOf('.');
+  if (dot <= 0) return name + ".epub";
+  return name.left(dot) + ".epub";
+}
+
+void DocumentFiles::WriteEPUB() {
+  const QString name = epubFileName(state_.CurrentFileName);
+  if (name.isEmpty()) throw quillet::cannotCreate(currentFolder_.toUtf8().toStdString());
+  const QString path = currentFolder_ + name;
+  quillet::epub::BookInfo info{
+      quillet::epub::bookTitle(local(HTMLTitle), local(name)), quillet::epub::defaultLanguage(),
+      quillet::epub::bookIdentifier("file://" + local(QFileInfo(path).absoluteFilePath())),
+      quillet::epub::modifiedNow()};
+  // Read in slices and written on a worker, as the other saves are.
+  quillet::Document model = save_->readModel();
+  const std::string target = local(path);
+  save_->onWorker([&] {
+    quillet::SafeFileWriter file(target);
+    quillet::FileSink sink(file);
+    quillet::epub::writeEpub(model, info, sink);
+    model = quillet::Document();
+    file.commit();
+  });
 }
 
 void DocumentFiles::WriteHTML() {

@@ -45,11 +45,17 @@ class DocumentFiles {
   void OpenFile(const QString& path);
   /// Writes the document as HTML beside CurrentFolder + CurrentFileName.
   void WriteHTML();
+  /// Writes the document as an EPUB book beside CurrentFolder +
+  /// CurrentFileName; like the HTML export it leaves the editor as it is.
+  void WriteEPUB();
 
   /// The HTML file's name for a document name: "x.rtf" gives "x.htm", a
   /// name ending in ".html" stays, a name without extension gets ".htm".
   /// Empty for an empty name.
   static QString htmlFileName(const QString& documentName);
+  /// The book's file name for a document name: "x.epub" stays, "x.rtf"
+  /// gives "x.epub", a name without extension gets ".epub".
+  static QString epubFileName(const QString& documentName);
 
   /// The slow parts of the saves; busy() while one is under way.
   BackgroundSave& background() { return *save_; }

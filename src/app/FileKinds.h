@@ -14,6 +14,6 @@ enum OpenKind : std::int32_t { okRichText = 1, okPlainText = 2 };
 inline constexpr const char* kSaveFilters =
     "Save As HTM|HTM documents (*.htm)|*.htm\r\nSave As HTML|HTML documents (*.html)|*.html\r\n"
     "Save As Rich Text|Rich Text Documents (*.rtf)|*.rtf\r\nSave As Text|Text Documents "
-    "(*.txt)|*.txt";
+    "(*.txt)|*.txt\r\nSave As EPUB|EPUB books (*.epub)|*.epub";
 /// Save's filter index.
-enum SaveKind : std::int32_t { skHtm = 1, skHtml = 2, skRichText = 3, skPlainText = 4 };
+enum SaveKind : std::int32_t { skHtm = 1, skHtml = 2, skRichText = 3, skPlainText = 4, skEpub = 5 };

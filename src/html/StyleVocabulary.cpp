@@ -10,12 +10,13 @@ struct Family {
   std::string_view family;
   std::string_view face;
   std::string_view declaration;
+  std::string_view generic;
 };
 
 constexpr std::array<Family, 3> kFamilies{{
-    {"Monospace", "Courier New", "font-family:'monospace';"},
-    {"Sans Serif", "Arial", "font-family:'sans-serif';"},
-    {"Serif", "Times New Roman", "font-family:'serif';"},
+    {"Monospace", "Courier New", "font-family:'monospace';", "monospace"},
+    {"Sans Serif", "Arial", "font-family:'sans-serif';", "sans-serif"},
+    {"Serif", "Times New Roman", "font-family:'serif';", "serif"},
 }};
 
 struct NamedSize {
@@ -76,6 +77,12 @@ std::string FaceToFamily(std::string_view face) {
 std::string FamilyDeclaration(std::string_view face) {
   for (const Family& f : kFamilies)
     if (f.face == face) return std::string(f.declaration);
+  return {};
+}
+
+std::string GenericFamily(std::string_view face) {
+  for (const Family& f : kFamilies)
+    if (f.face == face) return std::string(f.generic);
   return {};
 }
 

@@ -20,6 +20,9 @@ std::string FamilyToFace(std::string_view family);
 std::string FaceToFamily(std::string_view face);
 /// "font-family:'serif';" and so on; empty for other faces.
 std::string FamilyDeclaration(std::string_view face);
+/// The CSS generic family of a face, unquoted ("serif", "sans-serif",
+/// "monospace"); empty for other faces.
+std::string GenericFamily(std::string_view face);
 
 /// Point size -> size name; sizes outside the nine known ones give "medium".
 std::string SizeName(int points);

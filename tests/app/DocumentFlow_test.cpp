@@ -64,7 +64,7 @@ void answerFileDialog(const char* name, int filter, bool ok = true) {
   QTimer::singleShot(0, *operate);
 }
 
-enum SaveKind { kHtm = 0, kHtml = 1, kRtf = 2, kText = 3 };
+enum SaveKind { kHtm = 0, kHtml = 1, kRtf = 2, kText = 3, kEpub = 4 };
 enum OpenKind { kOpenRtf = 0, kOpenText = 1 };
 
 struct DocumentFlow : ::testing::Test {
@@ -146,6 +146,31 @@ TEST_F(DocumentFlow, HtmlExportKeepsTheDocumentAndLeavesACaret) {
   EXPECT_EQ(form->reEditor->SelLength(), 0);
   EXPECT_TRUE(form->reEditor->isVisible());
   EXPECT_FALSE(form->reEditor->ReadOnly());
+}
+
+TEST_F(DocumentFlow, EpubSaveWritesTheBookAndKeepsTheDocument) {
+  type("Chapter one");
+  form->reEditor->setSelStart(3);
+  // The name as typed becomes the document's name; the book is NAME.epub.
+  answerFileDialog("novel.rtf", kEpub);
+  form->sbSaveClick();
+  EXPECT_FALSE(form->State.DocumentModified);
+  EXPECT_EQ(form->State.CurrentFileName, "novel.rtf");
+  EXPECT_EQ(form->windowTitle(), "novel.rtf - Quillet");
+  const QByteArray book = readBytes(folder() + "novel.epub");
+  EXPECT_EQ(book.mid(0, 4), QByteArray("PK\x03\x04"));
+  EXPECT_EQ(book.mid(30, 28), QByteArray("mimetypeapplication/epub+zip"));
+  EXPECT_FALSE(QFile::exists(folder() + "novel.rtf"));
+  EXPECT_EQ(form->reEditor->Text(), "Chapter one");
+  EXPECT_EQ(form->reEditor->SelStart(), 3);
+  EXPECT_TRUE(form->reEditor->isVisible());
+
+  // The proposed name gets the line's extension.
+  answerFileDialog(nullptr, kEpub);
+  form->sbSaveClick();
+  EXPECT_EQ(form->State.CurrentFileName, "novel.epub");
+  EXPECT_EQ(readBytes(folder() + "novel.epub").mid(30, 28),
+            QByteArray("mimetypeapplication/epub+zip"));
 }
 
 TEST_F(DocumentFlow, PlainTextGetsItsFinalLineBreakOnceAndOnlyOnce) {

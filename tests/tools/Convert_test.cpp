@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "epub/EpubWriter.h"
 #include "html/HtmlWriter.h"
 #include "richedit/DocumentFile.h"
 #include "richedit/PlainText.h"
@@ -27,9 +28,9 @@ class Convert : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   /// Runs the converter in dir_; returns its exit status, stderr in err_.
-  int run(const std::string& args, const std::string& stdinFile = "") {
-    const std::string cmd = "cd '" + dir_.string() + "' && '" + tool_.string() + "' " + args +
-                            (stdinFile.empty() ? " </dev/null" : " <" + stdinFile) +
+  int run(const std::string& args, const std::string& stdinFile = "", const std::string& env = "") {
+    const std::string cmd = "cd '" + dir_.string() + "' && " + env + " '" + tool_.string() + "' " +
+                            args + (stdinFile.empty() ? " </dev/null" : " <" + stdinFile) +
                             " >stdout.out 2>stderr.out";
     const int rc = std::system(cmd.c_str());
     err_ = readWholeFile((dir_ / "stderr.out").string());
@@ -73,6 +74,29 @@ TEST_F(Convert, HtmlIsWhatTheProgramExports) {
   const fs::path src = test::corpusRtfDir() / "pandoc/formatting.rtf";
   ASSERT_EQ(run("--to html --title 'My Book' -o out.htm '" + src.string() + "'"), 0) << err_;
   EXPECT_EQ(file("out.htm"), writeHtml(loadDocumentFile(src.string()), "My Book"));
+}
+
+TEST_F(Convert, EpubIsTheBookOfTheDocumentNamedAfterItsPath) {
+  QUILLET_REQUIRE_CORPUS();
+  const fs::path src = test::corpusRtfDir() / "pandoc/formatting.rtf";
+  const Document doc = loadDocumentFile(src.string());
+  for (int again = 0; again < 2; ++again) {
+    // Written twice to the same path: the same book, identifier included.
+    ASSERT_EQ(run("--to epub --language de " +
+                      std::string(again ? "-o formatting.epub " : "--out-dir . ") + "'" +
+                      src.string() + "'",
+                  "", "SOURCE_DATE_EPOCH=1700000000"),
+              0)
+        << err_;
+    StringSink expected;
+    epub::writeEpub(
+        doc,
+        {"formatting", "de", epub::bookIdentifier("file://" + (dir_ / "formatting.epub").string()),
+         1700000000},
+        expected);
+    EXPECT_TRUE(file("formatting.epub") == expected.data);
+  }
+  EXPECT_EQ(run("--to epub --language 'e n' x.rtf"), 2);
 }
 
 TEST_F(Convert, SeveralInputsBesideThemOrInAFolder) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "epub/EpubWriter.h"
 #include "html/HtmlWriter.h"
 #include "richedit/ByteSource.h"
 #include "richedit/DocumentFile.h"
@@ -28,35 +30,40 @@ namespace {
 using namespace quillet;
 
 constexpr const char* kUsage =
-    "Usage: quillet-convert [--from rtf|text] [--to rtf|text|html] [--title TEXT]\n"
-    "                       [-o OUTPUT] [--out-dir DIR] INPUT...\n"
+    "Usage: quillet-convert [--from rtf|text] [--to rtf|text|html|epub] [--title TEXT]\n"
+    "                       [--language TAG] [-o OUTPUT] [--out-dir DIR] INPUT...\n"
     "\n"
     "Converts RTF or plain-text documents as Quillet opens and saves them.\n"
     "\n"
     "  --from rtf|text  how to read the inputs (default: RTF when a file starts\n"
     "                   as RTF, plain text otherwise)\n"
-    "  --to rtf|text|html  what to write (default: text)\n"
-    "  --title TEXT     the title of HTML output\n"
+    "  --to rtf|text|html|epub  what to write (default: text); epub writes an\n"
+    "                   EPUB 3 book with a chapter at each paragraph in size H1\n"
+    "  --title TEXT     the title of HTML output and of the book (default for\n"
+    "                   the book: the output's name without its extension)\n"
+    "  --language TAG   the book's language, such as en or pt-BR (default: the\n"
+    "                   locale's language, else en)\n"
     "  -o OUTPUT        the output file (one input only); - is standard output\n"
     "  --out-dir DIR    put outputs in DIR instead of beside their inputs\n"
     "  -h, --help       show this help\n"
     "  --version        show the version\n"
     "\n"
     "INPUT - is standard input, converted to standard output unless -o is given.\n"
-    "Outputs get the input's name with the extension .txt, .rtf or .htm, and\n"
-    "never replace an input.\n"
+    "Outputs get the input's name with the extension .txt, .rtf, .htm or .epub,\n"
+    "and never replace an input.\n"
     "\n"
     "An output is written whole or not at all. An output that is a symbolic link\n"
     "writes the file the link points to and the link stays; an existing output\n"
     "keeps its permissions, its owner and group where allowed, and its hard\n"
     "links. A read-only output is not replaced.\n";
 
-enum class OutputFormat { Text, Rtf, Html };
+enum class OutputFormat { Text, Rtf, Html, Epub };
 
 struct Options {
   InputFormat from = InputFormat::Detect;
   OutputFormat to = OutputFormat::Text;
   std::string title;
+  std::string language = epub::defaultLanguage();
   std::optional<std::string> output;
   std::optional<std::string> outDir;
   std::vector<std::string> inputs;
@@ -102,10 +109,17 @@ Options parseArgs(int argc, char** argv) {
         o.to = OutputFormat::Text;
       else if (v == "html")
         o.to = OutputFormat::Html;
+      else if (v == "epub")
+        o.to = OutputFormat::Epub;
       else
-        throw UsageError{"--to takes rtf, text or html, not '" + v + "'"};
+        throw UsageError{"--to takes rtf, text, html or epub, not '" + v + "'"};
     } else if (a == "--title") {
       o.title = value();
+    } else if (a == "--language") {
+      o.language = value();
+      if (!epub::isLanguageTag(o.language))
+        throw UsageError{"--language takes a language tag such as en or pt-BR, not '" + o.language +
+                         "'"};
     } else if (a == "-o") {
       o.output = value();
     } else if (a == "--out-dir") {
@@ -126,6 +140,8 @@ const char* extensionOf(OutputFormat f) {
       return ".rtf";
     case OutputFormat::Html:
       return ".htm";
+    case OutputFormat::Epub:
+      return ".epub";
     default:
       return ".txt";
   }
@@ -207,8 +223,29 @@ class Input {
   std::string stdin_;
 };
 
-void convert(const Input& input, const Options& o, ByteSink& out) {
+/// The book's title and identifier come from the file it is written to
+/// (or, on standard output, the file it is read from).
+epub::BookInfo bookInfo(const std::string& inputPath, const std::string& outputPath,
+                        const Options& o) {
+  const std::string named = outputPath != "-" ? outputPath : inputPath;
+  std::string absolute = named;
+  if (named != "-") {
+    std::error_code ec;
+    const auto path = std::filesystem::absolute(named, ec);
+    if (!ec) absolute = path.lexically_normal().string();
+  }
+  return {epub::bookTitle(o.title, named == "-" ? "" : named), o.language,
+          epub::bookIdentifier("file://" + absolute), epub::modifiedNow()};
+}
+
+void convert(const Input& input, const Options& o, ByteSink& out, const epub::BookInfo& book) {
   switch (o.to) {
+    case OutputFormat::Epub: {
+      epub::EpubWriter writer(book, out);
+      auto src = input.open();
+      readDocumentStream(*src, writer, o.from);
+      return;
+    }
     case OutputFormat::Rtf: {
       LazyRtfSink sink(out);
       auto src = input.open();
@@ -241,15 +278,17 @@ void convert(const Input& input, const Options& o, ByteSink& out) {
 
 void convertOne(const std::string& inputPath, const std::string& outputPath, const Options& o) {
   const Input input(inputPath);
+  const epub::BookInfo book =
+      o.to == OutputFormat::Epub ? bookInfo(inputPath, outputPath, o) : epub::BookInfo{};
   if (outputPath == "-") {
     StdoutSink out;
-    convert(input, o, out);
+    convert(input, o, out, book);
     if (std::fflush(stdout) != 0) throw FileError("Cannot write to standard output");
     return;
   }
   SafeFileWriter file(outputPath);
   FileSink out(file);
-  convert(input, o, out);
+  convert(input, o, out, book);
   file.commit();
 }
 

@@ -1,0 +1,128 @@
+// A book made through the window with the real mouse and keyboard: two
+// chapters typed with their headings in the size "H1" (picked from the size
+// box's list), then Save As EPUB chosen in the save dialog and a name typed.
+// EPUBCheck finds no error or warning, and the navigation lists both.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/Quillet01.h"
+#include "desktop/Desktop.h"
+#include "editing/TComboBox.h"
+#include "filedialog/qt/FileDialog01.h"
+#include "platform/TSpeedButton.h"
+#include "richedit/qt/TRichEdit.h"
+
+namespace {
+
+void clickAt(QPoint global) {
+  desktop::xdo(
+      {"mousemove", desktop::at(global)[0], desktop::at(global)[1], "sleep", "0.2", "click", "1"});
+}
+
+void click(QWidget* w) {
+  clickAt(w->mapToGlobal(w->rect().center()));
+}
+
+/// Opens the combo box's list with the mouse and clicks the entry `text`.
+void pick(QComboBox* box, const QString& text) {
+  clickAt(box->mapToGlobal(QPoint(box->width() - 8, box->height() / 2)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); })) << "no list";
+  const int row = box->findText(text);
+  ASSERT_GE(row, 0) << text.toStdString();
+  QAbstractItemView* view = box->view();
+  view->scrollTo(box->model()->index(row, 0));
+  QApplication::processEvents();
+  const QRect r = view->visualRect(box->model()->index(row, 0));
+  clickAt(view->viewport()->mapToGlobal(r.center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+}
+
+void type(const QString& text) {
+  desktop::xdo({"type", "--delay", "60", text});
+}
+
+void key(const QString& name) {
+  desktop::xdo({"key", "--delay", "60", name});
+}
+
+std::string entry(const QString& book, const char* name) {
+  zip_t* z = zip_open(QFile::encodeName(book).constData(), ZIP_RDONLY, nullptr);
+  if (!z) return {};
+  std::string bytes;
+  zip_stat_t st;
+  if (zip_stat(z, name, 0, &st) == 0) {
+    bytes.resize(st.size);
+    zip_file_t* f = zip_fopen(z, name, 0);
+    zip_fread(f, bytes.data(), st.size);
+    zip_fclose(f);
+  }
+  zip_close(z);
+  return bytes;
+}
+
+}  // namespace
+
+TEST(SaveAsEpub, TwoChaptersTypedThroughTheWindowMakeAValidBook) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  TForm1 form(folder);
+  form.CurrentFolder = folder;
+  form.show();
+  desktop::settledFrame(form);
+  click(form.reEditor);
+
+  for (const char* chapter : {"First", "Second"}) {
+    pick(form.cbFontSize, "H1");
+    type(QString("The %1 Chapter").arg(chapter));
+    key("Return");
+    pick(form.cbFontSize, "small");
+    type(QString("Words of the %1 chapter.").arg(chapter).toLower());
+    key("Return");
+  }
+  ASSERT_TRUE(form.reEditor->Text().contains("The Second Chapter"));
+
+  // Ctrl+S as a chord; the dialog, modal, is operated from within its own
+  // loop: the EPUB line, a typed name, OK.
+  bool operated = false;
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (operated || !FileDialog || !FileDialog->isVisible()) return;
+    operated = true;
+    desktop::settledFrame(*FileDialog);
+    pick(FileDialog->cbFilters, "EPUB books (*.epub)");
+    EXPECT_EQ(FileDialog->windowTitle().toStdString(), "Save As EPUB");
+    click(FileDialog->ebFilename);
+    key("ctrl+a");
+    type("my book");
+    click(FileDialog->btnOK);
+  });
+  poll.start();
+  desktop::xdo({"keydown", "ctrl", "sleep", "0.1", "key", "s", "sleep", "0.1", "keyup", "ctrl"});
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return operated && !(FileDialog && FileDialog->isVisible()); }, 20000));
+  poll.stop();
+  const QString book = folder + "my book.epub";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(book); }, 20000))
+      << QDir(folder).entryList().join(", ").toStdString();
+  EXPECT_FALSE(form.State.DocumentModified);
+
+  const std::string nav = entry(book, "EPUB/nav.xhtml");
+  EXPECT_NE(nav.find("<a href=\"c0001.xhtml\">The First Chapter</a>"), std::string::npos) << nav;
+  EXPECT_NE(nav.find("<a href=\"c0002.xhtml\">The Second Chapter</a>"), std::string::npos) << nav;
+
+  QProcess check;
+  check.start("java", {"-jar", "/usr/share/java/epubcheck.jar", book, "--failonwarnings", "-w"});
+  ASSERT_TRUE(check.waitForFinished(240000));
+  EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString()
+                                 << check.readAllStandardError().toStdString();
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Whole books from quillet-convert: EPUBCheck must report no error and no
+# warning for every corpus file and for generated documents (300 chapters
+# with sections, an empty one, Japanese and right-to-left text), and pandoc
+# must read back the document's words in order.
+#
+#   epub-books.sh QUILLET_CONVERT [CORPUS_DIR]   (QUILLET_CORPUS_DIR overrides)
+#
+# EPUBCheck runs in one Java virtual machine for all books (CheckBooks.java).
+set -uo pipefail
+convert=$1
+corpus="${QUILLET_CORPUS_DIR:-${2:-}}"
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/in" "$work/books"
+fail=0
+
+# Generated documents.
+{
+  printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0 '
+  for i in $(seq 1 300); do
+    printf '\\fs52 Chapter %d\\par\\fs48 Section %d.1\\par\\fs20 Words of chapter %d.\\par' "$i" "$i" "$i"
+    printf '\\fs48 Section %d.2\\par\\fs20 More words.\\par' "$i"
+  done
+  printf '}'
+} >"$work/in/chapters-300.rtf"
+printf '{\\rtf1 }' >"$work/in/empty.rtf"
+# Japanese headings and text; Hebrew and Arabic paragraphs, one right-aligned.
+printf '%s' '{\rtf1\ansi\uc1{\fonttbl{\f0 Arial;}}\f0\fs52 \u31532?\u19968?\u31456?\par' \
+  '\fs20 \u26085?\u26412?\u35486?\u12398?\u25991?\u31456?\u12290?\par' \
+  '\qr \u1513?\u1500?\u1493?\u1501? \u1506?\u1493?\u1500?\u1501?\par' \
+  '\ql \u1605?\u1585?\u1581?\u1576?\u1575? \u1576?\u1575?\u1604?\u1593?\u1575?\u1604?\u1605? and English\par' \
+  '\fs52 \u31532?\u20108?\u31456?\par\fs20 end}' >"$work/in/japanese-rtl.rtf"
+
+inputs=("$work"/in/*.rtf)
+if [ -n "$corpus" ] && [ -d "$corpus/rtf" ]; then
+  while IFS= read -r f; do inputs+=("$f"); done < <(find "$corpus/rtf" -name '*.rtf' | sort)
+elif [ -n "${CI:-}" ]; then
+  echo "the shared corpus is missing: no folder $corpus/rtf"
+  exit 1
+else
+  echo "the shared corpus is missing: no folder $corpus/rtf; generated documents only"
+fi
+
+# Every input the reader takes becomes a book; one it refuses is refused
+# for text as well (and shows as such below).
+books=()
+n=0
+for f in "${inputs[@]}"; do
+  n=$((n + 1))
+  book="$work/books/$n.epub"
+  if "$convert" --to epub --language en -o "$book" "$f" 2>"$work/err"; then
+    books+=("$book")
+    printf '%s\n' "$f" >"$book.source"
+  elif "$convert" --to text -o "$work/refused.txt" "$f" 2>/dev/null; then
+    echo "FAILED: $f: converted to text but not to a book: $(cat "$work/err")"
+    fail=1
+  fi
+done
+echo "${#books[@]} books from ${#inputs[@]} inputs"
+
+# The words, in order: the document's text as the converter writes it
+# against pandoc's reading of the book.
+words() { tr -s ' \t\r\n' '\n\n\n\n' | sed '/^$/d'; }
+for book in "${books[@]}"; do
+  src=$(cat "$book.source")
+  "$convert" --to text -o "$work/doc.txt" "$src"
+  # Plain text is Windows-1252 unless the document needs more.
+  if ! iconv -f UTF-8 -t UTF-8 "$work/doc.txt" >/dev/null 2>&1; then
+    iconv -f WINDOWS-1252 -t UTF-8 "$work/doc.txt" >"$work/doc.utf8" && mv "$work/doc.utf8" "$work/doc.txt"
+  fi
+  sed '1s/^\xEF\xBB\xBF//' "$work/doc.txt" | words >"$work/expected"
+  if ! pandoc -f epub -t plain --wrap=none "$book" 2>"$work/err" | words >"$work/got"; then
+    echo "FAILED: pandoc cannot read the book of $src: $(cat "$work/err")"
+    fail=1
+    continue
+  fi
+  if ! cmp -s "$work/expected" "$work/got"; then
+    echo "FAILED: the words of $src differ in its book (< document, > book):"
+    diff "$work/expected" "$work/got" | head -20
+    fail=1
+  fi
+done
+
+# EPUBCheck on every book in one run.
+java -cp /usr/share/java/epubcheck.jar "$here/CheckBooks.java" "${books[@]}" >"$work/check.log" 2>&1
+status=$?
+grep -E '^(ERROR|WARNING|FATAL|FAILED)' "$work/check.log" | head -50
+tail -1 "$work/check.log"
+[ "$status" -eq 0 ] || fail=1
+exit $fail
