@@ -1,7 +1,7 @@
 // libFuzzer target: the plain-text reader and writer on any bytes. The reader
 // must hand on a well-formed document whose text is the file's lines, the
 // line reader must agree with it, and what the writer makes of that text must
-// read back to the same text wherever the file's encoding is unambiguous.
+// read back to the same text.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,12 +20,6 @@ void check(bool ok) {
 
 bool endsWithBreak(std::string_view s) {
   return !s.empty() && (s.back() == '\r' || s.back() == '\n');
-}
-
-bool isAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
 }
 
 }  // namespace
@@ -62,22 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (endsWithBreak(decoded) || lines.empty() ? lines : lines.substr(0, lines.size() - 2)));
 
   // Writing: the streaming writer and the whole-text writer give the same
-  // bytes, in the encoding the check sink chooses.
-  Cp1252Check fits;
-  replay(doc, fits);
-  check(fits.fits() == canEncodeCp1252(text));
+  // UTF-8 bytes, with the file's own line ends.
+  const LineEnd ends = lineEndsOf(bytes);
   StringSink streamed;
   {
-    PlainTextWriter writer(streamed, !fits.fits());
+    PlainTextWriter writer(streamed, ends);
     replay(doc, writer);
   }
-  const std::string written = textFileBytes(text);
+  const std::string written = textFileBytes(text, ends);
   check(streamed.data == written);
+  check(isValidUtf8(written));
 
-  // Reading back: UTF-8 files carry a mark and always come back; 1252 files
-  // come back unless their bytes happen to be valid UTF-8 with a non-ASCII
-  // character, which the reader takes as UTF-8.
-  if (!fits.fits() || !isValidUtf8(written) || isAscii(written))
-    check(textFromTextFile(written) == lines);
+  // Reading back gives the same lines, unless the text starts with U+FEFF,
+  // which the written file then starts with and the reader takes as a mark.
+  if (decoded.rfind("\xEF\xBB\xBF", 0) != 0) check(textFromTextFile(written) == lines);
   return 0;
 }

@@ -97,8 +97,8 @@ bool DocumentFiles::SaveDocument() {
       QByteArray text = save_->readText();  // Text() as UTF-8
       const std::string file = local(path);
       save_->onWorker([&] {
-        quillet::writePlainTextFile(file,
-                                    std::string_view(text.constData(), std::size_t(text.size())));
+        quillet::writePlainTextFile(
+            file, std::string_view(text.constData(), std::size_t(text.size())), textLineEnds_);
         text = QByteArray();
       });
       break;
@@ -113,6 +113,7 @@ void DocumentFiles::sbNewClick() {
   if (!QuerySaveChanges()) return;
   reEditor_->Clear();
   state_.CurrentFileName = "untitled.rtf";
+  textLineEnds_ = quillet::LineEnd::Lf;
   ended();
   refresh_();
 }
@@ -132,13 +133,15 @@ void DocumentFiles::OpenFile(const QString& path) { openAs(path, okRichText); }
 
 void DocumentFiles::openAs(const QString& path, int kind) {
   // The document is replaced only once the new file has been read whole.
+  quillet::LineEnd ends = quillet::LineEnd::Lf;  // an RTF file's text gets the system's
   if (kind == okPlainText) {
-    const std::string text = quillet::readPlainTextFile(local(path));
+    const std::string text = quillet::readPlainTextFile(local(path), &ends);
     reEditor_->setTextInPlainFormat(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   } else {
-    reEditor_->LinesLoadFromFile(path);
+    reEditor_->LinesLoadFromFile(path, &ends);
   }
+  textLineEnds_ = ends;
   splitPath(path, currentFolder_, state_.CurrentFileName);
   state_.DocumentModified = false;
   ended();

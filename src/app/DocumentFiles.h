@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "editing/EditorState.h"
+#include "richedit/LineEnd.h"
 
 class BackgroundSave;
 class QWidget;
@@ -76,4 +77,7 @@ class DocumentFiles {
   QString& currentFolder_;
   std::function<void()> refresh_;
   std::unique_ptr<BackgroundSave> save_;
+  /// How a save as text ends its lines: as the text file the document was
+  /// opened from did, LF for any other document.
+  quillet::LineEnd textLineEnds_ = quillet::LineEnd::Lf;
 };

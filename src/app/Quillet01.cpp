@@ -68,8 +68,8 @@ void TForm1::FormCreate() {
                                                   : programFolderOverride_;
   if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
 
-  // Installed where the user may not write, the program keeps its settings
-  // in the user's configuration folder and starts in the home folder.
+  // Installed, or where the user may not write, the program keeps its
+  // settings in the user's configuration folder and starts in the home folder.
   const quillet::SettingsLocation where = quillet::locateSettings(
       QFile::encodeName(ProgramFolder).toStdString(), quillet::UserFolders::fromEnvironment());
   SettingsPath = QFile::decodeName(where.iniPath.c_str());

@@ -40,8 +40,9 @@ class TForm1 : public QWidget {
   /// Modified flag, document name and current format.
   EditorState State;
 
-  /// The settings file: beside the executable when its folder is writable,
-  /// in the user's configuration folder otherwise. Set by FormCreate.
+  /// The settings file: in the user's configuration folder for an installed
+  /// program or an unwritable folder, beside the executable otherwise
+  /// (SettingsLocation.h). Set by FormCreate.
   QString settingsPath() const { return SettingsPath; }
   QString SettingsPath;
 

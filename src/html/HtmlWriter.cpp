@@ -73,9 +73,11 @@ void appendText(std::string& out, std::string_view text) {
   }
 }
 
-/// The title as typed: every character 1252 stores is its byte; others are
-/// "&#N;". Lone CR and LF become CR LF like every line end of the file, and a
-/// NUL ends the title.
+/// The title, escaped as the text is, so that it is well-formed HTML whatever
+/// was typed: "&", "<" and ">" become "&#N;", and so does every character
+/// beyond ASCII (by its 1252 byte where 1252 stores it, as in the text, or by
+/// its code point), 128 included: the title is ASCII. Lone CR and LF become
+/// CR LF like every line end of the file, and a NUL ends the title.
 void appendTitle(std::string& out, std::string_view title) {
   title = title.substr(0, title.find('\0'));
   std::size_t i = 0;
@@ -86,12 +88,11 @@ void appendTitle(std::string& out, std::string_view title) {
       out += "\r\n";
     } else if (cp == '\n') {
       out += "\r\n";
+    } else if (cp < 0x80 && cp != '&' && cp != '<' && cp != '>') {
+      out.push_back(static_cast<char>(cp));
     } else {
       const int b = encodeCp1252(cp);
-      if (b >= 0)
-        out.push_back(static_cast<char>(b));
-      else
-        appendReference(out, static_cast<std::uint32_t>(cp));
+      appendReference(out, b >= 0 ? static_cast<std::uint32_t>(b) : static_cast<std::uint32_t>(cp));
     }
   }
 }

@@ -7,7 +7,8 @@
 // one alignment, a span per run of characters with equal attributes, nested
 // blockquotes for indent levels, "<br />" after every paragraph break, and
 // numeric references for "&", "<", ">", bytes above 128 and characters
-// Windows-1252 cannot store.
+// Windows-1252 cannot store. The title gets the same references, for every
+// character beyond ASCII.
 #include <memory>
 #include <string>
 
@@ -37,8 +38,9 @@ class HtmlWriter : public ParagraphSink {
   /// written at this level, shallower than zero at level 0.
   static constexpr int kMaxLevel = 64;
 
-  /// `title` is UTF-8 and written as typed: no references for "&" or "<";
-  /// characters Windows-1252 cannot store become "&#N;"; a NUL ends it.
+  /// `title` is UTF-8; "&", "<", ">" and every character beyond ASCII are
+  /// written as "&#N;" (N the 1252 byte, or the code point where 1252 has
+  /// none); a NUL ends it.
   HtmlWriter(std::string title, ByteSink& out);
   ~HtmlWriter() override;
   HtmlWriter(const HtmlWriter&) = delete;

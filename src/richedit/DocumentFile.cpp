@@ -19,7 +19,8 @@ std::string readAll(ByteSource& source) {
 
 InputFormat readDocumentStream(ByteSource& source, ParagraphSink& sink, InputFormat format,
                                const std::function<void(const RtfTables&)>& onTables,
-                               const CharFormat& textFormat) {
+                               const CharFormat& textFormat,
+                               const std::function<void(LineEnd)>& onTextLineEnds) {
   const std::string head = peekBytes(source, 5);
   PrefixedSource whole(head, source);
   if (format == InputFormat::Detect)
@@ -33,15 +34,19 @@ InputFormat readDocumentStream(ByteSource& source, ParagraphSink& sink, InputFor
       tables.colors.push_back(textFormat.color);
       onTables(tables);
     }
-    readPlainText(readAll(whole), sink, textFormat);
+    const std::string bytes = readAll(whole);
+    if (onTextLineEnds) onTextLineEnds(lineEndsOf(bytes));
+    readPlainText(bytes, sink, textFormat);
   }
   return format;
 }
 
-Document loadDocumentFile(const std::string& path) {
+Document loadDocumentFile(const std::string& path, LineEnd* textLineEnds) {
   FileSource source(path);
   DocumentBuilder builder;
-  readDocumentStream(source, builder, InputFormat::Detect, {}, plainTextFormat());
+  readDocumentStream(source, builder, InputFormat::Detect, {}, plainTextFormat(), [&](LineEnd e) {
+    if (textLineEnds) *textLineEnds = e;
+  });
   return std::move(builder.document());
 }
 
@@ -52,12 +57,14 @@ void saveRtfFile(const std::string& path, const Document& doc) {
   file.commit();
 }
 
-std::string readPlainTextFile(const std::string& path) {
-  return textFromTextFile(readWholeFile(path));
+std::string readPlainTextFile(const std::string& path, LineEnd* lineEnds) {
+  const std::string bytes = readWholeFile(path);
+  if (lineEnds) *lineEnds = lineEndsOf(bytes);
+  return textFromTextFile(bytes);
 }
 
-void writePlainTextFile(const std::string& path, std::string_view utf8Text) {
-  writeWholeFile(path, textFileBytes(utf8Text));
+void writePlainTextFile(const std::string& path, std::string_view utf8Text, LineEnd ends) {
+  writeWholeFile(path, textFileBytes(utf8Text, ends));
 }
 
 }  // namespace quillet

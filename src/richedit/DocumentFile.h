@@ -10,23 +10,26 @@
 
 #include "richedit/ByteSource.h"
 #include "richedit/DocumentModel.h"
+#include "richedit/LineEnd.h"
 #include "richedit/RtfReader.h"
 
 namespace quillet {
 
 /// Opens a file as the rich edit control's LoadFromFile does: RTF when it
 /// starts as RTF, plain text otherwise (every line a paragraph, all of it in
-/// plainTextFormat()).
-Document loadDocumentFile(const std::string& path);
+/// plainTextFormat()). `textLineEnds`, when given, is set to the line ends of
+/// a file read as plain text and left alone for RTF.
+Document loadDocumentFile(const std::string& path, LineEnd* textLineEnds = nullptr);
 
 /// Saves a document as RTF.
 void saveRtfFile(const std::string& path, const Document& doc);
 
-/// The line reader: the file's text as UTF-8 with CR LF after every line.
-std::string readPlainTextFile(const std::string& path);
+/// The line reader: the file's text as UTF-8 with CR LF after every line;
+/// `lineEnds`, when given, is set to the file's own.
+std::string readPlainTextFile(const std::string& path, LineEnd* lineEnds = nullptr);
 
-/// The line writer: writes `utf8Text` with CR LF after every line.
-void writePlainTextFile(const std::string& path, std::string_view utf8Text);
+/// The line writer: writes `utf8Text` in UTF-8 with `ends` after every line.
+void writePlainTextFile(const std::string& path, std::string_view utf8Text, LineEnd ends);
 
 /// What a stream is read as.
 enum class InputFormat : std::uint8_t { Detect, Rtf, Text };
@@ -35,9 +38,11 @@ enum class InputFormat : std::uint8_t { Detect, Rtf, Text };
 /// plain text whole (its encoding depends on all of its bytes). Detect reads
 /// RTF when the stream starts as RTF. `onTables` is called before the first
 /// paragraph with the faces and colours the document may use. Plain text is
-/// all in `textFormat`. Returns the format the stream was read as.
+/// all in `textFormat`; `onTextLineEnds` is told its line ends before the
+/// first paragraph. Returns the format the stream was read as.
 InputFormat readDocumentStream(ByteSource& source, ParagraphSink& sink, InputFormat format,
                                const std::function<void(const RtfTables&)>& onTables = {},
-                               const CharFormat& textFormat = CharFormat{});
+                               const CharFormat& textFormat = CharFormat{},
+                               const std::function<void(LineEnd)>& onTextLineEnds = {});
 
 }  // namespace quillet

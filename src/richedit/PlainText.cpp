@@ -19,19 +19,66 @@ bool hasNonAscii(std::string_view s) {
   return asciiPrefix(s) != s.size();
 }
 
+/// Every NUL as U+FFFD, the replacement character: a NUL shows as nothing,
+/// and C strings (the clipboard, other programs) end at one.
+std::string withoutNuls(std::string text) {
+  if (text.find('\0') == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size() + 16);
+  std::size_t start = 0;
+  for (std::size_t nul; (nul = text.find('\0', start)) != std::string::npos; start = nul + 1) {
+    out.append(text, start, nul - start);
+    out.append("\xEF\xBF\xBD");
+  }
+  out.append(text, start, std::string::npos);
+  return out;
+}
+
+/// Moves `start` past the break at text[brk] (CR LF counts as one).
+std::size_t afterBreak(std::string_view text, std::size_t brk) {
+  return brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+}
+
 }  // namespace
 
+std::string_view lineEndBytes(LineEnd ends) {
+  switch (ends) {
+    case LineEnd::CrLf:
+      return "\r\n";
+    case LineEnd::Cr:
+      return "\r";
+    case LineEnd::Lf:
+      break;
+  }
+  return "\n";
+}
+
+LineEnd lineEndsOf(std::string_view bytes) {
+  // CR and LF are the same bytes in UTF-8 and in Windows-1252.
+  std::size_t lf = 0, crlf = 0, cr = 0;
+  for (std::size_t brk = bytes.find_first_of("\r\n"); brk != std::string_view::npos;
+       brk = bytes.find_first_of("\r\n", afterBreak(bytes, brk))) {
+    if (bytes[brk] == '\n')
+      ++lf;
+    else if (brk + 1 < bytes.size() && bytes[brk + 1] == '\n')
+      ++crlf;
+    else
+      ++cr;
+  }
+  if (lf >= crlf && lf >= cr) return LineEnd::Lf;
+  return crlf >= cr ? LineEnd::CrLf : LineEnd::Cr;
+}
+
 std::string decodeTextBytes(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\0'));
   if (bytes.substr(0, kBom.size()) == kBom) {
     bytes.remove_prefix(kBom.size());
     std::string out;
     out.reserve(bytes.size());
     appendDecoded(out, 65001, bytes);  // malformed bytes become U+FFFD
-    return out;
+    return withoutNuls(std::move(out));
   }
-  if (hasNonAscii(bytes) && isValidUtf8(bytes)) return std::string(bytes);
-  return cp1252ToUtf8(bytes);
+  if (hasNonAscii(bytes) && isValidUtf8(bytes)) return withoutNuls(std::string(bytes));
+  return withoutNuls(cp1252ToUtf8(bytes));
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -44,7 +91,7 @@ std::vector<std::string_view> splitLines(std::string_view text) {
       break;
     }
     lines.push_back(text.substr(start, brk - start));
-    start = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+    start = afterBreak(text, brk);
   }
   return lines;
 }
@@ -60,16 +107,15 @@ std::string textFromTextFile(std::string_view bytes) {
   return out;
 }
 
-std::string textFileBytes(std::string_view utf8Text) {
-  std::string text;
-  text.reserve(utf8Text.size() + utf8Text.size() / 16 + 2);
+std::string textFileBytes(std::string_view utf8Text, LineEnd ends) {
+  const std::string_view end = lineEndBytes(ends);
+  std::string out;
+  out.reserve(utf8Text.size() + utf8Text.size() / 16 + 2);
   for (std::string_view l : splitLines(utf8Text)) {
-    text.append(l);
-    text.append("\r\n");
+    out.append(l);
+    out.append(end);
   }
-  if (canEncodeCp1252(text)) return utf8ToCp1252(text);
-  text.insert(0, kBom);
-  return text;
+  return out;
 }
 
 void readPlainText(std::string_view bytes, ParagraphSink& sink, const CharFormat& format) {
@@ -84,14 +130,14 @@ void readPlainText(std::string_view bytes, ParagraphSink& sink, const CharFormat
     if (brk == std::string::npos) break;
     sink.paragraph(p);
     p = Paragraph{};
-    start = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+    start = afterBreak(text, brk);
   }
   sink.finish(p);
 }
 
-PlainTextWriter::PlainTextWriter(ByteSink& out, bool utf8) : out_(out), utf8_(utf8) {
+PlainTextWriter::PlainTextWriter(ByteSink& out, LineEnd ends)
+    : out_(out), ends_(lineEndBytes(ends)) {
   buf_.reserve(kBlock + 4096);
-  if (utf8_) buf_.append(kBom);
 }
 
 PlainTextWriter::~PlainTextWriter() = default;
@@ -107,24 +153,8 @@ void PlainTextWriter::finish(Paragraph& last) {
 }
 
 void PlainTextWriter::line(const Paragraph& p) {
-  for (const Run& r : p.runs) {
-    if (utf8_) {
-      buf_.append(r.text);
-    } else {
-      std::size_t i = 0;
-      const std::string& s = r.text;
-      while (i < s.size()) {
-        const std::size_t ascii = asciiPrefix(s.data() + i, s.size() - i);
-        buf_.append(s, i, ascii);
-        i += ascii;
-        if (i < s.size()) {
-          const int b = encodeCp1252(nextUtf8(s, i));
-          buf_.push_back(b < 0 ? '?' : static_cast<char>(b));
-        }
-      }
-    }
-  }
-  buf_.append("\r\n");
+  for (const Run& r : p.runs) buf_.append(r.text);
+  buf_.append(ends_);
   if (buf_.size() >= kBlock) flush();
 }
 
@@ -132,15 +162,6 @@ void PlainTextWriter::flush() {
   if (buf_.empty()) return;
   out_.write(buf_);
   buf_.clear();
-}
-
-void Cp1252Check::check(const Paragraph& p) {
-  if (!fits_) return;
-  for (const Run& r : p.runs)
-    if (!canEncodeCp1252(r.text)) {
-      fits_ = false;
-      return;
-    }
 }
 
 }  // namespace quillet

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "settings/SettingsFile.h"
@@ -25,7 +26,40 @@ void makeFolders(const std::string& folder) {
     mkdir(folder.substr(0, slash).c_str(), 0700);
 }
 
+/// `path` without its final "/" (the root stays "/").
+std::string withoutSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool isUnder(const std::string& folder, const std::string& prefix) {
+  return folder == prefix ||
+         (folder.size() > prefix.size() && folder.compare(0, prefix.size(), prefix) == 0 &&
+          folder[prefix.size()] == '/');
+}
+
 }  // namespace
+
+std::vector<std::string>& installPrefixes() {
+  static std::vector<std::string> prefixes = [] {
+    std::vector<std::string> p = {"/usr", "/opt"};
+    const std::string own = withoutSlash(QUILLET_INSTALL_PREFIX);
+    // A prefix of "/" would hold every folder; a relative one none.
+    if (own.size() > 1 && own[0] == '/') p.push_back(own);
+    return p;
+  }();
+  return prefixes;
+}
+
+bool isInstalledFolder(const std::string& programFolder, const std::vector<std::string>& prefixes) {
+  std::vector<std::string> names = {withoutSlash(programFolder)};
+  char resolved[PATH_MAX];
+  if (realpath(programFolder.c_str(), resolved)) names.push_back(resolved);
+  for (const std::string& name : names)
+    for (const std::string& prefix : prefixes)
+      if (isUnder(name, withoutSlash(prefix))) return true;
+  return false;
+}
 
 UserFolders UserFolders::fromEnvironment() {
   UserFolders user;
@@ -38,8 +72,10 @@ UserFolders UserFolders::fromEnvironment() {
   return user;
 }
 
-SettingsLocation locateSettings(const std::string& programFolder, const UserFolders& user) {
-  if (access(programFolder.c_str(), W_OK) == 0)
+SettingsLocation locateSettings(const std::string& programFolder, const UserFolders& user,
+                                const std::vector<std::string>& prefixes) {
+  // Root may write into /usr/bin: being writable proves no portable copy.
+  if (!isInstalledFolder(programFolder, prefixes) && access(programFolder.c_str(), W_OK) == 0)
     return {settingsPath(programFolder), programFolder, true};
   const std::string home = withSlash(user.home);
   const std::string config = !user.configHome.empty() && user.configHome[0] == '/'

@@ -1,11 +1,16 @@
 #pragma once
-// Where the settings file lives. A program run from a folder it may write
-// keeps "Quillet.ini" beside the executable, so a copy on a stick carries its
-// settings along (portable use). A program installed where the user may not
-// write (/usr/bin, /usr/local/bin) follows the XDG base directories instead:
+// Where the settings file lives. An installed program, one whose folder lies
+// under an install prefix (/usr, /usr/local, /opt or the prefix the build
+// installs into), follows the XDG base directories:
 // $XDG_CONFIG_HOME/quillet/Quillet.ini, with ~/.config standing in for an
-// unset variable. The file's format and rules are the same in both places.
+// unset variable. It does so even where it could write beside itself (run by
+// root), so it never writes into /usr/bin. A program run from any other
+// folder (the build folder, a copy on a stick) keeps "Quillet.ini" beside
+// the executable when it may write there, so that its settings travel with
+// it (portable use), and uses the configuration folder when it may not. The
+// file's format and rules are the same in both places.
 #include <string>
+#include <vector>
 
 namespace quillet {
 
@@ -27,11 +32,22 @@ struct SettingsLocation {
   bool portable = true;
 };
 
-/// Beside the program when `programFolder` (ending in "/") is writable;
-/// otherwise in the user's configuration folder, which is created (mode 0700)
-/// when missing. An XDG_CONFIG_HOME that is not an absolute path is ignored,
-/// as the XDG rules ask. Never throws: a folder that cannot be created shows
-/// up as "Cannot create file <path>" when the file is first written.
-SettingsLocation locateSettings(const std::string& programFolder, const UserFolders& user);
+/// The install prefixes, absolute paths without a final "/": /usr (which
+/// holds /usr/local), /opt and the build's install prefix (unless that is
+/// "/"). Tests may add their own.
+std::vector<std::string>& installPrefixes();
+
+/// True when `programFolder` is one of `prefixes` or lies inside one, by
+/// its path as given or with its symbolic links resolved.
+bool isInstalledFolder(const std::string& programFolder, const std::vector<std::string>& prefixes);
+
+/// In the user's configuration folder for an installed program, and for one
+/// whose folder (ending in "/") is not writable; beside the program
+/// otherwise. The configuration folder is created (mode 0700) when missing.
+/// An XDG_CONFIG_HOME that is not an absolute path is ignored, as the XDG
+/// rules ask. Never throws: a folder that cannot be created shows up as
+/// "Cannot create file <path>" when the file is first written.
+SettingsLocation locateSettings(const std::string& programFolder, const UserFolders& user,
+                                const std::vector<std::string>& prefixes = installPrefixes());
 
 }  // namespace quillet

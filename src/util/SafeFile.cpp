@@ -1,10 +1,13 @@
 #include "util/SafeFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -27,14 +30,16 @@ constexpr std::size_t kGatherBytes = 64 << 10;
 /// commit() would wait for the whole file at the end.
 constexpr std::size_t kSyncStepBytes = 8 << 20;
 
+/// The folder that holds `path`.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 /// Makes a rename inside the folder of `path` durable. Best effort: some file
 /// systems refuse to sync a folder, and the new file is already in place.
 void syncFolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
@@ -48,6 +53,44 @@ void keepOwner(int fd, const struct stat& old) {
   if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
     // The new file stays the process's own: nothing more can be done.
   }
+}
+
+/// A file in `folder` that has no name, or -1 where there can be none. The
+/// local file systems of Linux make them (ext4, XFS, Btrfs, F2FS, tmpfs among
+/// others); FAT, exFAT, NTFS, NFS, SMB, most FUSE file systems and overlayfs
+/// on older kernels refuse with EOPNOTSUPP, and kernels before 3.11 with
+/// EISDIR. Without /proc an ordinary user could not name the file later.
+int openUnnamed(const std::string& folder) {
+#ifdef O_TMPFILE
+  if (access("/proc/self/fd", X_OK) != 0) return -1;
+  return open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#else
+  (void)folder;
+  return -1;
+#endif
+}
+
+/// Gives the unnamed file open as `fd` the name `name`; false (errno set)
+/// when it cannot, EEXIST when the name is taken.
+bool linkUnnamed(int fd, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+  // Without /proc: allowed to processes that may read any folder.
+  return linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+/// Six letters and digits, as mkstemp() puts in a name; a name that is taken
+/// is tried again with others.
+std::string randomSuffix() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::uint64_t r = 0;
+  if (getrandom(&r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r))
+    r = (static_cast<std::uint64_t>(getpid()) << 32) ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::string s;
+  for (int i = 0; i < 6; ++i, r /= sizeof kChars - 1) s.push_back(kChars[r % (sizeof kChars - 1)]);
+  return s;
 }
 
 }  // namespace
@@ -163,12 +206,15 @@ SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {
   // Renaming over a file needs only the folder's permission; a file the user
   // may not write must not be replaced behind its permissions' back.
   if (exists && access(target_.c_str(), W_OK) != 0) throw cannotCreate(path_);
-  std::string tmpl = target_ + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  fd_ = mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) throw cannotCreate(path_);
-  tempPath_ = name.data();
+  fd_ = openUnnamed(folderOf(target_));
+  if (fd_ < 0) {
+    std::string tmpl = target_ + ".XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    fd_ = mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) throw cannotCreate(path_);
+    tempPath_ = name.data();
+  }
   if (exists) {
     keepOwner(fd_, st);
     fchmod(fd_, st.st_mode & 07777);
@@ -244,25 +290,56 @@ void SafeFileWriter::commit() {
     if (copyIntoTarget()) {
       close(fd_);
       fd_ = -1;
-      return;  // the destructor removes the copy
+      return;  // an unnamed copy is gone with its descriptor; the destructor removes a named one
     }
     // The target may now be part old, part new. The copy is whole: it takes
     // the path's place (the other names keep the damaged file) and the save
     // still counts as failed.
+    const bool named = !tempPath_.empty() || linkTemporaryFile();
     close(fd_);
     fd_ = -1;
-    if (std::rename(tempPath_.c_str(), target_.c_str()) == 0) {
+    if (named && std::rename(tempPath_.c_str(), target_.c_str()) == 0) {
       committed_ = true;
       syncFolderOf(target_);
     }
     throw cannotCreate(path_);
   }
+  if (!ok) throw cannotCreate(path_);
+  if (tempPath_.empty()) {
+    // A new file simply gets its name: nothing can be left behind.
+    struct stat st {};
+    if (lstat(target_.c_str(), &st) != 0 && errno == ENOENT && linkUnnamed(fd_, target_)) {
+      committed_ = true;
+      close(fd_);
+      fd_ = -1;
+      syncFolderOf(target_);
+      return;
+    }
+    // Linux links no file over an existing name: the file gets a name of its
+    // own, and the rename below puts it over the target at once. Should the
+    // process end between the two, that name stays, holding the whole new
+    // file; both steps only change the folder, so this is a matter of
+    // microseconds, against the whole write and sync before them.
+    if (!linkTemporaryFile()) throw cannotCreate(path_);
+  }
   const bool closed = close(fd_) == 0;
   fd_ = -1;
-  if (!ok || !closed || std::rename(tempPath_.c_str(), target_.c_str()) != 0)
+  if (!closed || std::rename(tempPath_.c_str(), target_.c_str()) != 0)
     throw cannotCreate(path_);
   committed_ = true;
   syncFolderOf(target_);
+}
+
+bool SafeFileWriter::linkTemporaryFile() {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = target_ + "." + randomSuffix();
+    if (linkUnnamed(fd_, name)) {
+      tempPath_ = std::move(name);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 bool SafeFileWriter::copyIntoTarget() {

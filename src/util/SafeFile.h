@@ -1,7 +1,16 @@
 #pragma once
-// Files are written whole or not at all: the bytes go to a temporary file
-// beside the target, which replaces the target only when everything was
+// Files are written whole or not at all: the bytes go to a temporary file in
+// the target's folder, which replaces the target only when everything was
 // written and is on the disk. A failed save leaves the old file as it was.
+//
+// A save cut off (a crash, kill -9, a power cut) leaves nothing behind either:
+// where the file system allows it, the temporary file has no name until it is
+// complete and synced (O_TMPFILE); it is then linked into the folder under a
+// unique name and at once renamed over the target. Only between those two
+// steps would an end of the process leave a whole extra copy (see
+// SafeFile.cpp). File systems without unnamed files (FAT, exFAT, NTFS,
+// network and most FUSE file systems) get a named temporary file, as a
+// save has always made: a save cut off there leaves it beside the target.
 //
 // A save keeps the file's identity. A path that is a symbolic link (or a
 // chain of them) writes the file at the end of the chain and leaves the links
@@ -22,7 +31,8 @@ std::string readWholeFile(const std::string& path);
 
 class SafeFileWriter {
  public:
-  /// Creates the temporary file beside the file `path` finally names; throws
+  /// Creates the temporary file in the folder of the file `path` finally
+  /// names (unnamed where the file system allows it); throws
   /// "Cannot create file <path>", also for an existing file that the process
   /// may not write (replacing it would go around its permissions).
   explicit SafeFileWriter(std::string path);
@@ -36,11 +46,12 @@ class SafeFileWriter {
   /// While a large file grows, what it holds so far is synced to the disk on
   /// a thread of its own, so that commit() has only the last part to wait for.
   void write(std::string_view bytes);
-  /// Writes what is gathered, waits until the data is on the disk, renames
-  /// the temporary file over the target and makes the rename durable. A file
-  /// with several hard links is instead overwritten in place from the
-  /// temporary copy; should that fail, the copy is renamed over the path so
-  /// that the path holds the whole new content, and the error is still thrown.
+  /// Writes what is gathered, waits until the data is on the disk, gives an
+  /// unnamed temporary file a name, renames it over the target and makes the
+  /// rename durable. A file with several hard links is instead overwritten in
+  /// place from the temporary copy; should that fail, the copy is renamed
+  /// over the path so that the path holds the whole new content, and the
+  /// error is still thrown.
   void commit();
 
   /// The path as given (errors name it).
@@ -53,10 +64,12 @@ class SafeFileWriter {
 
   void writeOut(std::string_view bytes);
   bool copyIntoTarget();
+  /// Gives the unnamed temporary file a unique name beside the target.
+  bool linkTemporaryFile();
 
   std::string path_;
   std::string target_;
-  std::string tempPath_;
+  std::string tempPath_;  ///< the temporary file's name; empty while it has none
   int fd_ = -1;
   std::string pending_;            ///< small writes not yet handed to the kernel
   std::size_t written_ = 0;        ///< bytes handed to the kernel

@@ -114,7 +114,7 @@ TEST_F(DocumentFlow, SaveAsEachKindThenOpenAgain) {
 
   answerFileDialog("book.txt", kText);
   form->sbSaveClick();
-  EXPECT_EQ(readBytes(folder() + "book.txt"), "Chapter one\r\n");
+  EXPECT_EQ(readBytes(folder() + "book.txt"), "Chapter one\n") << "not from a text file: LF";
 
   // The proposed name carries the HTML line's extension and is written as it stands.
   answerFileDialog(nullptr, -1);
@@ -186,6 +186,42 @@ TEST_F(DocumentFlow, PlainTextGetsItsFinalLineBreakOnceAndOnlyOnce) {
   answerFileDialog("notes.txt", kText);
   form->sbSaveClick();
   EXPECT_EQ(readBytes(folder() + "notes.txt"), "first\r\nsecond\r\n");
+}
+
+TEST_F(DocumentFlow, TextIsReadWholeAndSavedAsUtf8WithTheFilesLineEnds) {
+  // Opened by either line of the open list, saved as text: every byte read
+  // (NUL as U+FFFD), UTF-8 without a mark written, the file's line ends kept.
+  const struct {
+    const char* name;
+    QByteArray file;
+    OpenKind kind;
+    QByteArray saved;
+  } rows[] = {
+      {"LF stays LF", "one\ntwo", kOpenText, "one\ntwo\n"},
+      {"CR LF stays CR LF", "one\r\ntwo\r\n", kOpenText, "one\r\ntwo\r\n"},
+      {"CR LF through the RTF line", "one\r\ntwo", kOpenRtf, "one\r\ntwo\r\n"},
+      {"NUL read on", QByteArray("a\nb\0c\nd\n", 8), kOpenText, "a\nb\xEF\xBF\xBD" "c\nd\n"},
+      {"NUL read on through the RTF line", QByteArray("a\nb\0c\nd\n", 8), kOpenRtf,
+       "a\nb\xEF\xBF\xBD" "c\nd\n"},
+      {"1252 read, UTF-8 written", "caf\xe9\r\n", kOpenText, "caf\xc3\xa9\r\n"},
+      {"UTF-8 stays, no mark", "\xEF\xBB\xBF\xc5\x82\n", kOpenText, "\xc5\x82\n"},
+      {"RTF: LF", "{\\rtf1\\ansi caf\\'e9\\par x}", kOpenRtf, "caf\xc3\xa9\nx\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    writeBytes(folder() + "in.txt", r.file);
+    answerFileDialog("in.txt", r.kind);
+    form->sbOpenClick();
+    answerFileDialog("out.txt", kText);
+    form->sbSaveClick();
+    EXPECT_EQ(readBytes(folder() + "out.txt"), r.saved);
+  }
+  // A new document no longer follows the file opened before it.
+  form->sbNewClick();
+  type("new");
+  answerFileDialog("new.txt", kText);
+  form->sbSaveClick();
+  EXPECT_EQ(readBytes(folder() + "new.txt"), "new\n");
 }
 
 TEST_F(DocumentFlow, OpeningAFileThatIsNotRtfAsRichTextShowsItsText) {

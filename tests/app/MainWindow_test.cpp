@@ -14,6 +14,7 @@
 #include "platform/TSpeedButton.h"
 #include "platform/TToolBar.h"
 #include "richedit/qt/TRichEdit.h"
+#include "settings/SettingsLocation.h"
 #include "support/ReadOnlyFolder.h"
 
 namespace {
@@ -147,6 +148,38 @@ TEST_F(MainWindow, InstalledWhereTheUserMayNotWriteItKeepsSettingsInTheConfigFol
   EXPECT_EQ(errors, QStringList());
   EXPECT_FALSE(QFile::exists(bin + "Quillet.ini"));
   qputenv("HOME", savedHome);
+  if (savedConfig.isNull())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+TEST_F(MainWindow, InstalledItNeverWritesBesideItselfEvenWhereItMay) {
+  // Run as root, the installed program used to write /usr/bin/Quillet.ini.
+  // The test's prefix stands for /usr: a folder the program may write.
+  const QString prefix = folder() + "usr";
+  const QString bin = prefix + "/bin/";
+  const QString config = folder() + "config";
+  QDir().mkpath(bin);
+  std::vector<std::string>& prefixes = quillet::installPrefixes();
+  prefixes.push_back(QFile::encodeName(prefix).toStdString());
+  const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.toUtf8());
+  QStringList errors;
+  prompts::hooks().error = [&](const QString& text) { errors << text; };
+  {
+    TForm1 form(bin);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString ini = config + "/quillet/Quillet.ini";
+    EXPECT_EQ(form.settingsPath(), ini);
+    form.CurrentFolder = "/books/";
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(readAll(ini).contains("SourcePath=/books/\r\n"));
+  }
+  EXPECT_EQ(errors, QStringList());
+  EXPECT_EQ(QDir(bin).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  prefixes.pop_back();
   if (savedConfig.isNull())
     qunsetenv("XDG_CONFIG_HOME");
   else

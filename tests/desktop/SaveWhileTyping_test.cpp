@@ -106,7 +106,8 @@ TEST(SaveWhileTyping, KeysAndCloseWaitForTheSave) {
 
   QFile saved(folder + "book.txt");
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), before.toUtf8());
+  EXPECT_EQ(saved.readAll(), before.toUtf8().replace("\r\n", "\n"))
+      << "a document from no text file is saved with LF";
   EXPECT_FALSE(form.State.DocumentModified);
   EXPECT_EQ(form.reEditor->Text(), before) << "keys reached the document during the save";
   EXPECT_TRUE(asked.isEmpty());

@@ -108,10 +108,12 @@ std::string referenceHtml(const Document& doc, const std::string& title, HtmlLas
   for (std::size_t i = 0; i < title.size();) {
     const char32_t cp = nextUtf8(title, i);
     const int b = encodeCp1252(cp);
-    if (b < 0)
-      appendRef(o, cp);
+    if (cp == '\r' || cp == '\n')
+      o.push_back(static_cast<char>(cp));
+    else if (cp >= 0x80 || cp == '&' || cp == '<' || cp == '>')
+      appendRef(o, b < 0 ? cp : static_cast<std::uint32_t>(b));
     else
-      o.push_back(static_cast<char>(b));
+      o.push_back(static_cast<char>(cp));
   }
   o += "</title>\r\n</head>\r\n<body>\r\n" + DivTag(curAlign) + span(cur);
   int open = 0;
@@ -309,16 +311,21 @@ TEST(HtmlWriter, AbsurdIndentStopsAtTheDeepestLevel) {
   EXPECT_LT(html.size(), 20000u);
 }
 
-TEST(HtmlWriter, TitleIsWrittenAsTyped) {
+TEST(HtmlWriter, TitleIsEscapedAsTheText) {
+  // Used to be written as typed: "Tom & Jerry <1>" made malformed HTML and
+  // "café" a raw 1252 byte.
   struct Row {
     const char* typed;
     const char* written;
   };
   const Row rows[] = {
       {"", ""},
-      {"Tom & <Jerry> \"x\"", "Tom & <Jerry> \"x\""},
-      {"   ", "   "},
-      {"caf\xC3\xA9 \xE2\x82\xAC \xD0\x96", "caf\xE9 \x80 &#1046;"},
+      {"Tom & Jerry <1>", "Tom &#38; Jerry &#60;1&#62;"},
+      {"\"quoted\" 'and' \ttabbed  ", "\"quoted\" 'and' \ttabbed  "},
+      {"caf\xC3\xA9 \xC2\x81", "caf&#233; &#129;"},
+      {"euro \xE2\x82\xAC, quotes \xE2\x80\x9Cq\xE2\x80\x9D: their 1252 bytes",
+       "euro &#128;, quotes &#147;q&#148;: their 1252 bytes"},
+      {"beyond 1252: \xD0\x96 \xF0\x9F\x93\x96", "beyond 1252: &#1046; &#128214;"},
   };
   const Document doc = Doc().para().run("a").d;
   for (const Row& r : rows)

@@ -28,7 +28,10 @@ const LineCase kReaderRows[] = {
     {"CR LF, CR and LF", "a\r\nb\rc\nd", "a\r\nb\r\nc\r\nd\r\n"},
     {"LF CR is two breaks", "a\n\rb", "a\r\n\r\nb\r\n"},
     {"empty lines kept", "\n\na\n", "\r\n\r\na\r\n"},
-    {"stops at NUL", std::string_view("ab\0cd", 5), "ab\r\n"},
+    {"NUL read on as U+FFFD", std::string_view("a\nb\0c\nd\n", 8), "a\r\nb\uFFFDc\r\nd\r\n"},
+    {"NUL at the ends", std::string_view("\0x\0", 3), "\uFFFDx\uFFFD\r\n"},
+    {"NUL in UTF-8", std::string_view("\xc3\xa9\0\xc3\xa9", 5), "\u00e9\uFFFD\u00e9\r\n"},
+    {"NUL in 1252", std::string_view("\xe9\0\xe9", 3), "\u00e9\uFFFD\u00e9\r\n"},
     {"1252 bytes", "caf\xe9 \x80", "caf\u00e9 \u20ac\r\n"},
     {"valid UTF-8", "caf\xc3\xa9", "caf\u00e9\r\n"},
     {"UTF-8 byte-order mark",
@@ -43,20 +46,56 @@ TEST(PlainText, LineReader) {
 }
 
 TEST(PlainText, LineWriter) {
-  EXPECT_EQ(textFileBytes(""), "");
-  EXPECT_EQ(textFileBytes("a"), "a\r\n");
-  EXPECT_EQ(textFileBytes("a\r\n"), "a\r\n") << "a final break adds no empty line";
-  EXPECT_EQ(textFileBytes("a\r\n\r\n"), "a\r\n\r\n");
-  EXPECT_EQ(textFileBytes("a\rb\nc"), "a\r\nb\r\nc\r\n");
-  EXPECT_EQ(textFileBytes("caf\u00e9\u20ac"), "caf\xe9\x80\r\n");
-  EXPECT_EQ(textFileBytes("\u0142"), "\xEF\xBB\xBF\xC5\x82\r\n") << "beyond 1252: UTF-8 with BOM";
+  // UTF-8 without a byte-order mark, whatever the characters; the line end
+  // chosen after every line.
+  const struct {
+    const char* name;
+    std::string_view text;
+    LineEnd ends;
+    std::string_view bytes;
+  } rows[] = {
+      {"empty", "", LineEnd::Lf, ""},
+      {"final break added", "a", LineEnd::Lf, "a\n"},
+      {"a final break adds no empty line", "a\r\n", LineEnd::Lf, "a\n"},
+      {"empty lines kept", "a\r\n\r\n", LineEnd::Lf, "a\n\n"},
+      {"every break LF", "a\rb\nc", LineEnd::Lf, "a\nb\nc\n"},
+      {"every break CR LF", "a\rb\nc", LineEnd::CrLf, "a\r\nb\r\nc\r\n"},
+      {"every break CR", "a\r\nb", LineEnd::Cr, "a\rb\r"},
+      {"1252 characters in UTF-8", "caf\u00e9\u20ac", LineEnd::Lf, "caf\xc3\xa9\xe2\x82\xac\n"},
+      {"beyond 1252, no BOM", "\u0142", LineEnd::CrLf, "\xC5\x82\r\n"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(textFileBytes(r.text, r.ends), r.bytes) << r.name;
 }
 
-TEST(PlainText, OpenAndSaveAgainIsStable) {
-  for (std::string_view bytes : {"a", "a\nb", "x\r\n\r\n", "\xc5\x82 utf", "caf\xe9"}) {
-    const std::string once = textFileBytes(textFromTextFile(bytes));
-    EXPECT_EQ(textFileBytes(textFromTextFile(once)), once) << bytes;
+TEST(PlainText, LineEndsOfAFile) {
+  const struct {
+    const char* name;
+    std::string_view bytes;
+    LineEnd ends;
+  } rows[] = {
+      {"no break: the system's", "abc", LineEnd::Lf},
+      {"LF", "a\nb\n", LineEnd::Lf},
+      {"CR LF", "a\r\nb\r\n", LineEnd::CrLf},
+      {"CR", "a\rb\r", LineEnd::Cr},
+      {"mixed: the majority", "a\r\nb\r\nc\nd", LineEnd::CrLf},
+      {"mixed: the majority LF", "a\nb\nc\r\nd\r", LineEnd::Lf},
+      {"a tie: LF", "a\r\nb\n", LineEnd::Lf},
+      {"a tie without LF: CR LF", "a\r\nb\r", LineEnd::CrLf},
+      {"LF CR is two breaks", "a\n\rb\n\r", LineEnd::Lf},
+  };
+  for (const auto& r : rows) EXPECT_EQ(lineEndsOf(r.bytes), r.ends) << r.name;
+}
+
+TEST(PlainText, OpenAndSaveAgainKeepsTheBytes) {
+  // A file in the convention it is saved with comes back byte for byte: its
+  // encoding (UTF-8 read and written) and its line ends.
+  for (std::string_view bytes : {"a\n", "a\nb\n", "x\r\n\r\n", "\xc5\x82 utf\r\n", "caf\xc3\xa9\r"}) {
+    EXPECT_EQ(textFileBytes(textFromTextFile(bytes), lineEndsOf(bytes)), bytes) << bytes;
   }
+  // 1252 input comes out as UTF-8 once and then stays.
+  const std::string once = textFileBytes(textFromTextFile("caf\xe9\n"), LineEnd::Lf);
+  EXPECT_EQ(once, "caf\xc3\xa9\n");
+  EXPECT_EQ(textFileBytes(textFromTextFile(once), LineEnd::Lf), once);
 }
 
 TEST(PlainText, FallbackParagraphs) {
@@ -68,7 +107,7 @@ TEST(PlainText, FallbackParagraphs) {
   EXPECT_EQ(paras("a\r\nb\rc").plainText(), "a\r\nb\r\nc");
   EXPECT_EQ(paras("a\n").paragraphs.size(), 2u) << "the text's final break stays";
   EXPECT_EQ(paras("").paragraphs.size(), 1u);
-  EXPECT_EQ(paras(std::string_view("a\0b", 3)).plainText(), "a");
+  EXPECT_EQ(paras(std::string_view("a\0b\nc", 5)).plainText(), "a\uFFFDb\r\nc");
   const Document d = paras("x");
   EXPECT_EQ(d.paragraphs[0].runs[0].format, CharFormat{});
   EXPECT_EQ(d.paragraphs[0].mark, CharFormat{});
@@ -85,12 +124,12 @@ TEST(PlainText, StreamingWriterMatchesTheLineWriter) {
   for (const std::string& text : texts) {
     DocumentBuilder b;
     readPlainText(text, b);
-    Cp1252Check check;
-    replay(b.document(), check);
-    StringSink sink;
-    PlainTextWriter w(sink, !check.fits());
-    replay(b.document(), w);
-    EXPECT_EQ(sink.data, textFileBytes(b.document().plainText())) << text;
+    for (LineEnd ends : {LineEnd::Lf, LineEnd::CrLf}) {
+      StringSink sink;
+      PlainTextWriter w(sink, ends);
+      replay(b.document(), w);
+      EXPECT_EQ(sink.data, textFileBytes(b.document().plainText(), ends)) << text;
+    }
   }
 }
 
@@ -108,8 +147,8 @@ class DocumentFiles : public testing::Test {
 TEST_F(DocumentFiles, OpensRtfAndFallsBackToText) {
   writeWholeFile(path("a.rtf"), "{\\rtf1 {\\b x}\\par}");
   EXPECT_EQ(test::dump(loadDocumentFile(path("a.rtf"))), "x{b}");
-  writeWholeFile(path("b.rtf"), "plain\r\ntext");
-  EXPECT_EQ(loadDocumentFile(path("b.rtf")).plainText(), "plain\r\ntext");
+  writeWholeFile(path("b.rtf"), std::string("plain\r\ntext\0more", 16));
+  EXPECT_EQ(loadDocumentFile(path("b.rtf")).plainText(), "plain\r\ntext\uFFFDmore");
 }
 
 TEST_F(DocumentFiles, SaveAndOpenRoundTrip) {
@@ -118,9 +157,14 @@ TEST_F(DocumentFiles, SaveAndOpenRoundTrip) {
   d.paragraphs[0].format.alignment = taCenter;
   saveRtfFile(path("s.rtf"), d);
   EXPECT_EQ(loadDocumentFile(path("s.rtf")), d);
-  writePlainTextFile(path("t.txt"), "one\r\ntwo");
+  writePlainTextFile(path("t.txt"), "one\r\ntwo", LineEnd::CrLf);
   EXPECT_EQ(readWholeFile(path("t.txt")), "one\r\ntwo\r\n");
-  EXPECT_EQ(readPlainTextFile(path("t.txt")), "one\r\ntwo\r\n");
+  LineEnd ends = LineEnd::Lf;
+  EXPECT_EQ(readPlainTextFile(path("t.txt"), &ends), "one\r\ntwo\r\n");
+  EXPECT_EQ(ends, LineEnd::CrLf);
+  writeWholeFile(path("u.rtf"), "plain\r\ntext\r\n");
+  EXPECT_EQ(loadDocumentFile(path("u.rtf"), &ends).plainText(), "plain\r\ntext\r\n");
+  EXPECT_EQ(ends, LineEnd::CrLf) << "the fallback to plain text tells the line ends too";
 }
 
 TEST_F(DocumentFiles, ErrorsNameThePath) {
@@ -138,7 +182,8 @@ TEST_F(DocumentFiles, ErrorsNameThePath) {
   EXPECT_EQ(message([&] { loadDocumentFile(dir_.string()); }), "Cannot open file " + dir_.string());
   const std::string noDir = path("no/such/dir/x.rtf");
   EXPECT_EQ(message([&] { saveRtfFile(noDir, Document{}); }), "Cannot create file " + noDir);
-  EXPECT_EQ(message([&] { writePlainTextFile(noDir, "x"); }), "Cannot create file " + noDir);
+  EXPECT_EQ(message([&] { writePlainTextFile(noDir, "x", LineEnd::Lf); }),
+            "Cannot create file " + noDir);
   std::string deep = "{\\rtf1 ";
   deep.append(static_cast<std::size_t>(kMaxRtfDepth) + 1, '{');
   writeWholeFile(path("deep.rtf"), deep);

@@ -1,6 +1,7 @@
-// Where the settings file lives: beside a program whose folder is writable,
-// in the user's configuration folder for one installed where the user may
-// not write.
+// Where the settings file lives: beside a program run from a writable folder
+// that is no install prefix, in the user's configuration folder for an
+// installed program (even one that may write beside itself) and for one
+// whose folder the user may not write.
 #include "settings/SettingsLocation.h"
 
 #include <gtest/gtest.h>
@@ -75,4 +76,39 @@ TEST_F(SettingsLocationTest, AnInstalledProgramUsesTheConfigurationFolder) {
     EXPECT_EQ(report, "0 " + row.folder + "Quillet.ini " + home_ + "/ 448");
   }
   fs::permissions(dir_ / "bin", fs::perms(0755));
+}
+
+TEST(SettingsInstallPrefixes, AFolderIsInstalledUnderAPrefix) {
+  const std::vector<std::string> prefixes = {"/usr", "/opt", "/srv/quillet/"};
+  const struct {
+    const char* folder;
+    bool installed;
+  } rows[] = {
+      {"/usr/bin/", true},          {"/usr/local/bin/", true},  {"/opt/quillet/bin/", true},
+      {"/opt/", true},              {"/srv/quillet/bin/", true}, {"/srv/quillet", true},
+      {"/usrx/bin/", false},        {"/srv/quilletx/bin/", false},
+      {"/home/u/quillet/build/", false}, {"/media/stick/quillet/", false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(isInstalledFolder(r.folder, prefixes), r.installed) << r.folder;
+  // The system's prefixes are always among them.
+  EXPECT_TRUE(isInstalledFolder("/usr/bin/", installPrefixes()));
+  EXPECT_TRUE(isInstalledFolder("/opt/x/", installPrefixes()));
+}
+
+TEST_F(SettingsLocationTest, AnInstalledProgramNeverWritesBesideItself) {
+  // As root a program in /usr/bin may write there: it used to keep
+  // /usr/bin/Quillet.ini. Here the prefix is a writable folder of the test's.
+  const std::string prefix = (dir_ / "usr").string();
+  fs::create_directories(dir_ / "usr" / "bin");
+  fs::create_symlink(dir_ / "usr" / "bin", dir_ / "linked-bin");
+  const std::string xdg = (dir_ / "xdg").string();
+  for (const fs::path& bin : {dir_ / "usr" / "bin", dir_ / "linked-bin"}) {
+    SCOPED_TRACE(bin.string());
+    const SettingsLocation where = locateSettings(bin.string() + "/", {home_, xdg}, {"/usr", prefix});
+    EXPECT_FALSE(where.portable);
+    EXPECT_EQ(where.iniPath, xdg + "/quillet/Quillet.ini");
+    EXPECT_EQ(where.firstFolder, home_ + "/");
+  }
+  // The same folder outside any prefix: a portable copy.
+  EXPECT_TRUE(locateSettings((dir_ / "usr" / "bin").string() + "/", {home_, xdg}, {"/usr"}).portable);
 }

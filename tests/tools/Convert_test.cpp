@@ -54,7 +54,37 @@ TEST_F(Convert, TextIsWhatSaveAsTextWrites) {
     SCOPED_TRACE(name);
     const fs::path src = test::corpusRtfDir() / name;
     ASSERT_EQ(run("-o out.txt '" + src.string() + "'"), 0) << err_;
-    EXPECT_EQ(file("out.txt"), textFileBytes(loadDocumentFile(src.string()).plainText()));
+    EXPECT_EQ(file("out.txt"),
+              textFileBytes(loadDocumentFile(src.string()).plainText(), LineEnd::Lf));
+  }
+}
+
+TEST_F(Convert, TextIsUtf8WithTheInputsLineEnds) {
+  // Plain text is read whole, NULs as U+FFFD, and written in UTF-8 without a
+  // byte-order mark; a text input keeps its line ends, RTF gets LF.
+  const struct {
+    const char* name;
+    std::string_view input;
+    std::string_view output;
+  } rows[] = {
+      {"LF stays LF", "one\ntwo\n", "one\ntwo\n"},
+      {"CR LF stays CR LF", "one\r\ntwo", "one\r\ntwo\r\n"},
+      {"CR stays CR", "one\rtwo\r", "one\rtwo\r"},
+      {"mixed: the majority", "a\r\nb\r\nc\n", "a\r\nb\r\nc\r\n"},
+      {"NUL read on", std::string_view("a\nb\0c\nd\n", 8), "a\nb\xEF\xBF\xBD"
+                                                           "c\nd\n"},
+      {"1252 in, UTF-8 out", "caf\xe9\r\n", "caf\xc3\xa9\r\n"},
+      {"UTF-8 stays", "caf\xc3\xa9 \xc5\x82\n", "caf\xc3\xa9 \xc5\x82\n"},
+      {"BOM dropped", "\xEF\xBB\xBF\xc5\x82\r\n", "\xc5\x82\r\n"},
+      {"RTF: LF", "{\\rtf1 caf\\'e9\\par \\u322?\\par}", "caf\xc3\xa9\n\xc5\x82\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    put("in.txt", r.input);
+    ASSERT_EQ(run("-o out.txt in.txt"), 0) << err_;
+    EXPECT_EQ(file("out.txt"), r.output);
+    ASSERT_EQ(run("-o - - ", (dir_ / "in.txt").string()), 0) << err_;
+    EXPECT_EQ(out_, r.output) << "from standard input";
   }
 }
 
@@ -103,8 +133,8 @@ TEST_F(Convert, SeveralInputsBesideThemOrInAFolder) {
   put("a.rtf", "{\\rtf1 alpha\\par}");
   put("b.text", "beta\nline");
   ASSERT_EQ(run("a.rtf b.text"), 0) << err_;
-  EXPECT_EQ(file("a.txt"), "alpha\r\n");
-  EXPECT_EQ(file("b.txt"), "beta\r\nline\r\n");
+  EXPECT_EQ(file("a.txt"), "alpha\n");
+  EXPECT_EQ(file("b.txt"), "beta\nline\n");
   fs::create_directories(dir_ / "out");
   ASSERT_EQ(run("--to rtf --out-dir out a.rtf b.text"), 0) << err_;
   EXPECT_EQ(loadDocumentFile((dir_ / "out/a.rtf").string()).plainText(), "alpha");
@@ -114,15 +144,13 @@ TEST_F(Convert, SeveralInputsBesideThemOrInAFolder) {
 TEST_F(Convert, FromOverridesDetection) {
   put("r.rtf", "{\\rtf1 x}");
   ASSERT_EQ(run("--from text -o - r.rtf"), 0) << err_;
-  EXPECT_EQ(out_, "{\\rtf1 x}\r\n");
+  EXPECT_EQ(out_, "{\\rtf1 x}\n");
 }
 
 TEST_F(Convert, StandardInputToStandardOutput) {
   put("in.rtf", "{\\rtf1 caf\\'e9\\par \\u322?}");
   ASSERT_EQ(run("-", "in.rtf"), 0) << err_;
-  EXPECT_EQ(out_,
-            "\xEF\xBB\xBF"
-            "caf\xC3\xA9\r\n\xC5\x82\r\n");
+  EXPECT_EQ(out_, "caf\xC3\xA9\n\xC5\x82\n");
 }
 
 TEST_F(Convert, NeverOverwritesAnInput) {
@@ -160,7 +188,7 @@ TEST_F(Convert, FailuresAreReportedAndTheRestConverted) {
   EXPECT_NE(err_.find("missing.rtf: Cannot open file missing.rtf"), std::string::npos) << err_;
   EXPECT_NE(err_.find("deep.rtf: Failed to Load Stream"), std::string::npos) << err_;
   EXPECT_FALSE(fs::exists(dir_ / "deep.txt")) << "a failed conversion leaves no output";
-  EXPECT_EQ(file("good.txt"), "ok\r\n");
+  EXPECT_EQ(file("good.txt"), "ok\n");
 }
 
 TEST_F(Convert, UsageErrors) {

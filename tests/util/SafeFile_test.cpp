@@ -1,16 +1,22 @@
 // Whole-or-nothing file writing, and saves that keep the file's identity:
-// links, hard links, mode and owner, a read-only file and a full disk.
+// links, hard links, mode and owner, a read-only file and a full disk; a
+// save killed part way leaves nothing behind.
 #include "util/SafeFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "support/Unprivileged.h"
 #include "util/Errors.h"
@@ -302,4 +308,56 @@ TEST(SafeFileIdentity, AFullDiskLosesNothing) {
   const std::string fits(20 << 10, 'y');
   writeWholeFile((d / "linked.rtf").string(), fits);
   EXPECT_TRUE(readWholeFile((d / "other.rtf").string()) == fits) << "the other name is stale";
+}
+
+TEST(SafeFileKilled, ASaveCutOffAnywhereLeavesTheTargetWholeAndNothingBeside) {
+  // Used to leave its partial temporary file (book.rtf.XXXXXX) at every kill
+  // before the rename.
+  const auto dir = freshDir();
+  const int probe = ::open(dir.c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (probe < 0) GTEST_SKIP() << "this file system has no unnamed files: " << std::strerror(errno);
+  ::close(probe);
+  const std::string path = (dir / "book.rtf").string();
+  constexpr std::size_t kBlock = 1 << 20, kBlocks = 16;
+  const auto content = [&](char c) { return std::string(kBlock * kBlocks, c); };
+  // Saves the content of letter `c` in a child process; returns its pid.
+  const auto startSave = [&](char c) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      try {
+        SafeFileWriter w(path);
+        const std::string block(kBlock, c);
+        for (std::size_t i = 0; i < kBlocks; ++i) w.write(block);
+        w.commit();
+      } catch (...) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    return child;
+  };
+  writeWholeFile(path, content('a'));
+  // One whole save sets the pace at which the kills are spread over it.
+  const auto started = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(startSave('b'), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto whole = std::chrono::steady_clock::now() - started;
+  char before = 'b';
+  constexpr int kKills = 30;
+  int cutOff = 0;
+  for (int k = 0; k < kKills; ++k) {
+    const char next = before == 'a' ? 'b' : 'a';
+    const pid_t child = startSave(next);
+    std::this_thread::sleep_for(whole * (k + 1) / kKills);  // the last ones at the very end
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    cutOff += WIFSIGNALED(status);
+    ASSERT_EQ(filesIn(dir), 1u) << "kill " << k << " left a file beside the target";
+    const std::string now = readWholeFile(path);
+    ASSERT_TRUE(now == content(before) || now == content(next))
+        << "kill " << k << ": the target is neither old nor new (" << now.size() << " bytes)";
+    before = now[0];
+  }
+  EXPECT_GT(cutOff, kKills / 2) << "most saves should have been cut off";
 }

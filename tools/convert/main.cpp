@@ -21,7 +21,6 @@
 #include "richedit/PlainText.h"
 #include "richedit/RtfWriter.h"
 #include "util/ByteSink.h"
-#include "util/Codepage.h"
 #include "util/Errors.h"
 #include "util/SafeFile.h"
 
@@ -51,6 +50,11 @@ constexpr const char* kUsage =
     "INPUT - is standard input, converted to standard output unless -o is given.\n"
     "Outputs get the input's name with the extension .txt, .rtf, .htm or .epub,\n"
     "and never replace an input.\n"
+    "\n"
+    "Text is written in UTF-8 without a byte-order mark. Its lines end as those\n"
+    "of a plain-text input do (LF, CR LF or CR; a mixed file's most frequent\n"
+    "kind), and with LF for an RTF input. Text is read as UTF-8 or, when its\n"
+    "bytes are not UTF-8, Windows-1252; a NUL byte reads as U+FFFD.\n"
     "\n"
     "An output is written whole or not at all. An output that is a symbolic link\n"
     "writes the file the link points to and the link stays; an existing output\n"
@@ -189,20 +193,6 @@ class LazyRtfSink : public ParagraphSink {
   std::unique_ptr<RtfWriter> writer_;
 };
 
-/// Stops reading at the first character Windows-1252 cannot store.
-class Non1252Finder : public ParagraphSink {
- public:
-  struct Found {};
-  void paragraph(Paragraph& p) override { check(p); }
-  void finish(Paragraph& last) override { check(last); }
-
- private:
-  void check(const Paragraph& p) {
-    for (const Run& r : p.runs)
-      if (!canEncodeCp1252(r.text)) throw Found{};
-  }
-};
-
 /// An input that can be read more than once: a file is opened again,
 /// standard input is kept in memory.
 class Input {
@@ -259,18 +249,11 @@ void convert(const Input& input, const Options& o, ByteSink& out, const epub::Bo
       return;
     }
     case OutputFormat::Text: {
-      // The encoding of the whole file depends on every character: look first.
-      bool utf8 = false;
-      try {
-        Non1252Finder finder;
-        auto src = input.open();
-        readDocumentStream(*src, finder, o.from);
-      } catch (const Non1252Finder::Found&) {
-        utf8 = true;
-      }
-      PlainTextWriter writer(out, utf8);
+      // UTF-8; a text input keeps its line ends, anything else gets LF.
+      PlainTextWriter writer(out, LineEnd::Lf);
       auto src = input.open();
-      readDocumentStream(*src, writer, o.from);
+      readDocumentStream(*src, writer, o.from, {}, CharFormat{},
+                         [&](LineEnd ends) { writer.setLineEnd(ends); });
       return;
     }
   }

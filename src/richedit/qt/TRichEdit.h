@@ -36,6 +36,7 @@
 #include <memory>
 
 #include "richedit/DocumentModel.h"
+#include "richedit/LineEnd.h"
 
 class QMimeData;
 class TRichEdit;
@@ -176,9 +177,10 @@ class TRichEdit : public QTextEdit {
   void loadDocument(const quillet::Document& doc);
 
   /// Replaces the document with a file read as RTF (a file that is not RTF
-  /// is read as plain text, in the plain-text format). Throws quillet::FileError ("Cannot open file
+  /// is read as plain text, in the plain-text format, and then sets
+  /// `textLineEnds` when given). Throws quillet::FileError ("Cannot open file
   /// <path>", "Failed to Load Stream"); the document is unchanged then.
-  void LinesLoadFromFile(const QString& path);
+  void LinesLoadFromFile(const QString& path, quillet::LineEnd* textLineEnds = nullptr);
   /// Writes the whole document as RTF, whole or not at all. Throws
   /// quillet::FileError ("Cannot create file <path>").
   void LinesSaveToFile(const QString& path) const;

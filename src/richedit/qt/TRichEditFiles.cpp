@@ -5,10 +5,11 @@
 #include "richedit/DocumentFile.h"
 #include "richedit/qt/TRichEdit.h"
 
-void TRichEdit::LinesLoadFromFile(const QString& path) {
+void TRichEdit::LinesLoadFromFile(const QString& path, quillet::LineEnd* textLineEnds) {
   // Read completely before anything is replaced: a failure leaves the
   // document as it was.
-  const quillet::Document doc = quillet::loadDocumentFile(QFile::encodeName(path).toStdString());
+  const quillet::Document doc =
+      quillet::loadDocumentFile(QFile::encodeName(path).toStdString(), textLineEnds);
   loadDocument(doc);
 }
 
