@@ -105,6 +105,9 @@ bool WordScanner::next(Word& w) {
         ++pos_;
       else if (isJoiner(text_[pos_]) && pos_ + 1 < chunkEnd_ && isWordCharacter(text_[pos_ + 1]))
         pos_ += 2;
+      else if ((text_[pos_] == u'.' || text_[pos_] == u',') && isDigit(text_[pos_ - 1]) &&
+               pos_ + 1 < chunkEnd_ && isDigit(text_[pos_ + 1]))
+        pos_ += 2;  // 42.5, 1,000
       else
         break;
     }

@@ -13,7 +13,8 @@
 //   U+00C0 up that is not punctuation, a symbol, a space or a surrogate).
 //   An apostrophe (' or U+2019) or a hyphen (-, U+2010, U+2011) between two
 //   word characters belongs to the word: "don't", "well-known" are one word
-//   each. Everything else (dashes, slashes, dots, quotes) separates words.
+//   each, and so does a "." or "," between two digits ("42.5", "1,000").
+//   Everything else (dashes, slashes, dots, quotes) separates words.
 // - Checking looks at the parts of a word between its hyphens, each on its
 //   own, and skips a part that holds a digit (numbers, "3rd", "mp3") or is
 //   in capitals (it has a capital letter and no small one: "NASA", "I").
