@@ -1,6 +1,7 @@
 #include "editing/TStatusBar.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>

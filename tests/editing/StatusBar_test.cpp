@@ -145,6 +145,7 @@ TEST(StatusBar, WordCountsInTheTooltipOfTheCountsPanel) {
     QApplication::sendEvent(w.statusBar1, &e);
     return QToolTip::text();
   };
+  w.statusBar1->window()->show();
   w.status->StatusBar1Resize();
   EXPECT_EQ(tooltip(), "Words: 5");
   w.select(4, 14);  // "two-three\r\nfou": a cut word counts

@@ -96,16 +96,19 @@ TEST_F(Spelling, MarksMisspelledWordsAsDecorationOnly) {
   editor.setText(
       "Teh quick brwn fox can't jump. NASA 3rd mp3 well-knwn state-of-the-art\r\n"
       "http://exmaple.org jo@exmaple.org recieve");
+  const bool modified = editor.document()->isModified();
+  const int revision = editor.document()->revision();
   EXPECT_EQ(marked(), QStringList({"Teh", "brwn", "knwn", "recieve"}));
   for (const auto& s : editor.extraSelections())
     EXPECT_EQ(s.format.underlineStyle(), QTextCharFormat::WaveUnderline);
   // Nothing of the document changed: no character has an underline, there is
-  // nothing to undo and the document is not modified.
+  // nothing to undo, and neither its modified state nor its revision moved.
   for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next())
     for (auto it = b.begin(); !it.atEnd(); ++it)
       EXPECT_EQ(it.fragment().charFormat().underlineStyle(), QTextCharFormat::NoUnderline);
   EXPECT_FALSE(editor.CanUndo());
-  EXPECT_FALSE(editor.document()->isModified());
+  EXPECT_EQ(editor.document()->isModified(), modified);
+  EXPECT_EQ(editor.document()->revision(), revision);
   EXPECT_EQ(editor.SelStart(), 0);
 
   spelling->setChecking(false);
@@ -131,7 +134,7 @@ TEST_F(Spelling, AParagraphIsCheckedAgainOnlyWhenItChanges) {
   const QTextBlockUserData* kept = first.userData();
   ASSERT_NE(kept, nullptr);
   editor.Select(editor.TextLength(), 0);
-  editor.setSelText(" recieve");
+  editor.setSelText(" recieve it");
   EXPECT_EQ(marked(), QStringList({"teh", "teh", "recieve"}));
   EXPECT_EQ(first.userData(), kept) << "the first paragraph was not checked again";
 }
