@@ -139,14 +139,14 @@ namespace {
 TEST(StatusBar, WordCountsInTheTooltipOfTheCountsPanel) {
   EditingWindow w;
   w.editor->setText("One two-three\r\nfour, five.\r\n\r\n-- six");
+  w.statusBar1->window()->show();
+  w.status->StatusBar1Resize();
   const QPoint middle(w.statusBar1->Panel(0).Width + 5, w.statusBar1->height() / 2);
   auto tooltip = [&] {
     QHelpEvent e(QEvent::ToolTip, middle, w.statusBar1->mapToGlobal(middle));
     QApplication::sendEvent(w.statusBar1, &e);
     return QToolTip::text();
   };
-  w.statusBar1->window()->show();
-  w.status->StatusBar1Resize();
   EXPECT_EQ(tooltip(), "Words: 5");
   w.select(4, 14);  // "two-three\r\nfou": a cut word counts
   EXPECT_EQ(tooltip(), "Words: 2 of 5");
