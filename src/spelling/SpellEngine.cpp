@@ -47,8 +47,12 @@ std::u16string toUtf16(std::string_view s) {
   return out;
 }
 
-bool isAsciiSmall(char c) { return c >= 'a' && c <= 'z'; }
-bool isAsciiCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool isAsciiSmall(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool isAsciiCapital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 }  // namespace
 
@@ -80,7 +84,9 @@ bool SpellEngine::setLanguage(const std::string& tag) {
   return e_->dict != nullptr;
 }
 
-bool SpellEngine::hasDictionary() const { return e_->dict != nullptr; }
+bool SpellEngine::hasDictionary() const {
+  return e_->dict != nullptr;
+}
 
 std::string SpellEngine::key(std::u16string_view word) const {
   std::string k = toUtf8(word);
@@ -115,8 +121,9 @@ std::vector<std::u16string> SpellEngine::suggestions(std::u16string_view word, s
   std::vector<std::string> found;
   // A capital at a sentence's start: Hunspell suggests for "Teh" names
   // first ("Te", "Th"), the small word's suggestions fit better.
-  const bool capitalised = isAsciiCapital(k[0]) && k.size() > 1 &&
-                           std::all_of(k.begin() + 1, k.end(), [](char c) { return !isAsciiCapital(c); });
+  const bool capitalised =
+      isAsciiCapital(k[0]) && k.size() > 1 &&
+      std::all_of(k.begin() + 1, k.end(), [](char c) { return !isAsciiCapital(c); });
   if (capitalised) {
     std::string small = k;
     small[0] = char(small[0] - 'A' + 'a');

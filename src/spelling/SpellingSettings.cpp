@@ -26,8 +26,8 @@ SpellingSettings readSpellingSettings(const std::string& path) {
 }
 
 void writeSpellingSettings(const std::string& path, const SpellingSettings& s) {
-  writeLinesFile(path, {std::string("CheckSpelling=") + (s.check ? "1" : "0"),
-                        "Language=" + s.language});
+  writeLinesFile(path,
+                 {std::string("CheckSpelling=") + (s.check ? "1" : "0"), "Language=" + s.language});
 }
 
 }  // namespace quillet

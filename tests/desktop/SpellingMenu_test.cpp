@@ -2,6 +2,8 @@
 // word typed is marked, a right-click on it offers the spelling, the first
 // suggestion chosen with the keyboard replaces it, the saved text has it, and
 // Ctrl+Z brings the word back.
+#include <gtest/gtest.h>
+#include <stdlib.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,8 +12,6 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"

@@ -31,7 +31,9 @@ const fs::path kConfigHome = makeConfigHome();
 struct RemoveConfigHome {
   ~RemoveConfigHome() { fs::remove_all(kConfigHome); }
 } removeConfigHome;
-const fs::path& configHome() { return kConfigHome; }
+const fs::path& configHome() {
+  return kConfigHome;
+}
 
 bool hasEnglish() {
   SpellEngine e;
@@ -56,9 +58,9 @@ TEST_F(SpellEngineTest, ChecksWordsInUsEnglish) {
     bool correct;
   };
   const std::vector<Row> rows = {
-      {u"quick", true},      {u"teh", false},    {u"recieve", false}, {u"receive", true},
-      {u"don't", true},      {u"don\u2019t", true}, {u"London", true},  {u"london", false},
-      {u"colour", false},    {u"color", true},   {u"Teh", false},     {u"NASA", true},
+      {u"quick", true},   {u"teh", false},       {u"recieve", false}, {u"receive", true},
+      {u"don't", true},   {u"don\u2019t", true}, {u"London", true},   {u"london", false},
+      {u"colour", false}, {u"color", true},      {u"Teh", false},     {u"NASA", true},
   };
   for (const Row& r : rows)
     EXPECT_EQ(engine.correct(r.word), r.correct) << std::string(r.word.begin(), r.word.end());
@@ -68,9 +70,8 @@ TEST_F(SpellEngineTest, SuggestsTheLikelySpellingFirst) {
   struct Row {
     std::u16string word, first;
   };
-  for (const Row& r : std::vector<Row>{{u"teh", u"the"},
-                                       {u"Teh", u"The"},
-                                       {u"recieve", u"receive"}}) {
+  for (const Row& r :
+       std::vector<Row>{{u"teh", u"the"}, {u"Teh", u"The"}, {u"recieve", u"receive"}}) {
     const auto s = engine.suggestions(r.word);
     ASSERT_FALSE(s.empty());
     EXPECT_LE(s.size(), 6u);

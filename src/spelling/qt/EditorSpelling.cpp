@@ -23,7 +23,8 @@ std::u16string_view utf16(const QString& s) {
 }  // namespace
 
 EditorSpelling::EditorSpelling(TRichEdit* editor, QMenu* popup,
-                               std::function<QString()> settingsPath, std::function<void()> replaced)
+                               std::function<QString()> settingsPath,
+                               std::function<void()> replaced)
     : QObject(editor),
       editor_(editor),
       popup_(popup),

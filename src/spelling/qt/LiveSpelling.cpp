@@ -24,7 +24,9 @@ struct SpellingMarks : QTextBlockUserData {
   std::vector<quillet::TextSpan> words;
 };
 
-SpellingMarks* marksOf(const QTextBlock& b) { return static_cast<SpellingMarks*>(b.userData()); }
+SpellingMarks* marksOf(const QTextBlock& b) {
+  return static_cast<SpellingMarks*>(b.userData());
+}
 
 /// Time a background slice may take; the window's longest wait stays well
 /// below one frame and a half.
@@ -45,7 +47,8 @@ LiveSpelling::LiveSpelling(TRichEdit* editor, quillet::SpellEngine& engine)
     if (editor_->textCursor().position() != typing_) typing_ = -1;
     scheduleShow();
   });
-  connect(editor_->verticalScrollBar(), &QScrollBar::valueChanged, this, &LiveSpelling::scheduleShow);
+  connect(editor_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          &LiveSpelling::scheduleShow);
   connect(editor_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
           &LiveSpelling::scheduleShow);
   editor_->viewport()->installEventFilter(this);
@@ -76,7 +79,8 @@ void LiveSpelling::restart() {
 }
 
 bool LiveSpelling::allChecked() const {
-  return !enabled_ || !engine_.hasDictionary() || nextCheck_ >= editor_->document()->characterCount();
+  return !enabled_ || !engine_.hasDictionary() ||
+         nextCheck_ >= editor_->document()->characterCount();
 }
 
 bool LiveSpelling::eventFilter(QObject* watched, QEvent* e) {
@@ -134,7 +138,8 @@ void LiveSpelling::show() {
     const int bottom = editor_->viewport()->height();
     const int dy = editor_->verticalScrollBar()->value();
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    for (QTextBlock b = editor_->cursorForPosition(QPoint(0, 0)).block(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = editor_->cursorForPosition(QPoint(0, 0)).block(); b.isValid();
+         b = b.next()) {
       if (layout->blockBoundingRect(b).top() - dy > bottom) break;
       ensureChecked(b);
       for (const quillet::TextSpan& w : marksOf(b)->words) {

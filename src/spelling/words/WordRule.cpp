@@ -9,11 +9,17 @@ bool isSpace(char16_t c) {
          c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF || c == 0xFFFC;
 }
 
-bool isJoiner(char16_t c) { return c == u'\'' || c == 0x2019 || c == u'-' || c == 0x2010 || c == 0x2011; }
+bool isJoiner(char16_t c) {
+  return c == u'\'' || c == 0x2019 || c == u'-' || c == 0x2010 || c == 0x2011;
+}
 
-bool isHyphen(char16_t c) { return c == u'-' || c == 0x2010 || c == 0x2011; }
+bool isHyphen(char16_t c) {
+  return c == u'-' || c == 0x2010 || c == 0x2011;
+}
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
 // Capital and small letters of the Latin, Greek and Cyrillic alphabets; a
 // letter of a script without case is neither.
@@ -73,7 +79,7 @@ bool isWordCharacter(char16_t c) {
   if (c >= 0xFE30 && c <= 0xFE4F) return false;
   if ((c >= 0xFF00 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
       (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65))
-    return false;                 // full-width punctuation
+    return false;                    // full-width punctuation
   return c < 0xFFF0 && c != 0xFEFF;  // specials
 }
 

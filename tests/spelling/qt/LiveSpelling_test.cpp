@@ -2,14 +2,14 @@
 // which words are marked, that marks are decoration only, the word being
 // typed, the context menu's entries, Ignore All, switching the language and
 // the settings, and no dictionary at all.
+#include <gtest/gtest.h>
+#include <stdlib.h>
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 
@@ -32,7 +32,9 @@ const QString kConfigHome = makeConfigHome();
 struct RemoveConfigHome {
   ~RemoveConfigHome() { QDir(kConfigHome).removeRecursively(); }
 } removeConfigHome;
-const QString& configHome() { return kConfigHome; }
+const QString& configHome() {
+  return kConfigHome;
+}
 
 QStringList texts(const QList<QAction*>& actions) {
   QStringList out;
@@ -198,7 +200,8 @@ TEST_F(Spelling, TheLanguageIsSwitchedAndKept) {
 
   QMenu other;
   TRichEdit again;
-  auto* restarted = new EditorSpelling(&again, &other, [] { return configHome() + "/Quillet.ini"; }, [] {});
+  auto* restarted = new EditorSpelling(
+      &again, &other, [] { return configHome() + "/Quillet.ini"; }, [] {});
   restarted->load();
   EXPECT_EQ(restarted->engine().language(), "en_GB");
   EXPECT_FALSE(restarted->live().enabled());
