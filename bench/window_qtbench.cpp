@@ -8,8 +8,8 @@
 //
 // Each size runs with spelling off, then on (Enchant with en_US): with it on,
 // spell_done_ms is the time from the open's OK until every paragraph is
-// checked, spell_longest_ms the longest wait of the window after the layout
-// until then, and the keys are typed once all is checked.
+// checked (open_longest_ms then runs until both the layout and the check are
+// done), and the keys are typed once all is checked.
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb).
 #include <malloc.h>
@@ -187,6 +187,8 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   TRichEdit* ed = form.reEditor;
   auto* speller = ed->findChild<EditorSpelling*>();
   speller->setChecking(spelling);
+  double checkedAt = 0;
+  QObject::connect(&speller->live(), &LiveSpelling::finished, [&] { checkedAt = nowMs(); });
   ed->setFocus();
   QCoreApplication::processEvents();
   GapMeter gaps;
@@ -202,17 +204,16 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   spinUntil([&] { return !ed->LayoutCatchingUp(); }, 60'000);
   const double t0 = okStamp;
   f["open_layout_done_ms"] = nowMs() - t0;
+  // With spelling on, the check runs beside the layout: the longest wait
+  // covers both, until the last paragraph is checked.
+  if (spelling) {
+    spinUntil([&] { return speller->live().allChecked(); }, 600'000);
+    f["spell_done_ms"] = checkedAt - t0;
+  }
   f["open_longest_ms"] = gaps.stop();
   f["rss_open_mb"] = statusKb("VmRSS") / 1024.0;
   f["rss_open_growth_b_per_b"] = (statusKb("VmRSS") - rssBefore) * 1024.0 / textBytes;
-  if (spelling) {
-    gaps.start();
-    spinUntil([&] { return speller->live().allChecked(); }, 600'000);
-    f["spell_done_ms"] = nowMs() - t0;
-    f["spell_longest_ms"] = gaps.stop();
-    f["rss_checked_mb"] = statusKb("VmRSS") / 1024.0;
-    f["rss_checked_b_per_b"] = statusKb("VmRSS") * 1024.0 / textBytes;
-  }
+  f["rss_open_b_per_b"] = statusKb("VmRSS") * 1024.0 / textBytes;
 
   if (keysOnly > 0) {
     ed->setSelStart(ed->TextLength() / 2);

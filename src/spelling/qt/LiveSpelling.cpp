@@ -28,9 +28,10 @@ SpellingMarks* marksOf(const QTextBlock& b) {
   return static_cast<SpellingMarks*>(b.userData());
 }
 
-/// Time a background slice may take; the window's longest wait stays well
-/// below one frame and a half.
-constexpr qint64 kSliceNanoseconds = 8'000'000;
+/// Time a background slice may take: well below a frame, so that on a
+/// loaded machine (a slice's wall time grows with the load) an event still
+/// waits less than 50 ms.
+constexpr qint64 kSliceNanoseconds = 4'000'000;
 
 }  // namespace
 
@@ -42,6 +43,7 @@ LiveSpelling::LiveSpelling(TRichEdit* editor, quillet::SpellEngine& engine)
   sliceTimer_.setInterval(0);
   connect(&sliceTimer_, &QTimer::timeout, this, &LiveSpelling::checkSlice);
   connect(editor_, &TRichEdit::documentReplaced, this, &LiveSpelling::attach);
+  connect(editor_, &TRichEdit::layoutCaughtUp, this, &LiveSpelling::scheduleShow);
   connect(editor_, &QTextEdit::cursorPositionChanged, this, [this] {
     // A caret that left the place of the last edit left the word typed.
     if (editor_->textCursor().position() != typing_) typing_ = -1;
@@ -127,6 +129,13 @@ void LiveSpelling::ensureChecked(const QTextBlock& b) {
 
 void LiveSpelling::show() {
   const bool on = enabled_ && engine_.hasDictionary();
+  // Finding the visible paragraphs asks the layout, which would lay out at
+  // once what the editor lays out in the background after a large edit:
+  // the marks wait for it (layoutCaughtUp), the check goes on meanwhile.
+  if (on && editor_->LayoutCatchingUp()) {
+    if (!allChecked() && !sliceTimer_.isActive()) sliceTimer_.start();
+    return;
+  }
   QList<QTextEdit::ExtraSelection> marks;
   if (on) {
     QTextDocument* doc = editor_->document();

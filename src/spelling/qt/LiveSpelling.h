@@ -11,8 +11,10 @@
 // when the language or the accepted words change (the engine's generation).
 // After every change the visible paragraphs are checked first and their
 // words marked; the rest are checked in slices of a few milliseconds between
-// events, so a novel is checked without a pause of the window. The word being
-// typed is not marked while the caret is in it.
+// events, so a novel is checked without a pause of the window. While the
+// editor lays a long document out in the background, the marks wait for the
+// layout and the check goes on. The word being typed is not marked while the
+// caret is in it.
 #include <QObject>
 #include <QTextBlock>
 #include <QTimer>
