@@ -49,5 +49,7 @@ TEST(ExportAgreement, ProgramAndConverterWriteTheSameHtmlForTheCorpus) {
     ++compared;
   }
   EXPECT_GT(compared, 100);
-  if (spelling) EXPECT_GT(marked, 10) << "spelling marked words in the documents";
+  if (spelling) {
+    EXPECT_GT(marked, 10) << "spelling marked words in the documents";
+  }
 }
