@@ -6,6 +6,11 @@
 //
 //   window_qtbench [--runs N] [--keys N] [SIZE_MB ...]   (sizes default to 1 4 16)
 //
+// Each size runs with spelling off, then on (Enchant with en_US): with it on,
+// spell_done_ms is the time from the open's OK until every paragraph is
+// checked (open_longest_ms then runs until both the layout and the check are
+// done), and the keys are typed once all is checked.
+//
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb).
 #include <malloc.h>
 #include <time.h>
@@ -33,6 +38,8 @@
 #include "filedialog/qt/FileDialog01.h"
 #include "generator/NovelGenerator.h"
 #include "richedit/qt/TRichEdit.h"
+#include "spelling/qt/EditorSpelling.h"
+#include "spelling/qt/LiveSpelling.h"
 
 namespace {
 
@@ -170,7 +177,7 @@ int keysOnly = 0;
 
 enum SaveKind { kHtm = 0, kRtf = 2, kText = 3, kEpub = 4 };
 
-Figures runOnce(const QString& folder, const QString& novelName, double textBytes) {
+Figures runOnce(const QString& folder, const QString& novelName, double textBytes, bool spelling) {
   Figures f;
   TForm1 form(folder);
   form.CurrentFolder = folder;
@@ -178,6 +185,10 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "the window was not shown\n");
   TRichEdit* ed = form.reEditor;
+  auto* speller = ed->findChild<EditorSpelling*>();
+  speller->setChecking(spelling);
+  double checkedAt = 0;
+  QObject::connect(&speller->live(), &LiveSpelling::finished, [&] { checkedAt = nowMs(); });
   ed->setFocus();
   QCoreApplication::processEvents();
   GapMeter gaps;
@@ -193,9 +204,16 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   spinUntil([&] { return !ed->LayoutCatchingUp(); }, 60'000);
   const double t0 = okStamp;
   f["open_layout_done_ms"] = nowMs() - t0;
+  // With spelling on, the check runs beside the layout: the longest wait
+  // covers both, until the last paragraph is checked.
+  if (spelling) {
+    spinUntil([&] { return speller->live().allChecked(); }, 600'000);
+    f["spell_done_ms"] = checkedAt - t0;
+  }
   f["open_longest_ms"] = gaps.stop();
   f["rss_open_mb"] = statusKb("VmRSS") / 1024.0;
   f["rss_open_growth_b_per_b"] = (statusKb("VmRSS") - rssBefore) * 1024.0 / textBytes;
+  f["rss_open_b_per_b"] = statusKb("VmRSS") * 1024.0 / textBytes;
 
   if (keysOnly > 0) {
     ed->setSelStart(ed->TextLength() / 2);
@@ -298,17 +316,20 @@ int main(int argc, char** argv) {
     // The generator's memory goes back to the system: the window's figures
     // are the window's own.
     malloc_trim(0);
-    std::vector<Figures> all;
-    for (int r = 0; r < runs; ++r) all.push_back(runOnce(folder, name, textBytes));
-    std::printf("== %d MB of text (%.1f MB of text, %.1f MB of RTF), %d run(s), median\n", mb,
-                textBytes / 1048576.0, rtfBytes / 1048576.0, runs);
-    for (const auto& [key, unused] : all.front()) {
-      std::vector<double> v;
-      for (const Figures& f : all) v.push_back(f.at(key));
-      std::sort(v.begin(), v.end());
-      std::printf("  %-28s %10.1f\n", key.c_str(), v[v.size() / 2]);
+    for (bool spelling : {false, true}) {
+      std::vector<Figures> all;
+      for (int r = 0; r < runs; ++r) all.push_back(runOnce(folder, name, textBytes, spelling));
+      std::printf(
+          "== %d MB of text (%.1f MB of text, %.1f MB of RTF), spelling %s, %d run(s), median\n",
+          mb, textBytes / 1048576.0, rtfBytes / 1048576.0, spelling ? "on" : "off", runs);
+      for (const auto& [key, unused] : all.front()) {
+        std::vector<double> v;
+        for (const Figures& f : all) v.push_back(f.at(key));
+        std::sort(v.begin(), v.end());
+        std::printf("  %-28s %10.1f\n", key.c_str(), v[v.size() / 2]);
+      }
+      std::fflush(stdout);
     }
-    std::fflush(stdout);
   }
   return 0;
 }

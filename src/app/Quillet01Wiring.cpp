@@ -14,6 +14,7 @@
 #include "platform/TToolBar.h"
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
+#include "spelling/qt/EditorSpelling.h"
 
 void TForm1::wireEvents() {
   FormatControls controls;
@@ -97,5 +98,10 @@ void TForm1::wireEvents() {
   connect(StatusBar1, &TStatusBar::resized, this, [this] { statusBar->StatusBar1Resize(); });
 
   PopupMenu1 = editCommands->BuildPopupMenu(this);
+  // Before the menu is attached: its word entries go in before it shows.
+  new EditorSpelling(reEditor, PopupMenu1.menu, [this] { return SettingsPath; }, [this] {
+    State.DocumentModified = true;
+    UpdateStatusBar();
+  });
   EditCommands::AttachPopupMenu(reEditor, PopupMenu1.menu);
 }

@@ -19,6 +19,7 @@ StatusBar::StatusBar(TRichEdit* editor, TStatusBar* bar, LockReader readLocks)
       {"NUM", 50, Qt::AlignHCenter, true},
       {"", 10, Qt::AlignLeft, false},
   });
+  bar_->setToolTipSource([this](int panel) { return panel == 1 ? WordsText() : QString(); });
   caughtUp_ = QObject::connect(editor_, &TRichEdit::layoutCaughtUp, [this] {
     if (refreshWaiting_) UpdateStatusBar();
   });
@@ -44,6 +45,12 @@ void StatusBar::UpdateStatusBar() {
   const lockkeys::State locks = readLocks_ ? readLocks_() : lockkeys::State{};
   bar_->setPanelText(2, locks.capsLock ? "CAPS" : "");
   bar_->setPanelText(3, locks.numLock ? "NUM" : "");
+}
+
+QString StatusBar::WordsText() const {
+  const int all = editor_->WordCount();
+  if (editor_->SelLength() == 0) return QString("Words: %1").arg(all);
+  return QString("Words: %1 of %2").arg(editor_->SelWordCount()).arg(all);
 }
 
 void StatusBar::StatusBar1Resize() {

@@ -9,6 +9,7 @@
 // StatusBar1Resize and calls UpdateStatusBar at those moments. Tests may
 // hand in their own reading of the lock keys.
 #include <QMetaObject>
+#include <QString>
 #include <functional>
 
 #include "platform/LockKeys.h"
@@ -37,6 +38,10 @@ class StatusBar {
   /// never less than 0; the other three keep 50, 50 and 10. On a scaled
   /// window the 50, 50, 10 and 110 are scaled too (setScale).
   void StatusBar1Resize();
+  /// The tooltip of panel 1: "Words: N" for the document, "Words: N of M"
+  /// while text is selected (N words of it). Counted when asked for, from
+  /// counts the editor keeps per paragraph.
+  QString WordsText() const;
 
   /// The window's contents were scaled by num : den (wide screens): the
   /// fixed panel widths follow, so that their texts in the scaled font fit,

@@ -1,10 +1,12 @@
 #include "editing/TStatusBar.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 #include <algorithm>
 
 #include "editing/TStatusBarAccessible.h"
@@ -91,4 +93,22 @@ void TStatusBar::paintEvent(QPaintEvent*) {
 void TStatusBar::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   emit resized();
+}
+
+bool TStatusBar::event(QEvent* e) {
+  if (e->type() != QEvent::ToolTip || !toolTips_) return QWidget::event(e);
+  const auto* help = static_cast<QHelpEvent*>(e);
+  int x = 0;
+  for (int i = 0; i < PanelCount(); ++i) {
+    const QRect r(x, 0, panels_[std::size_t(i)].Width, height());
+    x += r.width();
+    if (!r.contains(help->pos())) continue;
+    const QString text = toolTips_(i);
+    if (text.isEmpty()) break;
+    QToolTip::showText(help->globalPos(), text, this, r);
+    return true;
+  }
+  QToolTip::hideText();
+  e->ignore();
+  return true;
 }

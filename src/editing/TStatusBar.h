@@ -5,6 +5,7 @@
 // out between the panels.
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 struct TStatusPanel {
@@ -29,6 +30,9 @@ class TStatusBar : public QWidget {
   QSize sizeHint() const override;
   /// Width a panel needs to show `text` whole in the bar's font.
   int textWidth(const QString& text) const;
+  /// Hovering over panel i shows source(i) as its tooltip (none when empty);
+  /// asked only then, so a costly text costs nothing until wanted.
+  void setToolTipSource(std::function<QString(int)> source) { toolTips_ = std::move(source); }
 
  signals:
   void resized();
@@ -38,7 +42,9 @@ class TStatusBar : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
   /// The bar's height follows its font, never below the designed 19 pixels.
   void changeEvent(QEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   std::vector<TStatusPanel> panels_;
+  std::function<QString(int)> toolTips_;
 };

@@ -1,5 +1,7 @@
 // A document opened in the program and exported gives exactly the bytes the
-// command-line converter gives for the same file.
+// command-line converter gives for the same file, with spelling checked in
+// the editor (its marks are never part of the document).
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -8,6 +10,8 @@
 #include "html/HtmlWriter.h"
 #include "richedit/RtfTestFiles.h"
 #include "richedit/qt/TRichEdit.h"
+#include "spelling/SpellEngine.h"
+#include "spelling/qt/LiveSpelling.h"
 #include "support/Corpus.h"
 
 TEST(ExportAgreement, ProgramAndConverterWriteTheSameHtmlForTheCorpus) {
@@ -15,7 +19,9 @@ TEST(ExportAgreement, ProgramAndConverterWriteTheSameHtmlForTheCorpus) {
   const QString converter = QStringLiteral(QUILLET_CONVERT);  // built before this test
   ASSERT_TRUE(QFile::exists(converter)) << QUILLET_CONVERT;
   QTemporaryDir out;
-  int compared = 0;
+  int compared = 0, marked = 0;
+  quillet::SpellEngine engine;
+  const bool spelling = engine.setLanguage("en_US");
   for (const auto& path : quillet::test::filesIn(quillet::test::corpusRtfDir(), ".rtf")) {
     const QString file = QString::fromStdString(path.string());
     TRichEdit editor;
@@ -23,6 +29,12 @@ TEST(ExportAgreement, ProgramAndConverterWriteTheSameHtmlForTheCorpus) {
       editor.LinesLoadFromFile(file);
     } catch (const std::exception&) {
       continue;  // files the reader refuses are refused by both
+    }
+    if (spelling) {
+      auto* live = new LiveSpelling(&editor, engine);
+      for (int i = 0; i < 100000 && !live->allChecked(); ++i) QApplication::processEvents();
+      ASSERT_TRUE(live->allChecked()) << file.toStdString();
+      if (!editor.extraSelections().isEmpty()) ++marked;
     }
     const std::string gui = quillet::writeHtml(editor.toDocument(), "Corpus & <Title>");
 
@@ -37,4 +49,7 @@ TEST(ExportAgreement, ProgramAndConverterWriteTheSameHtmlForTheCorpus) {
     ++compared;
   }
   EXPECT_GT(compared, 100);
+  if (spelling) {
+    EXPECT_GT(marked, 10) << "spelling marked words in the documents";
+  }
 }

@@ -1,6 +1,8 @@
 // The status bar: caret position, counts, lock keys and the panel widths.
 #include <gtest/gtest.h>
 
+#include <QToolTip>
+
 #include "editing/EditingWindow.h"
 
 namespace {
@@ -128,6 +130,31 @@ TEST(StatusBar, TextPanelsShareTheWidthLeftByTheFixedOnes) {
     EXPECT_EQ(bar.Panel(3).Width, 50);
     EXPECT_EQ(bar.Panel(4).Width, 10);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatusBar, WordCountsInTheTooltipOfTheCountsPanel) {
+  EditingWindow w;
+  w.editor->setText("One two-three\r\nfour, five.\r\n\r\n-- six");
+  w.statusBar1->window()->show();
+  w.status->StatusBar1Resize();
+  const QPoint middle(w.statusBar1->Panel(0).Width + 5, w.statusBar1->height() / 2);
+  auto tooltip = [&] {
+    QHelpEvent e(QEvent::ToolTip, middle, w.statusBar1->mapToGlobal(middle));
+    QApplication::sendEvent(w.statusBar1, &e);
+    return QToolTip::text();
+  };
+  EXPECT_EQ(tooltip(), "Words: 5");
+  w.select(4, 14);  // "two-three\r\nfou": a cut word counts
+  EXPECT_EQ(tooltip(), "Words: 2 of 5");
+  w.select(w.editor->TextLength(), 0);
+  QTest::keyClicks(w.editor, " seven eight");
+  EXPECT_EQ(tooltip(), "Words: 7");
+  EXPECT_TRUE(w.editor->Undo());
+  EXPECT_EQ(w.status->WordsText(), "Words: 5");
 }
 
 }  // namespace

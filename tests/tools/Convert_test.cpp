@@ -88,6 +88,19 @@ TEST_F(Convert, TextIsUtf8WithTheInputsLineEnds) {
   }
 }
 
+TEST_F(Convert, CountsWordsAsTheProgramDoes) {
+  put("a.txt", "One two-three\r\nfour, five. -- six\r\n");  // wc -w: 6
+  put("b.rtf", "{\\rtf1\\ansi Tw{\\b o} words\\par and/or {\\field{\\fldinst x}{\\fldrslt y}}}");
+  ASSERT_EQ(run("--count-words a.txt b.rtf"), 0) << err_;
+  EXPECT_EQ(out_, "5 a.txt\n5 b.rtf\n10 total\n");
+  EXPECT_FALSE(fs::exists(dir_ / "a.txt.txt") || fs::exists(dir_ / "a.htm"));
+  ASSERT_EQ(run("--count-words -", (dir_ / "a.txt").string()), 0) << err_;
+  EXPECT_EQ(out_, "5\n");
+  EXPECT_EQ(run("--count-words missing.rtf a.txt"), 1);
+  EXPECT_EQ(out_, "5 a.txt\n5 total\n");
+  EXPECT_EQ(run("--count-words -o x.txt a.txt"), 2);
+}
+
 TEST_F(Convert, RtfReadsBackToTheSameDocument) {
   QUILLET_REQUIRE_CORPUS();
   for (const char* name :

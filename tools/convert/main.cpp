@@ -20,6 +20,7 @@
 #include "richedit/DocumentFile.h"
 #include "richedit/PlainText.h"
 #include "richedit/RtfWriter.h"
+#include "spelling/words/WordRule.h"
 #include "util/ByteSink.h"
 #include "util/Errors.h"
 #include "util/SafeFile.h"
@@ -31,6 +32,7 @@ using namespace quillet;
 constexpr const char* kUsage =
     "Usage: quillet-convert [--from rtf|text] [--to rtf|text|html|epub] [--title TEXT]\n"
     "                       [--language TAG] [-o OUTPUT] [--out-dir DIR] INPUT...\n"
+    "       quillet-convert --count-words [--from rtf|text] INPUT...\n"
     "\n"
     "Converts RTF or plain-text documents as Quillet opens and saves them.\n"
     "\n"
@@ -44,6 +46,9 @@ constexpr const char* kUsage =
     "                   locale's language, else en)\n"
     "  -o OUTPUT        the output file (one input only); - is standard output\n"
     "  --out-dir DIR    put outputs in DIR instead of beside their inputs\n"
+    "  --count-words    write nothing; print the words of each input as Quillet\n"
+    "                   counts them (its status bar), then its name, and a total\n"
+    "                   for several inputs\n"
     "  -h, --help       show this help\n"
     "  --version        show the version\n"
     "\n"
@@ -55,6 +60,11 @@ constexpr const char* kUsage =
     "of a plain-text input do (LF, CR LF or CR; a mixed file's most frequent\n"
     "kind), and with LF for an RTF input. Text is read as UTF-8 or, when its\n"
     "bytes are not UTF-8, Windows-1252; a NUL byte reads as U+FFFD.\n"
+    "\n"
+    "Words are counted as in `wc -w`, apart from this: punctuation standing alone\n"
+    "(\"--\", \"...\", \"&\") is no word; words joined by anything but an apostrophe\n"
+    "or a hyphen (\"and/or\", \"end--start\", an em dash) are two; a no-break space\n"
+    "separates words.\n"
     "\n"
     "An output is written whole or not at all. An output that is a symbolic link\n"
     "writes the file the link points to and the link stays; an existing output\n"
@@ -71,6 +81,7 @@ struct Options {
   std::optional<std::string> output;
   std::optional<std::string> outDir;
   std::vector<std::string> inputs;
+  bool countWords = false;
 };
 
 /// A problem with the command line: reported with the usage line, exit 2.
@@ -128,6 +139,8 @@ Options parseArgs(int argc, char** argv) {
       o.output = value();
     } else if (a == "--out-dir") {
       o.outDir = value();
+    } else if (a == "--count-words") {
+      o.countWords = true;
     } else {
       throw UsageError{"unknown option " + a};
     }
@@ -135,6 +148,8 @@ Options parseArgs(int argc, char** argv) {
   if (o.inputs.empty()) throw UsageError{"no input given"};
   if (o.output && o.inputs.size() > 1) throw UsageError{"-o takes one input only; use --out-dir"};
   if (o.output && o.outDir) throw UsageError{"-o and --out-dir exclude each other"};
+  if (o.countWords && (o.output || o.outDir))
+    throw UsageError{"--count-words writes no file: no -o or --out-dir"};
   return o;
 }
 
@@ -259,6 +274,59 @@ void convert(const Input& input, const Options& o, ByteSink& out, const epub::Bo
   }
 }
 
+/// Counts the words of each paragraph by the word rule the editor uses.
+class WordCounter : public ParagraphSink {
+ public:
+  void paragraph(Paragraph& p) override { count(p); }
+  void finish(Paragraph& last) override { count(last); }
+  std::size_t words = 0;
+
+ private:
+  void count(const Paragraph& p) {
+    text_.clear();
+    for (const Run& r : p.runs) {
+      for (std::size_t i = 0; i < r.text.size();) {
+        const char32_t c = nextUtf8(r.text, i);
+        if (c >= 0x10000) {
+          text_ += char16_t(0xD800 + ((c - 0x10000) >> 10));
+          text_ += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+          text_ += char16_t(c);
+        }
+      }
+    }
+    words += countWords(text_);
+  }
+  std::u16string text_;
+};
+
+std::size_t wordsOf(const std::string& inputPath, const Options& o) {
+  const Input input(inputPath);
+  WordCounter counter;
+  auto src = input.open();
+  readDocumentStream(*src, counter, o.from);
+  return counter.words;
+}
+
+/// --count-words: "N NAME" for each input, "N total" after several.
+int countAll(const Options& o) {
+  int status = 0;
+  std::size_t total = 0;
+  for (const std::string& in : o.inputs) {
+    try {
+      const std::size_t n = wordsOf(in, o);
+      total += n;
+      std::cout << n << (in == "-" ? "" : " " + in) << "\n";
+    } catch (const std::exception& e) {
+      std::cerr << "quillet-convert: " << in << ": " << e.what() << "\n";
+      status = 1;
+    }
+  }
+  if (o.inputs.size() > 1) std::cout << total << " total\n";
+  std::cout.flush();
+  return status;
+}
+
 void convertOne(const std::string& inputPath, const std::string& outputPath, const Options& o) {
   const Input input(inputPath);
   const epub::BookInfo book =
@@ -285,6 +353,7 @@ int main(int argc, char** argv) {
     std::cerr << "quillet-convert: " << e.message << "\n" << kUsage;
     return 2;
   }
+  if (o.countWords) return countAll(o);
   std::set<std::pair<dev_t, ino_t>> inputIds;
   for (const std::string& in : o.inputs)
     if (auto id = identity(in)) inputIds.insert(*id);

@@ -294,6 +294,13 @@ int TRichEdit::LinesCount() const {
   return d->lines.total();
 }
 
+int TRichEdit::WordCount() const { return d->words.total(); }
+
+int TRichEdit::SelWordCount() const {
+  const QTextCursor c = selection();
+  return d->words.between(c.selectionStart(), c.selectionEnd());
+}
+
 // --- Attributes -------------------------------------------------------------
 
 quillet::CharFormat TRichEdit::selectionCharFormat() const {
@@ -466,9 +473,11 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   if (ours) delete old;
   d->positions.setDocument(*doc);
   d->lines.setDocument(*doc);
+  d->words.setDocument(*doc);
   connect(doc, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
     d->positions.forget();
     d->lines.changed(from, removed, added);
+    d->words.changed(from, removed, added);
   });
   setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
   d->layout->stop();
@@ -478,6 +487,7 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
     d->undoGroup.beginEditBlock();
     d->groupSelection = textCursor();
   }
+  emit documentReplaced();
 }
 
 // --- Selection display -------------------------------------------------------------

@@ -134,6 +134,10 @@ class TRichEdit : public QTextEdit {
   QPoint CaretPos() const;
   /// Number of laid-out lines: a wrapped paragraph counts each of its lines.
   int LinesCount() const;
+  /// Words of the document, by the word rule (spelling/words/WordRule.h).
+  int WordCount() const;
+  /// Words of the selection; 0 when it is empty.
+  int SelWordCount() const;
 
   // --- Attributes -------------------------------------------------------
   TTextAttributes SelAttributes() { return TTextAttributes(this, false); }
@@ -204,6 +208,9 @@ class TRichEdit : public QTextEdit {
   /// dropped from another program or dragged out of it, or text committed
   /// by an input method (compose sequences, CJK input).
   void changedByMouseOrInputMethod();
+  /// The control shows a new QTextDocument (loadDocument, Clear, setText):
+  /// decorations kept on the old one's paragraphs start afresh.
+  void documentReplaced();
 
  protected:
   bool event(QEvent* e) override;

@@ -8,6 +8,7 @@
 #include "richedit/qt/LineCounts.h"
 #include "richedit/qt/TRichEdit.h"
 #include "richedit/qt/TextPositions.h"
+#include "richedit/qt/WordCounts.h"
 
 /// What the clipboard holds from the last copy, while it holds it.
 struct LastCopy {
@@ -33,6 +34,8 @@ struct TRichEdit::Impl {
   quillet::PositionMap positions;
   /// Laid-out line numbers for the caret's line and the line count.
   quillet::LineCounts lines;
+  /// Words per paragraph, for the word counts.
+  quillet::WordCounts words;
 
   /// Laying out long documents and large edits in the background.
   std::unique_ptr<BackgroundLayout> layout;

@@ -1,0 +1,108 @@
+// Spelling with the real keyboard, mouse and window manager: a misspelled
+// word typed is marked, a right-click on it offers the spelling, the first
+// suggestion chosen with the keyboard replaces it, the saved text has it, and
+// Ctrl+Z brings the word back.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+
+#include "app/Quillet01.h"
+#include "desktop/Desktop.h"
+#include "filedialog/qt/FileDialog01.h"
+#include "richedit/qt/TRichEdit.h"
+#include "spelling/qt/LiveSpelling.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+/// Enchant's personal lists go to a folder of the test's own; GLib reads
+/// XDG_CONFIG_HOME once, so it is set before main.
+QString makeConfigHome() {
+  char templ[] = "/tmp/quillet-spelling-XXXXXX";
+  const char* d = mkdtemp(templ);
+  setenv("XDG_CONFIG_HOME", d, 1);
+  return QString::fromLocal8Bit(d);
+}
+const QString kConfigHome = makeConfigHome();
+struct RemoveConfigHome {
+  ~RemoveConfigHome() { QDir(kConfigHome).removeRecursively(); }
+} removeConfigHome;
+
+/// Answers the save dialog: text kind, `name`, OK.
+void answerSaveAsText(const QString& name) {
+  auto operate = std::make_shared<std::function<void()>>();
+  *operate = [=] {
+    if (!FileDialog || !FileDialog->isVisible()) return QTimer::singleShot(10, *operate);
+    FileDialog->cbFilters->setCurrentIndex(3);
+    emit FileDialog->cbFilters->activated(3);
+    FileDialog->ebFilename->setText(name);
+    QTest::mouseClick(FileDialog->btnOK, Qt::LeftButton);
+  };
+  QTimer::singleShot(0, *operate);
+}
+
+QStringList marked(TRichEdit* editor) {
+  QStringList out;
+  for (const auto& s : editor->extraSelections()) out << s.cursor.selectedText();
+  return out;
+}
+
+}  // namespace
+
+TEST(SpellingMenu, TheFirstSuggestionChosenWithTheKeyboardReplacesTheWord) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  TForm1 form(folder);
+  form.CurrentFolder = folder;
+  form.show();
+  desktop::settledFrame(form);
+  form.activateWindow();
+  form.reEditor->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
+  auto* live = form.reEditor->findChild<LiveSpelling*>();
+  ASSERT_NE(live, nullptr);
+  if (!live->enabled()) GTEST_SKIP() << "no dictionary installed";
+
+  desktop::xdo({"type", "--delay", "60", "Teh quick brown fox"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.reEditor->Text() == "Teh quick brown fox"; }, 5000))
+      << form.reEditor->Text().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return marked(form.reEditor) == QStringList{"Teh"}; }, 5000));
+
+  QTextCursor c(form.reEditor->document());
+  c.setPosition(1);
+  const QPoint teh = form.reEditor->viewport()->mapToGlobal(form.reEditor->cursorRect(c).center());
+  desktop::xdo({"mousemove", desktop::at(teh)[0], desktop::at(teh)[1], "click", "3"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().front()->text(), "The");
+  desktop::xdo({"key", "--delay", "120", "Down", "Return"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.reEditor->Text() == "The quick brown fox"; }, 5000))
+      << form.reEditor->Text().toStdString();
+  EXPECT_TRUE(form.State.DocumentModified);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return marked(form.reEditor).isEmpty(); }, 5000));
+
+  answerSaveAsText("fox.txt");
+  form.sbSaveClick();
+  QFile saved(folder + "fox.txt");
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), "The quick brown fox\r\n");  // a text file ends its last line
+
+  form.activateWindow();
+  form.reEditor->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
+  desktop::xdo({"keydown", "ctrl", "key", "z", "keyup", "ctrl"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.reEditor->Text() == "Teh quick brown fox"; }, 5000))
+      << form.reEditor->Text().toStdString();
+  form.State.DocumentModified = false;
+}
