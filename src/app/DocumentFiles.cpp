@@ -6,6 +6,7 @@
 
 #include "app/BackgroundSave.h"
 #include "app/FileKinds.h"
+#include "app/SaveTarget.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "html/HtmlWriter.h"
 #include "html/qt/Properties01.h"
@@ -66,7 +67,13 @@ bool DocumentFiles::SaveDocument() {
   FileDialogInfo.SaveFilterIndex = skHtml;
   FileDialogInfo.Folder = currentFolder_;
   FileDialogInfo.FileName = currentFolder_ + state_.CurrentFileName;
-  if (ExecuteFileDialog() == fdCancelled) return false;
+  // Another file is replaced only when the user says so.
+  FileDialogInfo.MayAcceptSave = [this](int kind, const QString& path) {
+    return savetarget::mayReplace(FileDialog, kind, path, ownFile_);
+  };
+  const int result = ExecuteFileDialog();
+  FileDialogInfo.MayAcceptSave = nullptr;
+  if (result == fdCancelled) return false;
 
   splitPath(FileDialogInfo.FileName, currentFolder_, state_.CurrentFileName);
   const QString path = currentFolder_ + state_.CurrentFileName;
@@ -100,6 +107,7 @@ bool DocumentFiles::SaveDocument() {
       break;
     }
   }
+  ownFile_ = savetarget::writtenFile(FileDialogInfo.SaveFilterIndex, path);
   state_.DocumentModified = false;
   ended();
   return true;
@@ -109,6 +117,7 @@ void DocumentFiles::sbNewClick() {
   if (!QuerySaveChanges()) return;
   reEditor_->Clear();
   state_.CurrentFileName = "untitled.rtf";
+  ownFile_.clear();
   ended();
   refresh_();
 }
@@ -136,6 +145,7 @@ void DocumentFiles::openAs(const QString& path, int kind) {
     reEditor_->LinesLoadFromFile(path);
   }
   splitPath(path, currentFolder_, state_.CurrentFileName);
+  ownFile_ = path;
   state_.DocumentModified = false;
   ended();
   refresh_();

@@ -70,4 +70,7 @@ class DocumentFiles {
   QString& currentFolder_;
   std::function<void()> refresh_;
   std::unique_ptr<BackgroundSave> save_;
+  /// The file the document was opened from or last written to; empty for a
+  /// new document. A save may replace it without asking.
+  QString ownFile_;
 };
