@@ -85,9 +85,10 @@ void SearchCommands::showClearOf(QWidget* dialog) {
   // dialog, whichever is nearer: the dialog stays where the user left it.
   const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
   QScrollBar* bar = reEditor_->verticalScrollBar();
-  const int up = match.bottom() - (frame.top() - margin);  // scroll by this to be above
+  const int up = match.bottom() - (frame.top() - margin);    // scroll by this to be above
   const int down = match.top() - (frame.bottom() + margin);  // by this (negative) to be below
-  for (const int by : std::abs(up) <= std::abs(down) ? std::array{up, down} : std::array{down, up}) {
+  for (const int by :
+       std::abs(up) <= std::abs(down) ? std::array{up, down} : std::array{down, up}) {
     const QRect after = match.translated(0, -by);
     const int value = bar->value() + by;
     if (shown.contains(after) && value >= bar->minimum() && value <= bar->maximum()) {

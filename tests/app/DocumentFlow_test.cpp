@@ -263,12 +263,27 @@ TEST_F(DocumentFlow, ASaveAsksBeforeReplacingAnotherFile) {
       {"No", "other.rtf", kRtf, prompts::Answer::No, {replaceOther}, false, "other.rtf"},
       {"Yes", "other.rtf", kRtf, prompts::Answer::Yes, {replaceOther}, true, "other.rtf"},
       {"the document's own file", "other.rtf", kRtf, prompts::Answer::No, {}, true, "other.rtf"},
-      {"the derived .htm name", "notes.txt", kHtml, prompts::Answer::Yes,
-       {"notes.htm already exists. Do you want to replace it?"}, true, "notes.htm"},
-      {"the .htm written last is the own file", "notes.txt", kHtml, prompts::Answer::No, {}, true,
+      {"the derived .htm name",
+       "notes.txt",
+       kHtml,
+       prompts::Answer::Yes,
+       {"notes.htm already exists. Do you want to replace it?"},
+       true,
        "notes.htm"},
-      {"the name typed is not", "notes.txt", kText, prompts::Answer::No,
-       {"notes.txt already exists. Do you want to replace it?"}, false, "notes.txt"},
+      {"the .htm written last is the own file",
+       "notes.txt",
+       kHtml,
+       prompts::Answer::No,
+       {},
+       true,
+       "notes.htm"},
+      {"the name typed is not",
+       "notes.txt",
+       kText,
+       prompts::Answer::No,
+       {"notes.txt already exists. Do you want to replace it?"},
+       false,
+       "notes.txt"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -279,14 +294,15 @@ TEST_F(DocumentFlow, ASaveAsksBeforeReplacingAnotherFile) {
     QString stayedWith;
     answerSave(step.typed, step.filter, &stayedWith);
     form->sbSaveClick();
-    EXPECT_EQ(asked, step.asked);
+    EXPECT_EQ(asked.join('|').toStdString(), step.asked.join('|').toStdString());
     const QByteArray bytes = readBytes(folder() + step.file);
     if (step.saved) {
       EXPECT_TRUE(stayedWith.isEmpty()) << "the dialog stayed open";
       EXPECT_NE(bytes, "old");
-      EXPECT_EQ(form->State.CurrentFileName, step.typed);
+      EXPECT_EQ(form->State.CurrentFileName.toStdString(), step.typed);
     } else {
-      EXPECT_EQ(stayedWith, step.typed) << "No must go back to the dialog with the name";
+      EXPECT_EQ(stayedWith.toStdString(), step.typed)
+          << "No must go back to the dialog with the name";
       EXPECT_EQ(bytes, "old");
       EXPECT_EQ(form->State.CurrentFileName, nameBefore);
     }
@@ -300,7 +316,7 @@ TEST_F(DocumentFlow, ASaveAsksBeforeReplacingAnotherFile) {
   QString stayedWith;
   answerSave("other.rtf", kRtf, &stayedWith);
   form->sbSaveClick();
-  EXPECT_EQ(asked, QStringList{replaceOther});
+  EXPECT_EQ(asked.join('|').toStdString(), replaceOther.toStdString());
 }
 
 TEST_F(DocumentFlow, FailedSaveKeepsTheModifiedFlagAndTheOldFile) {

@@ -3,13 +3,13 @@
 // the match shows clear of the dialog, closing the dialog hands the keyboard
 // back to the editor with the match selected, and text typed straight after
 // Ctrl+F or Ctrl+H lands in the dialog's box.
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QThread>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
@@ -81,7 +81,8 @@ TEST_F(FindKeys, EnterFindsOnAndNeverTypesIntoTheDocument) {
   for (int start : starts) {
     desktop::press("Return");
     SCOPED_TRACE(start);
-    EXPECT_EQ(form->reEditor->Text().toStdString(), text.toStdString()) << "Enter typed into the document";
+    EXPECT_EQ(form->reEditor->Text().toStdString(), text.toStdString())
+        << "Enter typed into the document";
     expectSelection(start, 3);
     EXPECT_TRUE(find->isActiveWindow());
     EXPECT_FALSE(form->reEditor->hasFocus());
@@ -173,7 +174,8 @@ TEST_F(FindKeys, TypingStraightAfterTheShortcutGoesIntoTheDialog) {
       (void)QTest::qWaitFor([&] { return box->text() == "abc"; }, 2000);
       QTest::qWait(200);
       EXPECT_EQ(box->text().toStdString(), "abc");
-      EXPECT_EQ(form->reEditor->Text().toStdString(), text.toStdString()) << "typed into the document";
+      EXPECT_EQ(form->reEditor->Text().toStdString(), text.toStdString())
+          << "typed into the document";
       EXPECT_TRUE(d->isActiveWindow());
       form->reEditor->setText(text);
       box->clear();

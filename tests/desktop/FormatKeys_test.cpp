@@ -1,10 +1,10 @@
 // Formatting under the real keyboard: a format given to the whole document
 // reaches its empty last line, and after an undo of a format (by key, tool
 // button or menu) the tool bar shows the format at the caret.
+#include <gtest/gtest.h>
 #include <QColorDialog>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"

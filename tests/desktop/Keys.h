@@ -11,8 +11,8 @@ namespace desktop {
 
 /// The xdotool commands of `key` pressed while `modifier` is held.
 inline QStringList chordArgs(const QString& modifier, const QString& key) {
-  return {"keydown", modifier, "sleep", "0.06", "key", "--delay", "60", key,
-          "sleep",   "0.06",   "keyup", modifier};
+  return {"keydown", modifier, "sleep", "0.06", "key",   "--delay",
+          "60",      key,      "sleep", "0.06", "keyup", modifier};
 }
 
 /// Presses `key` while `modifier` is held ("ctrl", "h").
