@@ -7,6 +7,7 @@
 #include "app/BackgroundSave.h"
 #include "app/FileKinds.h"
 #include "epub/EpubWriter.h"
+#include "app/SaveTarget.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "html/HtmlWriter.h"
 #include "html/qt/Properties01.h"
@@ -67,7 +68,13 @@ bool DocumentFiles::SaveDocument() {
   FileDialogInfo.SaveFilterIndex = skHtml;
   FileDialogInfo.Folder = currentFolder_;
   FileDialogInfo.FileName = currentFolder_ + state_.CurrentFileName;
-  if (ExecuteFileDialog() == fdCancelled) return false;
+  // Another file is replaced only when the user says so.
+  FileDialogInfo.MayAcceptSave = [this](int kind, const QString& path) {
+    return savetarget::mayReplace(FileDialog, kind, path, ownFile_);
+  };
+  const int result = ExecuteFileDialog();
+  FileDialogInfo.MayAcceptSave = nullptr;
+  if (result == fdCancelled) return false;
 
   splitPath(FileDialogInfo.FileName, currentFolder_, state_.CurrentFileName);
   const QString path = currentFolder_ + state_.CurrentFileName;
@@ -104,6 +111,7 @@ bool DocumentFiles::SaveDocument() {
       break;
     }
   }
+  ownFile_ = savetarget::writtenFile(FileDialogInfo.SaveFilterIndex, path);
   state_.DocumentModified = false;
   ended();
   return true;
@@ -114,6 +122,7 @@ void DocumentFiles::sbNewClick() {
   reEditor_->Clear();
   state_.CurrentFileName = "untitled.rtf";
   textLineEnds_ = quillet::LineEnd::Lf;
+  ownFile_.clear();
   ended();
   refresh_();
 }
@@ -143,6 +152,7 @@ void DocumentFiles::openAs(const QString& path, int kind) {
   }
   textLineEnds_ = ends;
   splitPath(path, currentFolder_, state_.CurrentFileName);
+  ownFile_ = path;
   state_.DocumentModified = false;
   ended();
   refresh_();

@@ -80,4 +80,7 @@ class DocumentFiles {
   /// How a save as text ends its lines: as the text file the document was
   /// opened from did, LF for any other document.
   quillet::LineEnd textLineEnds_ = quillet::LineEnd::Lf;
+  /// The file the document was opened from or last written to; empty for a
+  /// new document. A save may replace it without asking.
+  QString ownFile_;
 };

@@ -91,6 +91,8 @@ void TForm1::wireEvents() {
 
   connect(reEditor, &TRichEdit::keyReleased, this, &TForm1::reEditorKeyUp);
   connect(reEditor, &TRichEdit::mouseReleased, this, &TForm1::reEditorMouseUp);
+  // An undo can take back a format: the tool bar shows the one at the caret.
+  connect(reEditor, &TRichEdit::undone, this, [this] { SyncToolBar(); });
   // Key releases decide about typed changes; what the mouse, a drop or an
   // input method changes is never seen by them and counts at once.
   connect(reEditor, &TRichEdit::changedByMouseOrInputMethod, this,

@@ -108,8 +108,10 @@ void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
 
   if (routines_.UpdateCaption) routines_.UpdateCaption(state_.CurrentFileName);
   if (routines_.UpdateStatusBar) routines_.UpdateStatusBar();
-  // After Ctrl+F or Ctrl+H the new dialog stays open but the typing goes on
-  // in the editor, so its window must be the active one again.
-  editor_->activateWindow();
+  // Within the window only: a find or replace dialog that Ctrl+F or Ctrl+H
+  // has just opened takes the keyboard, and the release of a key still held
+  // (Ctrl, let go a moment after H) must not take it back before the user
+  // types into the dialog. A dialog that was open already is only brought
+  // to the front, and the typing goes on here.
   editor_->setFocus();
 }

@@ -52,7 +52,8 @@ class SelectionTracking {
   /// for any release while text is selected and for any key other than the
   /// caret-movement keys released with no modifier, synchronises the tool
   /// bar after a caret-movement key, then refreshes caption and status bar
-  /// and gives the editor the focus.
+  /// and gives the editor the focus within the main window (a find or
+  /// replace dialog just opened keeps the keyboard).
   void reEditorKeyUp(int key, TShiftState shift);
 
  private:

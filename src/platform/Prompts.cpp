@@ -30,6 +30,17 @@ Answer askYesNoCancel(QWidget* parent, const QString& caption, const QString& te
   return Answer::Cancel;
 }
 
+Answer askYesNo(QWidget* parent, const QString& caption, const QString& text) {
+  if (hooks().yesNo) return hooks().yesNo(caption, text);
+  QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+  auto* yes = box.addButton("&Yes", QMessageBox::YesRole);
+  auto* no = box.addButton("&No", QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
 QString errorBoxText(const QString& message) {
   if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
   return message;

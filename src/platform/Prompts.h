@@ -16,6 +16,10 @@ enum class Answer { Yes, No, Cancel };
 /// "Cancel"; Escape and the close box answer Cancel.
 Answer askYesNoCancel(QWidget* parent, const QString& caption, const QString& text);
 
+/// Warning icon, the given caption, buttons "&Yes" and "&No", No the
+/// default; Escape and the close box answer No. Answers Yes or No.
+Answer askYesNo(QWidget* parent, const QString& caption, const QString& text);
+
 /// The error box: error icon, OK, captioned with the application title.
 /// The text is the message with "." appended when its last character sorts
 /// after ".".
@@ -34,6 +38,7 @@ void openUrl(const QString& url);
 /// Test hooks: when set, they answer instead of the dialog.
 struct Hooks {
   std::function<Answer(const QString& caption, const QString& text)> yesNoCancel;
+  std::function<Answer(const QString& caption, const QString& text)> yesNo;
   std::function<void(const QString& text)> error;
   std::function<void(const QString& text)> message;
   std::function<bool(const QString& caption, const QString& prompt, QString& value)> input;

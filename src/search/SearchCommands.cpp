@@ -1,5 +1,11 @@
 #include "search/SearchCommands.h"
 
+#include <QScreen>
+#include <QScrollBar>
+#include <array>
+#include <cstdlib>
+
+#include "platform/WindowFrame.h"
 #include "richedit/qt/TRichEdit.h"
 
 namespace {
@@ -38,6 +44,10 @@ SearchCommands::SearchCommands(TRichEdit* editor, bool& documentModified,
                    [this] { ReplaceDialog1Find(); });
   QObject::connect(ReplaceDialog1_, &TReplaceDialog::Replace, ReplaceDialog1_,
                    [this] { ReplaceDialog1Replace(); });
+  // Closed by Esc, Cancel or its frame: the keyboard goes back to the editor,
+  // where the last match is still selected.
+  for (QDialog* d : {static_cast<QDialog*>(FindDialog1_), static_cast<QDialog*>(ReplaceDialog1_)})
+    QObject::connect(d, &QDialog::finished, d, [this] { focusEditor(); });
 }
 
 SearchCommands::~SearchCommands() {
@@ -62,23 +72,62 @@ void SearchCommands::focusEditor() {
   reEditor_->setFocus();
 }
 
+void SearchCommands::showClearOf(QWidget* dialog) {
+  if (!reEditor_->LayoutCatchingUp()) reEditor_->ensureCursorVisible();
+  if (!dialog->isVisible()) return;
+  const QRect frame = quillet::outerGeometry(dialog);
+  QWidget* view = reEditor_->viewport();
+  const QRect match = reEditor_->SelectionRect().translated(view->mapToGlobal(QPoint(0, 0)));
+  if (!frame.intersects(match)) return;
+  constexpr int margin = 8;
+
+  // The text scrolls, if it can, so that the match shows above or below the
+  // dialog, whichever is nearer: the dialog stays where the user left it.
+  const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
+  QScrollBar* bar = reEditor_->verticalScrollBar();
+  const int up = match.bottom() - (frame.top() - margin);    // scroll by this to be above
+  const int down = match.top() - (frame.bottom() + margin);  // by this (negative) to be below
+  for (const int by :
+       std::abs(up) <= std::abs(down) ? std::array{up, down} : std::array{down, up}) {
+    const QRect after = match.translated(0, -by);
+    const int value = bar->value() + by;
+    if (shown.contains(after) && value >= bar->minimum() && value <= bar->maximum()) {
+      bar->setValue(value);
+      return;
+    }
+  }
+  // Otherwise the dialog moves below the match, or above it, on the screen.
+  const QScreen* screen = dialog->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  if (match.bottom() + margin + frame.height() <= area.bottom() + 1)
+    quillet::moveFrame(dialog, QPoint(frame.left(), match.bottom() + margin));
+  else if (match.top() - margin - frame.height() >= area.top())
+    quillet::moveFrame(dialog, QPoint(frame.left(), match.top() - margin - frame.height()));
+}
+
 void SearchCommands::select(int pos, int length) {
   reEditor_->Select(pos, length);  // SelStart, then SelLength
 }
 
-void SearchCommands::FindNextMatch(const TFindDialog& D) {
+void SearchCommands::FindNextMatch(TFindDialog& D) {
   const QString text = D.FindText();
   if (text.isEmpty()) return;
   const int selLength = reEditor_->SelLength();
   int start = selLength == 0 ? 0 : reEditor_->SelStart();
-  // A selection holding exactly the search text (case included) is the
-  // previous match. The length test spares reading a large selection.
-  if (selLength == text.size() && reEditor_->SelText() == text) start += selLength;
+  // A selection that the search itself would match (ignoring case unless
+  // match case is on) is the previous match, so the search goes on behind
+  // it. The length test spares reading a large selection.
+  const Qt::CaseSensitivity cs =
+      D.Options() & frMatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  if (selLength == text.size() && reEditor_->SelText().compare(text, cs) == 0) start += selLength;
   const int pos =
       reEditor_->FindText(text, start, reEditor_->TextLength() - start, searchTypes(D.Options()));
   if (pos < 0) return;
-  focusEditor();
+  // The keyboard stays in the dialog, so that Enter means Find Next again;
+  // the editor shows its selection without the focus.
   select(pos, text.size());
+  showClearOf(&D);
 }
 
 void SearchCommands::ReplaceDialog1Replace() {
@@ -93,22 +142,25 @@ void SearchCommands::ReplaceDialog1Replace() {
   int pos = reEditor_->FindText(text, start, reEditor_->TextLength() - start, types);
   if (pos < 0) return;
 
-  focusEditor();
   if (options & frReplace) {
     select(pos, text.size());
     reEditor_->setSelText(replacement);
     DocumentModified_ = true;
+    showClearOf(ReplaceDialog1_);
     return;
   }
 
-  UndoGroup group(reEditor_);
-  while (pos >= 0) {
-    select(pos, text.size());
-    reEditor_->setSelText(replacement);
-    DocumentModified_ = true;
-    // Behind the replacement: it is never searched again, so a replacement
-    // holding the search text cannot make this loop run forever.
-    const int next = reEditor_->SelStart();
-    pos = reEditor_->FindText(text, next, reEditor_->TextLength() - next, types);
+  {
+    UndoGroup group(reEditor_);
+    while (pos >= 0) {
+      select(pos, text.size());
+      reEditor_->setSelText(replacement);
+      DocumentModified_ = true;
+      // Behind the replacement: it is never searched again, so a replacement
+      // holding the search text cannot make this loop run forever.
+      const int next = reEditor_->SelStart();
+      pos = reEditor_->FindText(text, next, reEditor_->TextLength() - next, types);
+    }
   }
+  showClearOf(ReplaceDialog1_);
 }

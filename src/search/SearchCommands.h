@@ -14,6 +14,11 @@
 // Then it routes sbFindClick and Ctrl+F to ShowFindDialog, sbReplaceClick
 // and Ctrl+H to ShowReplaceDialog. The dialogs' buttons are wired here.
 //
+// The keyboard stays in a dialog while the user works in it, so that Enter
+// is Find Next again and never types into the document; the editor shows
+// the match selected meanwhile, and takes the keyboard back when the dialog
+// closes.
+//
 // No command reports anything (no message when nothing is found, no count)
 // and none refreshes the tool bar or the status bar.
 #include <QPointer>
@@ -43,11 +48,13 @@ class SearchCommands {
 
   /// Finds the next match of D's text with D's options and selects it. The
   /// search starts at the selection's start (at 0 when nothing is selected),
-  /// or behind the selection when the selected text is exactly D's text (the
-  /// previous match). It never wraps around: when nothing is found, the
-  /// selection and the focus stay as they are. The editor gets the focus
-  /// only on a match.
-  void FindNextMatch(const TFindDialog& D);
+  /// or behind the selection when the selected text is D's text by D's own
+  /// rule, ignoring case unless match case is on (the previous match). It
+  /// never wraps around: when nothing is found, the selection stays as it
+  /// is. The keyboard stays where it is (in the dialog, so that Enter finds
+  /// on); the match is scrolled into view, clear of D where the screen
+  /// allows (the text scrolls, or else D moves).
+  void FindNextMatch(TFindDialog& D);
 
   /// Find Next of the find dialog.
   void FindDialog1Find() { FindNextMatch(*FindDialog1_); }
@@ -58,16 +65,21 @@ class SearchCommands {
   /// selected), so a selected match is itself replaced. Replace changes the
   /// first match only; Replace All goes once through the text to its end,
   /// each search starting behind the replacement just inserted, and is
-  /// undone as one step. The caret ends after the last replacement.
-  /// DocumentModified is set only when something was replaced.
+  /// undone as one step. The caret ends after the last replacement; the
+  /// keyboard stays in the dialog. DocumentModified is set only when
+  /// something was replaced.
   void ReplaceDialog1Replace();
 
   TFindDialog* FindDialog1() const { return FindDialog1_; }
   TReplaceDialog* ReplaceDialog1() const { return ReplaceDialog1_; }
 
  private:
-  /// Gives the editor the keyboard focus, taking it from a dialog.
+  /// Gives the editor the keyboard focus, taking it from a dialog: run when
+  /// a dialog closes.
   void focusEditor();
+  /// Shows the selection in the editor, clear of `dialog` where the screen
+  /// allows.
+  void showClearOf(QWidget* dialog);
   void select(int pos, int length);
 
   TRichEdit* reEditor_;

@@ -269,6 +269,117 @@ TEST_F(DocumentFlow, YesThenCancelledSaveStopsNewAndKeepsTheWork) {
   EXPECT_EQ(form->State.CurrentFileName, "untitled.rtf");
 }
 
+namespace {
+
+/// Operates the save dialog once it is up: `name` typed, filter line
+/// `filter` picked, OK. A dialog that stays open is noted in `stayedWith`
+/// (the name box's text) and cancelled.
+void answerSave(const char* name, int filter, QString* stayedWith) {
+  auto operate = std::make_shared<std::function<void()>>();
+  *operate = [=] {
+    if (!FileDialog || !FileDialog->isVisible()) return QTimer::singleShot(10, *operate);
+    FileDialog->cbFilters->setCurrentIndex(filter);
+    emit FileDialog->cbFilters->activated(filter);
+    FileDialog->ebFilename->clear();
+    QTest::keyClicks(FileDialog->ebFilename, name);
+    QTest::mouseClick(FileDialog->btnOK, Qt::LeftButton);
+    stayedWith->clear();
+    if (FileDialog && FileDialog->isVisible()) {
+      *stayedWith = FileDialog->ebFilename->text();
+      QTest::mouseClick(FileDialog->btnCancel, Qt::LeftButton);
+    }
+  };
+  QTimer::singleShot(0, *operate);
+}
+
+}  // namespace
+
+// A save replaces another file only when the user says so: the question
+// names the file the save writes (for HTML the derived .htm name), No goes
+// back to the dialog with the name kept, and the file the document was
+// opened from or last saved to is replaced without a question.
+TEST_F(DocumentFlow, ASaveAsksBeforeReplacingAnotherFile) {
+  QStringList asked;
+  prompts::Answer answer = prompts::Answer::No;
+  prompts::hooks().yesNo = [&](const QString&, const QString& text) {
+    asked << text;
+    return answer;
+  };
+  prompts::hooks().yesNoCancel = [](const QString&, const QString&) { return prompts::Answer::No; };
+  writeBytes(folder() + "other.rtf", "old");
+  writeBytes(folder() + "notes.txt", "old");
+  writeBytes(folder() + "notes.htm", "old");
+  const QString replaceOther = "other.rtf already exists. Do you want to replace it?";
+  type("text");
+
+  struct Step {
+    const char* name;
+    const char* typed;
+    int filter;
+    prompts::Answer answer;
+    QStringList asked;  ///< the questions of this save
+    bool saved;
+    const char* file;  ///< the file written, or left as it was
+  } steps[] = {
+      {"No", "other.rtf", kRtf, prompts::Answer::No, {replaceOther}, false, "other.rtf"},
+      {"Yes", "other.rtf", kRtf, prompts::Answer::Yes, {replaceOther}, true, "other.rtf"},
+      {"the document's own file", "other.rtf", kRtf, prompts::Answer::No, {}, true, "other.rtf"},
+      {"the derived .htm name",
+       "notes.txt",
+       kHtml,
+       prompts::Answer::Yes,
+       {"notes.htm already exists. Do you want to replace it?"},
+       true,
+       "notes.htm"},
+      {"the .htm written last is the own file",
+       "notes.txt",
+       kHtml,
+       prompts::Answer::No,
+       {},
+       true,
+       "notes.htm"},
+      {"the name typed is not",
+       "notes.txt",
+       kText,
+       prompts::Answer::No,
+       {"notes.txt already exists. Do you want to replace it?"},
+       false,
+       "notes.txt"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    asked.clear();
+    answer = step.answer;
+    writeBytes(folder() + step.file, "old");
+    const QString nameBefore = form->State.CurrentFileName;
+    QString stayedWith;
+    answerSave(step.typed, step.filter, &stayedWith);
+    form->sbSaveClick();
+    EXPECT_EQ(asked.join('|').toStdString(), step.asked.join('|').toStdString());
+    const QByteArray bytes = readBytes(folder() + step.file);
+    if (step.saved) {
+      EXPECT_TRUE(stayedWith.isEmpty()) << "the dialog stayed open";
+      EXPECT_NE(bytes, "old");
+      EXPECT_EQ(form->State.CurrentFileName.toStdString(), step.typed);
+    } else {
+      EXPECT_EQ(stayedWith.toStdString(), step.typed)
+          << "No must go back to the dialog with the name";
+      EXPECT_EQ(bytes, "old");
+      EXPECT_EQ(form->State.CurrentFileName, nameBefore);
+    }
+  }
+
+  // A new document has no file of its own, whatever its name.
+  form->sbNewClick();
+  type("new");
+  asked.clear();
+  answer = prompts::Answer::No;
+  QString stayedWith;
+  answerSave("other.rtf", kRtf, &stayedWith);
+  form->sbSaveClick();
+  EXPECT_EQ(asked.join('|').toStdString(), replaceOther.toStdString());
+}
+
 TEST_F(DocumentFlow, FailedSaveKeepsTheModifiedFlagAndTheOldFile) {
   type("new text");
   writeBytes(folder() + "keep.rtf", "{\\rtf1 old}");

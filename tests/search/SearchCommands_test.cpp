@@ -104,17 +104,49 @@ const Row kRows[] = {
      false,
      {{Press::FindNext, "one two one", 0, 3}},
      false},
-    // The selected "One" is not exactly "one", so it is not the previous match.
-    {"CaseOffFindsOneAgain",
-     "One one",
+    // With match case off the selected "One" is a match of "one", so the
+    // search goes on behind it (it used to find "One" again and again).
+    {"CaseOffGoesOnBehindAMatchOfAnotherCase",
+     "One one ONE",
      0,
      0,
      "one",
      "",
      0,
      false,
-     {{Press::FindNext, "One one", 0, 3}, {Press::FindNext, "One one", 0, 3}},
+     {{Press::FindNext, "One one ONE", 0, 3},
+      {Press::FindNext, "One one ONE", 4, 3},
+      {Press::FindNext, "One one ONE", 8, 3},
+      {Press::FindNext, "One one ONE", 8, 3}},
      false},
+    // With match case on, a selected "ONE" is no match of "one": the search
+    // starts at it and finds the next "one".
+    {"CaseOnSelectionOfAnotherCaseIsNoMatch",
+     "ONE one",
+     0,
+     3,
+     "one",
+     "",
+     frMatchCase,
+     false,
+     {{Press::FindNext, "ONE one", 4, 3}, {Press::FindNext, "ONE one", 4, 3}},
+     false},
+    // Replace's Find Next goes on by the same rule; Replace then takes the
+    // match selected, whatever its case.
+    {"ReplaceAfterFindNextOfAnotherCase",
+     "One one",
+     0,
+     0,
+     "one",
+     "two",
+     0,
+     false,
+     {{Press::ReplaceFindNext, "One one", 0, 3},
+      {Press::ReplaceFindNext, "One one", 4, 3},
+      {Press::Replace, "One two", 7, 0},
+      {Press::ReplaceFindNext, "One two", 0, 3},
+      {Press::Replace, "two two", 3, 0}},
+     true},
     {"WholeWordSkipsPrefix",
      "one on",
      0,
@@ -312,24 +344,39 @@ TEST_F(SearchTest, ReplaceDialogFindNextUsesItsOwnTextAndOptions) {
   expectSelection(8, 3);
 }
 
-TEST_F(SearchTest, EditorGetsTheFocusOnlyOnAMatch) {
+TEST_F(SearchTest, TheDialogKeepsTheKeyboardUntilItCloses) {
   // Activation arrives through the event loop; a negative answer waits briefly.
   auto activeIs = [](QWidget* w, int ms = 2000) {
     return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, ms);
   };
   setDocument("one two one", 0, 0);
-  search.ShowFindDialog();
-  setTexts(find, "three", 0);
-  ASSERT_TRUE(activeIs(find));
-  click(find, "btnFindNext");
-  EXPECT_FALSE(activeIs(&window, 200));
-  EXPECT_FALSE(editor->hasFocus());
+  for (TFindDialog* d : {find, static_cast<TFindDialog*>(replace)}) {
+    SCOPED_TRACE(d->windowTitle().toStdString());
+    d == find ? search.ShowFindDialog() : search.ShowReplaceDialog();
+    setTexts(d, "two", 0);
+    ASSERT_TRUE(activeIs(d));
+    // Find Next, and for the replace dialog Replace and Replace All: the
+    // editor used to take the keyboard, so that the next Enter typed a break
+    // over the selected match.
+    click(d, "btnFindNext");
+    expectSelection(4, 3);
+    if (d == replace) {
+      part<QLineEdit>(replace, "ebReplaceWith")->setText("two");
+      click(replace, "btnReplace");
+      click(replace, "btnReplaceAll");
+      editor->Select(4, 3);
+    }
+    EXPECT_FALSE(activeIs(&window, 200));
+    EXPECT_FALSE(editor->hasFocus());
 
-  setTexts(find, "two", 0);
-  click(find, "btnFindNext");
-  expectSelection(4, 3);
-  EXPECT_TRUE(activeIs(&window));
-  EXPECT_TRUE(editor->hasFocus());
+    // Closing it (here Esc) hands the keyboard to the editor, the match selected.
+    QTest::keyClick(part<QLineEdit>(d, "ebFindWhat"), Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(activeIs(&window));
+    EXPECT_TRUE(editor->hasFocus());
+    expectSelection(4, 3);
+  }
+  EXPECT_EQ(editor->Text(), "one two one");
 }
 
 TEST_F(SearchTest, OneUndoTakesBackReplaceAll) {

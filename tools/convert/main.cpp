@@ -22,6 +22,7 @@
 #include "richedit/RtfWriter.h"
 #include "spelling/words/WordRule.h"
 #include "util/ByteSink.h"
+#include "util/Codepage.h"
 #include "util/Errors.h"
 #include "util/SafeFile.h"
 

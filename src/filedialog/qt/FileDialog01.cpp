@@ -262,6 +262,16 @@ void TFileDialog::reject() {
   done(fdCancelled);
 }
 
+void TFileDialog::done(int result) {
+  const TFileDialogInfo& info = FileDialogInfo;
+  if (result == fdAccepted && saveMode() && info.MayAcceptSave &&
+      !info.MayAcceptSave(info.SaveFilterIndex, info.FileName)) {
+    ebFilename->setFocus();  // the user goes on with the name
+    return;
+  }
+  QDialog::done(result);
+}
+
 void TFileDialog::ebFilenameChange() {
   updateFileName();
 }

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct TFileDialogInfo {
   QString SaveFilters;
   /// 1-based line of SaveFilters shown first, and the line picked in save mode.
   std::int32_t SaveFilterIndex = 0;
+  /// Save mode: asked before the dialog accepts a name (OK, a double-click
+  /// on a file) with the filter index and the full path; false keeps the
+  /// dialog open with the name as it stands. Unset: every name is accepted.
+  std::function<bool(std::int32_t saveFilterIndex, const QString& fileName)> MayAcceptSave;
 };
 
 /// The one request record; its fields keep their values between runs.
@@ -113,6 +118,8 @@ class TFileDialog : public QDialog {
 
   /// The close box (and anything else that rejects) counts as Cancel.
   void reject() override;
+  /// Every way of accepting in save mode asks MayAcceptSave first.
+  void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

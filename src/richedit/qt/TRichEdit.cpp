@@ -288,6 +288,14 @@ QPoint TRichEdit::CaretPos() const {
   return QPoint(offset - line.textStart(), d->lines.linesBefore(b) + line.lineNumber());
 }
 
+QRect TRichEdit::SelectionRect() const {
+  const QTextCursor c = selection();
+  QTextCursor start(c), end(c);
+  start.setPosition(c.selectionStart());
+  end.setPosition(c.selectionEnd());
+  return cursorRect(start).united(cursorRect(end));
+}
+
 int TRichEdit::LinesCount() const {
   QTextDocument* doc = document();
   doc->documentLayout()->blockBoundingRect(doc->lastBlock());
@@ -332,6 +340,9 @@ void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
   const int s = c.selectionStart(), e = c.selectionEnd();
   const QTextBlock first = doc->findBlock(s);
   const QTextBlock stop = doc->findBlock(e).next();
+  // A selection that reaches the end of the document takes in the last
+  // paragraph's mark as well, the format an empty last line is typed in.
+  const bool toTheEnd = e == doc->characterCount() - 1;
   std::vector<QTextCharFormat> marks;
   for (QTextBlock b = first; b != stop; b = b.next()) marks.push_back(b.charFormat());
 
@@ -342,7 +353,7 @@ void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
   for (QTextBlock b = first; b != stop; b = b.next(), ++i) {
     const int breakPos = b.position() + b.length() - 1;
     QTextCharFormat want = marks[i];
-    if (breakPos >= s && breakPos < e) want.merge(modifier);
+    if ((breakPos >= s && breakPos < e) || (toTheEnd && !b.next().isValid())) want.merge(modifier);
     if (b.charFormat() != want) {
       fix.setPosition(b.position());
       quillet::setBreakFormat(fix, want);
@@ -404,6 +415,7 @@ int TRichEdit::FindText(const QString& text, int start, int length, unsigned opt
 bool TRichEdit::Undo() {
   if (d->undoGroupDepth > 0 || !document()->isUndoAvailable()) return false;
   endEdit([this] { undo(); });
+  emit undone();
   return true;
 }
 

@@ -28,6 +28,7 @@
 //   one's start, then the last one.
 #include <QEvent>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -138,6 +139,9 @@ class TRichEdit : public QTextEdit {
   int WordCount() const;
   /// Words of the selection; 0 when it is empty.
   int SelWordCount() const;
+  /// Where the selection shows, in the viewport's coordinates: the caret's
+  /// rectangle at its start united with the one at its end.
+  QRect SelectionRect() const;
 
   // --- Attributes -------------------------------------------------------
   TTextAttributes SelAttributes() { return TTextAttributes(this, false); }
@@ -203,6 +207,9 @@ class TRichEdit : public QTextEdit {
   void mouseReleased(Qt::MouseButton button);
   /// The background layout of a large edit is complete (LayoutCatchingUp).
   void layoutCaughtUp();
+  /// Undo took back an edit (by key, button or menu): the format at the
+  /// caret may be another now.
+  void undone();
   /// The user changed the document without a key of their own: a paste with
   /// the middle mouse button, text dragged and dropped within the control,
   /// dropped from another program or dragged out of it, or text committed

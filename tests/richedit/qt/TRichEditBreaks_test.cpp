@@ -126,9 +126,12 @@ TEST(TRichEditBreaks, EachBreakKeepsItsFormatThroughEditsUndoAndRedo) {
        [](TRichEdit& re) { press(re, Qt::Key_X); }, "C:ab/pCD/bexh/p|p"},
       {"Shift+Delete cuts with the same rule", sample(), 3, 6,
        [](TRichEdit& re) { press(re, Qt::Key_Delete, Qt::ShiftModifier); }, "C:ab/pC/bh/p|p"},
-      // The first paragraph's break used to stay as it was changed.
+      // The first paragraph's break used to stay as it was changed; the
+      // selection reaches the end, so the last paragraph's mark changes too.
       {"bold over both paragraphs", sample(), 0, 10,
-       [](TRichEdit& re) { re.SelAttributes().setStyle(fsBold); }, "C:abCDef/b|H gh/b|p"},
+       [](TRichEdit& re) { re.SelAttributes().setStyle(fsBold); }, "C:abCDef/b|H gh/b|b"},
+      {"bold short of the end", sample(), 0, 9,
+       [](TRichEdit& re) { re.SelAttributes().setStyle(fsBold); }, "C:abCDef/b|H g/bh/p|p"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -169,6 +172,28 @@ TEST(TRichEditBreaks, TypingGoesOnInTheFormatOfTheTypedBreak) {
   QTest::keyClick(&re, Qt::Key_Return);
   QTest::keyClicks(&re, "w");
   EXPECT_EQ(describe(re.toDocument()), "C:ab/pCD/b|b C:z/bef/p|p C:|p C:w/p|h gh/p|p");
+}
+
+TEST(TRichEditBreaks, AFormatUpToTheEndReachesTheLastParagraphsMark) {
+  // An empty last paragraph in the heading format: a format given to a
+  // selection that reaches the end gives it to that mark too, so that the
+  // last line is typed in it (it used to keep the old format); undo takes
+  // it back with the rest, and a selection short of the end leaves it.
+  TRichEdit re;
+  re.loadDocument(Document{{para({{"ab", kPlain}}, kPlain), para({}, kHead)}});
+  re.SelectAll();
+  re.SelAttributes().setStyle(fsBold);
+  EXPECT_EQ(describe(re.toDocument()), "ab/b|b |H");
+  ASSERT_TRUE(re.Undo());
+  EXPECT_EQ(describe(re.toDocument()), "ab/p|p |h");
+  re.Select(0, 2);
+  re.SelAttributes().setStyle(fsBold);
+  EXPECT_EQ(describe(re.toDocument()), "ab/b|p |h");
+  re.SelectAll();
+  re.SelAttributes().setStyle(fsBold);
+  re.setSelStart(re.TextLength());
+  QTest::keyClicks(&re, "x");
+  EXPECT_EQ(describe(re.toDocument()), "ab/b|b x/H|H");
 }
 
 TEST(TRichEditBreaks, PastedTextBringsOrTakesTheFormatOfItsBreaks) {
