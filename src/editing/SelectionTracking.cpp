@@ -75,6 +75,11 @@ void SelectionTracking::align(TSpeedButton* button) {
 void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
   const bool ctrl = shift & ssCtrl;
 
+  // New and Open end the document as their buttons do: text selected in it
+  // is not taken for an edit first, which would ask to save it again.
+  if (ctrl && key == 'N') run(routines_.NewDocument);
+  if (ctrl && key == 'O') run(routines_.OpenDocument);
+
   if (editor_->SelLength() > 0) {
     if (ctrl && key == 'X') editCommands_.CutSelection();
     if (ctrl && key == 'C') editCommands_.CopySelection();
@@ -105,12 +110,6 @@ void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
         break;
       case 'S':
         run(routines_.SaveDocument);
-        break;
-      case 'N':
-        run(routines_.NewDocument);
-        break;
-      case 'O':
-        run(routines_.OpenDocument);
         break;
       case 'L':
         align(controls_.sbAlignLeft);

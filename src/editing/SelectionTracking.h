@@ -51,10 +51,10 @@ class SelectionTracking {
   void reEditorMouseUp();
 
   /// A key released in the editor: `key` is its virtual-key code, `shift`
-  /// the modifiers still held. Runs the Ctrl shortcuts (X, C, V only with a
-  /// selection; F, H, B, T, U, K, S, N, O, L, E, R, Y and Shift+Z always:
-  /// the alignment keys put their button down first, so the tool bar shows
-  /// them at once), marks the document as modified
+  /// the modifiers still held. Runs New and Open (Ctrl+N, Ctrl+O) first,
+  /// then the other Ctrl shortcuts (X, C, V only with a selection; F, H, B,
+  /// T, U, K, S, L, E, R, Y and Shift+Z always: the alignment keys put their
+  /// button down first, so the tool bar shows them at once), marks the document as modified
   /// for any release while text is selected and for any key other than the
   /// caret-movement keys released with no modifier, synchronises the tool
   /// bar after a caret-movement key, then refreshes caption and status bar

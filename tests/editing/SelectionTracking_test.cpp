@@ -211,6 +211,27 @@ TEST(SelectionTracking, NewOpenAndAlignmentKeys) {
     EXPECT_TRUE(w.state.DocumentModified);  // a selection was there
   }
 
+  // New and Open come before the rule that any key released over a
+  // selection is an edit: the document they end is not marked first, and
+  // the one they bring has no selection to mark.
+  for (Qt::Key key : {Qt::Key_N, Qt::Key_O}) {
+    EditingWindow w;
+    w.load({{"saved text", fmt("Arial", 10)}});
+    bool askedModified = true;
+    MainWindowRoutines r;
+    r.NewDocument = r.OpenDocument = [&] {
+      askedModified = w.state.DocumentModified;
+      w.load({{"other", fmt("Arial", 10)}});
+    };
+    w.tracking = std::make_unique<SelectionTracking>(w.editor, w.state, w.c, *w.chars, *w.paras,
+                                                     *w.edits, r);
+    w.select(0, 5);
+    w.press(key, Ctrl);
+    w.release(key, Ctrl);
+    EXPECT_FALSE(askedModified);
+    EXPECT_FALSE(w.state.DocumentModified);
+  }
+
   // Without Ctrl the letters are typing.
   EditingWindow w;
   w.load({{"one", fmt("Arial", 10)}});
