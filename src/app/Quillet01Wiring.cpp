@@ -50,13 +50,16 @@ void TForm1::wireEvents() {
       [this] { return QuerySaveChanges(); });
   documentFiles->documentEnded = [this] { documentRecovery->discard(); };
   MainWindowRoutines routines;
+  routines.NewDocument = [this] { sbNewClick(); };
+  routines.OpenDocument = [this] { sbOpenClick(); };
   routines.ShowFindDialog = [this] { ShowFindDialog(); };
   routines.ShowReplaceDialog = [this] { ShowReplaceDialog(); };
   routines.SaveDocument = [this] { SaveDocument(); };
   routines.UpdateCaption = [this](const QString& name) { UpdateCaption(name); };
   routines.UpdateStatusBar = [this] { UpdateStatusBar(); };
   selectionTracking = std::make_unique<SelectionTracking>(
-      reEditor, State, controls, *characterFormatting, *editCommands, routines);
+      reEditor, State, controls, *characterFormatting, *paragraphFormatting, *editCommands,
+      routines);
 
   for (auto* bar : {tbStandard, tbEdit, tbAbout, tbFormat})
     connect(bar, &TToolBar::resized, this, &TForm1::tbFormatResize);

@@ -11,6 +11,10 @@ void EditCommands::sbUndoClick() {
   if (editor_->Undo()) state_.DocumentModified = true;
 }
 
+void EditCommands::RedoEdit() {
+  if (editor_->Redo()) state_.DocumentModified = true;
+}
+
 void EditCommands::sbDeleteClick() {
   if (editor_->SelLength() == 0) return;
   editor_->setSelText(QString());

@@ -30,6 +30,9 @@ class EditCommands {
   /// Undoes the last recorded edit; marks the document as modified when
   /// there was one.
   void sbUndoClick();
+  /// Does again what Undo took back last (Ctrl+Y, Ctrl+Shift+Z); marks the
+  /// document as modified when there was something to redo.
+  void RedoEdit();
   void sbCutClick() { CutSelection(); }
   void sbCopyClick() { CopySelection(); }
   void sbPasteClick() { PasteClipboard(); }

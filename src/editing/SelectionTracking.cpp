@@ -2,6 +2,7 @@
 
 #include "editing/CharacterFormatting.h"
 #include "editing/EditCommands.h"
+#include "editing/ParagraphFormatting.h"
 #include "editing/TComboBox.h"
 #include "html/StyleVocabulary.h"
 #include "platform/TSpeedButton.h"
@@ -21,11 +22,13 @@ bool isNavigationKey(int key) {
 SelectionTracking::SelectionTracking(TRichEdit* editor, EditorState& state,
                                      const FormatControls& controls,
                                      CharacterFormatting& characterFormatting,
+                                     ParagraphFormatting& paragraphFormatting,
                                      EditCommands& editCommands, MainWindowRoutines routines)
     : editor_(editor),
       state_(state),
       controls_(controls),
       characterFormatting_(characterFormatting),
+      paragraphFormatting_(paragraphFormatting),
       editCommands_(editCommands),
       routines_(std::move(routines)) {}
 
@@ -64,8 +67,18 @@ void SelectionTracking::flipAndApply(TSpeedButton* button, void (CharacterFormat
   (characterFormatting_.*apply)();
 }
 
+void SelectionTracking::align(TSpeedButton* button) {
+  button->setDown(true);  // releases the other two
+  paragraphFormatting_.sbAlignLeftClick();
+}
+
 void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
   const bool ctrl = shift & ssCtrl;
+
+  // New and Open end the document as their buttons do: text selected in it
+  // is not taken for an edit first, which would ask to save it again.
+  if (ctrl && key == 'N') run(routines_.NewDocument);
+  if (ctrl && key == 'O') run(routines_.OpenDocument);
 
   if (editor_->SelLength() > 0) {
     if (ctrl && key == 'X') editCommands_.CutSelection();
@@ -78,10 +91,10 @@ void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
   if (ctrl) {
     switch (key) {
       case 'F':
-        if (routines_.ShowFindDialog) routines_.ShowFindDialog();
+        run(routines_.ShowFindDialog);
         break;
       case 'H':
-        if (routines_.ShowReplaceDialog) routines_.ShowReplaceDialog();
+        run(routines_.ShowReplaceDialog);
         break;
       case 'B':
         flipAndApply(controls_.sbBold, &CharacterFormatting::ApplyBold);
@@ -96,7 +109,22 @@ void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
         flipAndApply(controls_.sbStrikeOut, &CharacterFormatting::ApplyStrikeOut);
         break;
       case 'S':
-        if (routines_.SaveDocument) routines_.SaveDocument();
+        run(routines_.SaveDocument);
+        break;
+      case 'L':
+        align(controls_.sbAlignLeft);
+        break;
+      case 'E':
+        align(controls_.sbAlignCenter);
+        break;
+      case 'R':
+        align(controls_.sbAlignRight);
+        break;
+      case 'Y':
+        editCommands_.RedoEdit();
+        break;
+      case 'Z':  // Ctrl+Z alone undoes on the press, in the editor
+        if (shift & ssShift) editCommands_.RedoEdit();
         break;
       default:
         break;

@@ -6,8 +6,8 @@
 // changed, and refreshes caption and status bar after every key release.
 //
 // The main window hands in the editor, its state, the format controls (all
-// of them are written here), the character formatting and edit command
-// objects, and its own routines below. It connects the editor's
+// of them are written here), the character and paragraph formatting and
+// edit command objects, and its own routines below. It connects the editor's
 // mouseReleased to reEditorMouseUp and maps keyReleased(qtKey, modifiers)
 // through virtualKeyFromQt and shiftStateOfRelease into reEditorKeyUp.
 #include <QString>
@@ -19,10 +19,13 @@
 
 class TRichEdit;
 class CharacterFormatting;
+class ParagraphFormatting;
 class EditCommands;
 
 /// Main-window routines the keyboard handler runs; an empty one is skipped.
 struct MainWindowRoutines {
+  std::function<void()> NewDocument;
+  std::function<void()> OpenDocument;
   std::function<void()> ShowFindDialog;
   std::function<void()> ShowReplaceDialog;
   std::function<void()> SaveDocument;
@@ -33,7 +36,8 @@ struct MainWindowRoutines {
 class SelectionTracking {
  public:
   SelectionTracking(TRichEdit* editor, EditorState& state, const FormatControls& controls,
-                    CharacterFormatting& characterFormatting, EditCommands& editCommands,
+                    CharacterFormatting& characterFormatting,
+                    ParagraphFormatting& paragraphFormatting, EditCommands& editCommands,
                     MainWindowRoutines routines);
 
   /// Face, size, style and alignment at the caret become the current ones
@@ -47,8 +51,10 @@ class SelectionTracking {
   void reEditorMouseUp();
 
   /// A key released in the editor: `key` is its virtual-key code, `shift`
-  /// the modifiers still held. Runs the Ctrl shortcuts (X, C, V only with a
-  /// selection; F, H, B, T, U, K, S always), marks the document as modified
+  /// the modifiers still held. Runs New and Open (Ctrl+N, Ctrl+O) first,
+  /// then the other Ctrl shortcuts (X, C, V only with a selection; F, H, B,
+  /// T, U, K, S, L, E, R, Y and Shift+Z always: the alignment keys put their
+  /// button down first, so the tool bar shows them at once), marks the document as modified
   /// for any release while text is selected and for any key other than the
   /// caret-movement keys released with no modifier, synchronises the tool
   /// bar after a caret-movement key, then refreshes caption and status bar
@@ -58,11 +64,16 @@ class SelectionTracking {
 
  private:
   void flipAndApply(TSpeedButton* button, void (CharacterFormatting::*apply)());
+  void align(TSpeedButton* button);
+  static void run(const std::function<void()>& routine) {
+    if (routine) routine();
+  }
 
   TRichEdit* editor_;
   EditorState& state_;
   FormatControls controls_;
   CharacterFormatting& characterFormatting_;
+  ParagraphFormatting& paragraphFormatting_;
   EditCommands& editCommands_;
   MainWindowRoutines routines_;
 };

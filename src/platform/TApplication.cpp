@@ -3,9 +3,11 @@
 #include <exception>
 
 #include "platform/Prompts.h"
+#include "platform/WindowClass.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("Quillet 1.0");
+  quillet::nameWindowsAfterDesktopEntry(*this);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

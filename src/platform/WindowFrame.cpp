@@ -136,6 +136,10 @@ QRect outerGeometry(const QWidget* window) {
   return currentOuterFrame(window).value_or(window->frameGeometry());
 }
 
+bool windowPositionsKnown() {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void setOuterGeometry(QWidget* window, const QRect& outer) {
   if (!window) return;
   QPointer<QWidget> w(window);

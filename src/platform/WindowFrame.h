@@ -32,6 +32,10 @@ QSize outerSize(const QWidget* window);
 /// where the window system cannot tell).
 QRect outerGeometry(const QWidget* window);
 
+/// Whether the window system tells programs where their windows are. On
+/// Wayland the compositor places windows and a window's position reads 0,0.
+bool windowPositionsKnown();
+
 /// Moves the window so that its outer frame's top-left corner is at `topLeft`.
 /// Unlike QWidget::move it always asks the window system, also when Qt takes
 /// the window to be there already: after the window manager has framed and

@@ -35,7 +35,7 @@ struct EditingWindow {
   lockkeys::State locks;  ///< what the status bar reads as the lock keys
 
   // Calls the main-window routines received.
-  int finds = 0, replaces = 0, saves = 0;
+  int finds = 0, replaces = 0, saves = 0, news = 0, opens = 0;
   QString caption;
 
   std::unique_ptr<CharacterFormatting> chars;
@@ -96,9 +96,11 @@ struct EditingWindow {
     r.ShowFindDialog = [this] { ++finds; };
     r.ShowReplaceDialog = [this] { ++replaces; };
     r.SaveDocument = [this] { ++saves; };
+    r.NewDocument = [this] { ++news; };
+    r.OpenDocument = [this] { ++opens; };
     r.UpdateCaption = [this](const QString& name) { caption = name + " - Quillet"; };
     r.UpdateStatusBar = [this] { status->UpdateStatusBar(); };
-    tracking = std::make_unique<SelectionTracking>(editor, state, c, *chars, *edits, r);
+    tracking = std::make_unique<SelectionTracking>(editor, state, c, *chars, *paras, *edits, r);
 
     QObject::connect(editor, &TRichEdit::keyReleased, &wiring,
                      [this](int key, Qt::KeyboardModifiers m) {

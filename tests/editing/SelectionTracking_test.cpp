@@ -173,6 +173,130 @@ TEST(SelectionTracking, ClipboardKeysActOnReleaseOnlyWithASelection) {
   EXPECT_TRUE(w.state.DocumentModified);
 }
 
+TEST(SelectionTracking, NewOpenAndAlignmentKeys) {
+  struct Row {
+    Qt::Key key;
+    int news, opens;
+    TAlignment alignment;  // the paragraph starts centred, its button down
+    bool left, center, right;
+  };
+  const Row rows[] = {
+      {Qt::Key_N, 1, 0, taCenter, false, true, false},
+      {Qt::Key_O, 0, 1, taCenter, false, true, false},
+      {Qt::Key_L, 0, 0, taLeftJustify, true, false, false},
+      {Qt::Key_R, 0, 0, taRightJustify, false, false, true},
+      {Qt::Key_E, 0, 0, taCenter, false, true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(QKeySequence(r.key).toString().toStdString());
+    EditingWindow w;
+    ParaFormat centred;
+    centred.alignment = taCenter;
+    w.load({{"one", fmt("Arial", 10)}, {"two", fmt("Arial", 10)}}, centred);
+    w.c.sbAlignCenter->setDown(true);
+    w.state.CurrentAlignment = taCenter;
+    w.select(1, 6);  // into the second paragraph
+    w.press(r.key, Ctrl);
+    w.release(r.key, Ctrl);
+    EXPECT_EQ(w.news, r.news);
+    EXPECT_EQ(w.opens, r.opens);
+    for (int start : {0, 5}) {
+      w.select(start, 0);
+      EXPECT_EQ(w.editor->Paragraph().Alignment(), r.alignment);
+    }
+    EXPECT_EQ(w.state.CurrentAlignment, r.alignment);
+    EXPECT_EQ(w.c.sbAlignLeft->Down(), r.left);
+    EXPECT_EQ(w.c.sbAlignCenter->Down(), r.center);
+    EXPECT_EQ(w.c.sbAlignRight->Down(), r.right);
+    EXPECT_TRUE(w.state.DocumentModified);  // a selection was there
+  }
+
+  // New and Open come before the rule that any key released over a
+  // selection is an edit: the document they end is not marked first, and
+  // the one they bring has no selection to mark.
+  for (Qt::Key key : {Qt::Key_N, Qt::Key_O}) {
+    EditingWindow w;
+    w.load({{"saved text", fmt("Arial", 10)}});
+    bool askedModified = true;
+    MainWindowRoutines r;
+    r.NewDocument = r.OpenDocument = [&] {
+      askedModified = w.state.DocumentModified;
+      w.load({{"other", fmt("Arial", 10)}});
+    };
+    w.tracking = std::make_unique<SelectionTracking>(w.editor, w.state, w.c, *w.chars, *w.paras,
+                                                     *w.edits, r);
+    w.select(0, 5);
+    w.press(key, Ctrl);
+    w.release(key, Ctrl);
+    EXPECT_FALSE(askedModified);
+    EXPECT_FALSE(w.state.DocumentModified);
+  }
+
+  // Without Ctrl the letters are typing.
+  EditingWindow w;
+  w.load({{"one", fmt("Arial", 10)}});
+  w.press(Qt::Key_E, {}, "e");
+  w.release(Qt::Key_E, {}, "e");
+  EXPECT_EQ(w.editor->Text(), "eone");
+  EXPECT_TRUE(w.c.sbAlignLeft->Down());
+}
+
+TEST(SelectionTracking, RedoKeysDoAgainWhatUndoTookBack) {
+  EditingWindow w;
+  w.load({{"hello world", fmt("Arial", 10)}});
+  auto chord = [&](Qt::Key key, Qt::KeyboardModifiers m) {
+    w.select(3, 0);
+    w.press(key, m);
+    w.release(key, m);
+  };
+
+  // Three changes: a bold word, a typed character, a replacement of each
+  // "o" as one undo group (as Replace All makes it).
+  w.select(0, 5);
+  w.press(Qt::Key_B, Ctrl);
+  w.release(Qt::Key_B, Ctrl);
+  w.select(11, 0);
+  w.press(Qt::Key_Exclam, {}, "!");
+  w.release(Qt::Key_Exclam, {}, "!");
+  w.editor->BeginUndoGroup();
+  for (int at : {4, 7}) {
+    w.select(at, 1);
+    w.editor->setSelText("0");
+  }
+  w.editor->EndUndoGroup();
+  const QString states[] = {"hello world", "hello world!", "hell0 w0rld!"};
+  ASSERT_EQ(w.editor->Text(), states[2]);
+  auto boldAtStart = [&] {
+    w.select(0, 1);
+    return w.editor->SelAttributes().Style() == fsBold;
+  };
+
+  for (int step : {1, 0}) {
+    chord(Qt::Key_Z, Ctrl);
+    ASSERT_EQ(w.editor->Text(), states[step]);
+  }
+  chord(Qt::Key_Z, Ctrl);
+  ASSERT_FALSE(boldAtStart());
+
+  // Ctrl+Y and Ctrl+Shift+Z alike; each marks the document as modified.
+  struct Redo {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+    bool modified;  // false once nothing is left to redo
+  };
+  for (const Redo& r : {Redo{Qt::Key_Y, Ctrl, states[0], true},
+                        Redo{Qt::Key_Z, Ctrl | Shift, states[1], true},
+                        Redo{Qt::Key_Y, Ctrl, states[2], true},
+                        Redo{Qt::Key_Y, Ctrl, states[2], false}}) {
+    w.state.DocumentModified = false;
+    chord(r.key, r.mods);
+    EXPECT_EQ(w.editor->Text(), r.text);
+    EXPECT_TRUE(boldAtStart()) << r.text.toStdString();
+    EXPECT_EQ(w.state.DocumentModified, r.modified) << r.text.toStdString();
+  }
+}
+
 TEST(SelectionTracking, ToolBarFollowsTheCaret) {
   struct Row {
     const char* name;

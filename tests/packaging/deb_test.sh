@@ -21,7 +21,8 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | LC_ALL=C sort)
 for f in ./usr/bin/quillet ./usr/bin/quillet-convert \
   "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
   "./usr/share/icons/hicolor/scalable/apps/$id.svg" "./usr/share/icons/hicolor/48x48/apps/$id.png" \
-  ./usr/share/man/man1/quillet.1 ./usr/share/man/man1/quillet-convert.1; do
+  ./usr/share/man/man1/quillet.1.gz ./usr/share/man/man1/quillet-convert.1.gz \
+  ./usr/share/doc/quillet/copyright ./usr/share/doc/quillet/changelog.gz; do
   grep -qxF "$f" <<<"$files" || fail "$f missing from the package"
 done
 outside=$(grep -v '^\./usr/' <<<"$files" || true)
@@ -38,6 +39,12 @@ done
 [ "$(dpkg-deb -f "$deb" Package)" = quillet ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "architecture"
 
+# Debian's own checker: no error and no warning (hardening flags, manual
+# pages, copyright and changelog among them).
+lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 ||
+  { cat "$tmp/lintian.log"; fail "lintian"; }
+grep -E '^[EW]: ' "$tmp/lintian.log" && fail "lintian reports errors or warnings"
+
 # The program runs from the unpacked files.
 dpkg-deb -x "$deb" "$tmp/x"
 "$tmp/x/usr/bin/quillet" --version | grep -qx 'Quillet 1\.0' || fail "quillet --version"
@@ -48,5 +55,9 @@ start_xvfb "$tmp"
 mkdir -p "$tmp/home"
 HOME=$tmp/home "$tmp/x/usr/bin/quillet" "$tmp/notes.txt" >"$tmp/app.log" 2>&1 &
 app=$!
-wait_for_window '^notes\.txt - Quillet$' >/dev/null || { cat "$tmp/app.log"; fail "no window 'notes.txt - Quillet'"; }
+win=$(wait_for_window '^notes\.txt - Quillet$') || { cat "$tmp/app.log"; fail "no window 'notes.txt - Quillet'"; }
+[ -n "$win" ] || fail "no window 'notes.txt - Quillet'"
+# The window belongs to the desktop entry: its class is the entry's id.
+class=$(xprop -id "$win" WM_CLASS)
+[ "$class" = "WM_CLASS(STRING) = \"quillet\", \"$id\"" ] || fail "window class: $class"
 echo "PASS"

@@ -15,6 +15,8 @@ cd "$tmp/root"
 expected="./usr/local/bin/quillet
 ./usr/local/bin/quillet-convert
 ./usr/local/share/applications/$id.desktop
+./usr/local/share/doc/quillet/changelog.gz
+./usr/local/share/doc/quillet/copyright
 ./usr/local/share/icons/hicolor/128x128/apps/$id.png
 ./usr/local/share/icons/hicolor/16x16/apps/$id.png
 ./usr/local/share/icons/hicolor/24x24/apps/$id.png
@@ -23,8 +25,8 @@ expected="./usr/local/bin/quillet
 ./usr/local/share/icons/hicolor/48x48/apps/$id.png
 ./usr/local/share/icons/hicolor/64x64/apps/$id.png
 ./usr/local/share/icons/hicolor/scalable/apps/$id.svg
-./usr/local/share/man/man1/quillet-convert.1
-./usr/local/share/man/man1/quillet.1
+./usr/local/share/man/man1/quillet-convert.1.gz
+./usr/local/share/man/man1/quillet.1.gz
 ./usr/local/share/metainfo/$id.metainfo.xml"
 actual=$(find . -type f | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "installed files differ:
@@ -37,12 +39,14 @@ grep -qx 'Exec=quillet %f' "$prefix/share/applications/$id.desktop" || fail "Exe
 grep -qx 'MimeType=text/rtf;application/rtf;text/plain;' "$prefix/share/applications/$id.desktop" ||
   fail "MimeType line"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "Icon line"
+grep -qx "StartupWMClass=$id" "$prefix/share/applications/$id.desktop" || fail "StartupWMClass line"
 appstream-util validate-relax --nonet "$prefix/share/metainfo/$id.metainfo.xml" || fail "AppStream"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli"
 
 # Every option the programs offer is in their manual page.
 for program in quillet quillet-convert; do
   help=$("$prefix/bin/$program" --help)
-  page=$(sed 's/\\-/-/g' "$prefix/share/man/man1/$program.1")
+  page=$(gzip -dc "$prefix/share/man/man1/$program.1.gz" | sed 's/\\-/-/g')
   for option in $(grep -oE '(^|[ ,])--?[a-z][-a-z]*' <<<"$help" | tr -d ' ,' | sort -u); do
     grep -qF -- "$option" <<<"$page" || fail "$program.1 does not document $option"
   done

@@ -126,6 +126,7 @@ TFileDialog::TFileDialog(QWidget* parent) : QDialog(parent) {
   connect(sbNewFolder, &TSpeedButton::Click, this, &TFileDialog::sbNewFolderClick);
   connect(sbViews, &TSpeedButton::Click, this, &TFileDialog::sbViewsClick);
   connect(lbFiles, &TLsFilelistView27::Click, this, &TFileDialog::lbFilesClick);
+  connect(lbFiles, &TLsFilelistView27::SelectedByKey, this, &TFileDialog::lbFilesClick);
   connect(lbFiles, &TLsFilelistView27::DblClick, this, &TFileDialog::lbFilesDblClick);
   connect(lbFiles, &TLsFilelistView27::MouseUp, this, &TFileDialog::lbFilesMouseUp);
   // Folders the list opens by keys or its context menu are followed at once,

@@ -81,8 +81,17 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     case Qt::SizeHintRole:
       if (index.column() == ColName && itemSize_.isValid()) return itemSize_;
       return {};
+    case SearchTextRole:
+      if (index.column() != ColName) return {};
+      return e.kind == ItemKind::Parent ? e.caption.trimmed() : e.caption;
   }
   return {};
+}
+
+QModelIndexList FileListModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                     int hits, Qt::MatchFlags flags) const {
+  return QAbstractTableModel::match(start, role == Qt::DisplayRole ? SearchTextRole : role, value,
+                                    hits, flags);
 }
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -32,6 +32,9 @@ struct Entry {
 class FileListModel : public QAbstractTableModel {
  public:
   enum Column { ColName, ColSize, ColType, ColModified, ColumnCount };
+  /// The name the list's type-ahead finds an entry by: the parent entry's
+  /// caption without its leading space, so that Space does not find it.
+  static constexpr int SearchTextRole = Qt::UserRole + 1;
 
   using QAbstractTableModel::QAbstractTableModel;
 
@@ -54,6 +57,9 @@ class FileListModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  /// Searches by shown text compare the search texts.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                        Qt::MatchFlags flags) const override;
 
  private:
   const FolderItem& item(int row) const;

@@ -68,13 +68,23 @@ class FileListPane : public Base {
     owner_->mouseReleased(e->button());
   }
   void keyPressEvent(QKeyEvent* e) override {
-    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
-      if (owner_->handleKey(e->key())) return e->accept();
-    }
+    if (plain(e) && owner_->handleKey(e->key())) return e->accept();
+    const QModelIndex current = this->currentIndex();
+    const QModelIndexList selected = this->selectionModel()->selectedRows();
     Base::keyPressEvent(e);
+    if (this->currentIndex() != current || this->selectionModel()->selectedRows() != selected)
+      emit owner_->SelectedByKey();
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (plain(e) && !e->isAutoRepeat() && owner_->handleKeyRelease(e->key())) return e->accept();
+    Base::keyReleaseEvent(e);
   }
 
  private:
+  static bool plain(const QKeyEvent* e) {
+    return e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier;
+  }
+
   TLsFilelistView27* owner_;
 };
 
@@ -477,12 +487,33 @@ bool TLsFilelistView27::handleKey(int key) {
       OneLevelUp();
       return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      // Opens folders, drives and the parent entry; a file stays as it is.
-      openItem(currentView()->currentIndex().row());
+    case Qt::Key_Enter: {
+      // Opens folders, drives and the parent entry at once. A file is taken
+      // when the key comes up, so that its release does not reach the window
+      // behind a dialog that closes.
+      const int row = currentView()->currentIndex().row();
+      enterPressedOn_ = -1;
+      if (row >= 0 && row < ItemCount() && ItemKindAt(row) == ItemKind::File)
+        enterPressedOn_ = row;
+      else
+        openItem(row);
       return true;
+    }
   }
   return false;
+}
+
+bool TLsFilelistView27::handleKeyRelease(int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  const int row = enterPressedOn_;
+  enterPressedOn_ = -1;
+  if (row < 0 || row != currentView()->currentIndex().row()) return true;
+  // As a double-click on the file: it alone is highlighted, then reported.
+  currentView()->selectionModel()->select(model_->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect |
+                                              QItemSelectionModel::Rows);
+  emit DblClick();
+  return true;
 }
 
 void TLsFilelistView27::showContextMenu(const QPoint& pos) {

@@ -3,7 +3,9 @@
 // the drive view (the mounted volumes). It opens folders on a double-click or
 // Enter, goes up on Backspace, creates folders, and shows its entries in four
 // view styles. It reports clicks, double-clicks and mouse releases after its
-// own handling of them, so the dialog sees the list's new state.
+// own handling of them, so the dialog sees the list's new state; Enter on a
+// file is reported as a double-click on it, and a key that moves the
+// highlight (arrows, type-ahead) as SelectedByKey.
 //
 // Each folder is read once per visit, by a FolderReader: a small folder at
 // once, a large one in the background while the window goes on working, its
@@ -99,6 +101,8 @@ class TLsFilelistView27 : public QWidget {
   void Click();
   void DblClick();
   void MouseUp(Qt::MouseButton button);
+  /// A key moved the keyboard's item or changed the highlight.
+  void SelectedByKey();
   /// The list moved to another folder on its own (double-click, keys, its
   /// context menu, OneLevelUp), not through setDirectory.
   void Navigated();
@@ -129,6 +133,7 @@ class TLsFilelistView27 : public QWidget {
   void itemDoubleClicked(const QModelIndex& index);
   void mouseReleased(Qt::MouseButton button);
   bool handleKey(int key);
+  bool handleKeyRelease(int key);
   void showContextMenu(const QPoint& pos);
   void applySelectionMode();
   void updateItemSize();
@@ -145,6 +150,7 @@ class TLsFilelistView27 : public QWidget {
   std::unique_ptr<filelist::FolderReader> reader_;
   QTimer* readTimer_;
   int readCount_ = 0;
+  int enterPressedOn_ = -1;  // the file Enter went down on, until it comes up
 
   filelist::FileListModel* model_;
   QStackedLayout* stack_;

@@ -419,6 +419,12 @@ bool TRichEdit::Undo() {
   return true;
 }
 
+bool TRichEdit::Redo() {
+  if (d->undoGroupDepth > 0 || !document()->isRedoAvailable()) return false;
+  endEdit([this] { redo(); });
+  return true;
+}
+
 bool TRichEdit::CanUndo() const {
   return document()->isUndoAvailable();
 }

@@ -161,6 +161,9 @@ class TRichEdit : public QTextEdit {
   /// inside an open undo group).
   bool Undo();
   bool CanUndo() const;
+  /// Does again the last edit Undo took back; false when there is none (and
+  /// inside an open undo group).
+  bool Redo();
   /// Groups the edits made until the matching EndUndoGroup into one undo step.
   /// Groups nest. Inside a group the shown caret and the layout catch up
   /// only when the group ends, which keeps long runs of edits fast.

@@ -117,6 +117,11 @@ void setScreenSizeSource(std::function<QSize()> source) {
 
 }  // namespace quillet
 
+namespace {
+constexpr char kStoredLeft[] = "quilletStoredLeft";
+constexpr char kStoredTop[] = "quilletStoredTop";
+}  // namespace
+
 void LoadFormPlacement(QWidget* form, const QString& fileName, const QString& prefix) {
   if (!form) return;
   const auto stored =
@@ -126,6 +131,9 @@ void LoadFormPlacement(QWidget* form, const QString& fileName, const QString& pr
   // as far as it is known, and again once the window manager has framed the
   // window; a placement no screen shows any more is brought back then.
   QRect outer(form->pos(), quillet::outerSize(form));
+  // Kept for SaveFormPlacement where the window system tells no position.
+  if (stored->left) form->setProperty(kStoredLeft, *stored->left);
+  if (stored->top) form->setProperty(kStoredTop, *stored->top);
   if (stored->height) outer.setHeight(*stored->height);
   if (stored->left) outer.moveLeft(*stored->left);
   if (stored->top) outer.moveTop(*stored->top);
@@ -149,8 +157,15 @@ void LoadFormPlacement(QWidget* form, const QString& fileName, const QString& pr
 void SaveFormPlacement(QWidget* form, const QString& fileName, const QString& prefix) {
   if (!form) return;
   const QRect outer = quillet::outerGeometry(form);
-  quillet::writeFormPlacement(quillet::localPath(fileName), prefix.toStdString(),
-                              {outer.height(), outer.x(), outer.y(), outer.width()});
+  const std::string path = quillet::localPath(fileName);
+  quillet::FormBounds bounds{outer.height(), outer.x(), outer.y(), outer.width()};
+  if (!quillet::windowPositionsKnown()) {
+    // The position read is no position: the one the form was placed from stays.
+    const QVariant left = form->property(kStoredLeft), top = form->property(kStoredTop);
+    if (left.isValid()) bounds.left = left.toInt();
+    if (top.isValid()) bounds.top = top.toInt();
+  }
+  quillet::writeFormPlacement(path, prefix.toStdString(), bounds);
 }
 
 void CenterFormOver(QWidget* owner, QWidget* dialog) {

@@ -26,7 +26,8 @@ void LoadFormPlacement(QWidget* form, const QString& fileName, const QString& pr
 
 /// Replaces the first line of each placement key of `prefix` in the file with
 /// the form's current outer bounds and sorts the file's lines without regard to
-/// letter case. Does nothing when the file is missing or the prefix is empty.
+/// letter case. Where the window system tells no window's position (Wayland),
+/// Left and Top stay as LoadFormPlacement found them; the size is stored. Does nothing when the file is missing or the prefix is empty.
 /// Throws quillet::FileError "Cannot open file <path>" or "Cannot create file
 /// <path>"; a failed write leaves the old file.
 void SaveFormPlacement(QWidget* form, const QString& fileName, const QString& prefix);

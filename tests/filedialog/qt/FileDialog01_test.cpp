@@ -636,6 +636,53 @@ TEST_F(FileDialogTest, KeysAndCloseBox) {
   EXPECT_EQ(run.result, 2);
 }
 
+// The list by keys alone: moving fills the name as a click does, Space stays
+// where it is, Enter opens a folder and takes a file as a double-click does.
+TEST_F(FileDialogTest, ListByKeys) {
+  openRequest();
+  const DialogRun run = runDialog([&](TFileDialog& d) {
+    QApplication::setActiveWindow(&d);
+    for (QAction* view : {d.puDetails, d.puList}) {
+      view->trigger();
+      QAbstractItemView* list = d.lbFiles->currentView();
+      list->setFocus();
+      typeName(d, "typed");
+      list->setCurrentIndex(list->model()->index(0, 0));
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Down);  // docs: a folder is not taken
+      EXPECT_EQ(d.ebFilename->text(), "typed");
+      QTest::keyClick(list, Qt::Key_End);
+      EXPECT_EQ(d.ebFilename->text(), "B.RTF");
+      QTest::keyClick(list, Qt::Key_Up);
+      EXPECT_EQ(d.ebFilename->text(), "a.rtf");
+      EXPECT_EQ(FileDialogInfo.FileName, root_ + "a.rtf");
+      QTest::keyClick(list, Qt::Key_Space);
+      EXPECT_EQ(d.lbFiles->SelectedItems(), std::vector<int>{rowOf(d.lbFiles, "a.rtf")})
+          << "Space found the parent entry";
+      QTest::qWait(QApplication::keyboardInputInterval() + 100);  // a new search
+      QTest::keyClick(list, Qt::Key_P);  // type-ahead still finds "Parent"
+      EXPECT_EQ(list->currentIndex().row(), 0);
+    }
+
+    // Enter on a folder opens it; the dialog stays.
+    QAbstractItemView* list = d.lbFiles->currentView();
+    list->setCurrentIndex(list->model()->index(rowOf(d.lbFiles, "docs"), 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(d.lbFiles->Directory(), root_ + "docs/");
+    EXPECT_EQ(FileDialogInfo.Folder, root_ + "docs/");
+    // Enter on a file takes it once the key comes up.
+    list = d.lbFiles->currentView();
+    list->setCurrentIndex(list->model()->index(rowOf(d.lbFiles, "inner.rtf"), 0));
+    QTest::keyPress(list, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    QTest::keyRelease(list, Qt::Key_Return);
+  });
+  EXPECT_FALSE(run.leftOpen);
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(FileDialogInfo.FileName, root_ + "docs/inner.rtf");
+}
+
 TEST_F(FileDialogTest, ViewMenu) {
   openRequest();
   runDialog([&](TFileDialog& d) {
