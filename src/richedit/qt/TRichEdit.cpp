@@ -422,6 +422,7 @@ bool TRichEdit::Undo() {
 bool TRichEdit::Redo() {
   if (d->undoGroupDepth > 0 || !document()->isRedoAvailable()) return false;
   endEdit([this] { redo(); });
+  emit undone();
   return true;
 }
 

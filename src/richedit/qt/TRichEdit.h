@@ -210,8 +210,8 @@ class TRichEdit : public QTextEdit {
   void mouseReleased(Qt::MouseButton button);
   /// The background layout of a large edit is complete (LayoutCatchingUp).
   void layoutCaughtUp();
-  /// Undo took back an edit (by key, button or menu): the format at the
-  /// caret may be another now.
+  /// Undo took back an edit (by key, button or menu), or Redo made it
+  /// again: the format at the caret may be another now.
   void undone();
   /// The user changed the document without a key of their own: a paste with
   /// the middle mouse button, text dragged and dropped within the control,
