@@ -1,9 +1,11 @@
 #include "spelling/qt/EditorSpelling.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QActionGroup>
 #include <QFile>
 #include <QLocale>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -129,8 +131,12 @@ void EditorSpelling::prepare(const QPoint& pos) {
   load();
   removeWordEntries();
   int start = 0, end = 0;
-  const int q = editor_->cursorForPosition(pos).position();
-  if (!live_->misspelledAt(q, start, end)) return;
+  // Only a click on the word itself offers its suggestions: the nearest
+  // position to a click in the empty space below the text is still a word's.
+  const QPoint inDocument =
+      pos + QPoint(editor_->horizontalScrollBar()->value(), editor_->verticalScrollBar()->value());
+  const int q = editor_->document()->documentLayout()->hitTest(inDocument, Qt::ExactHit);
+  if (q < 0 || !live_->misspelledAt(q, start, end)) return;
   const QTextBlock block = editor_->document()->findBlock(start);
   const QString word = block.text().mid(start - block.position(), end - start);
   // Program positions count each break before the block as two characters.
