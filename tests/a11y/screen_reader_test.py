@@ -117,8 +117,12 @@ def labelled_by(obj):
 
 
 # A folder for the program: settings beside it, so that the file dialog
-# opens here, with a subfolder and three documents to list.
+# opens here, with a subfolder and three documents to list. The user's
+# folders are elsewhere, so that nothing the program or a library makes
+# there (the spelling's word lists) shows in the list.
 home = tempfile.mkdtemp(prefix="quillet-a11y-")
+user = tempfile.mkdtemp(prefix="quillet-a11y-user-")
+os.chmod(user, 0o700)
 program = os.path.join(home, "quillet")
 shutil.copy(PROGRAM, program)
 os.mkdir(os.path.join(home, "sub"))
@@ -126,8 +130,8 @@ for name in ("a.rtf", "b.rtf", "d.rtf"):
     with open(os.path.join(home, name), "w") as f:
         f.write("{\\rtf1 %s}" % name)
 env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-           HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_STATE_HOME=home + "/state",
-           XDG_RUNTIME_DIR=home)
+           HOME=user, XDG_CONFIG_HOME=user + "/config", XDG_STATE_HOME=user + "/state",
+           XDG_RUNTIME_DIR=user)
 proc = subprocess.Popen([program], cwd=home, env=env)
 
 events = []
@@ -335,6 +339,7 @@ finally:
     proc.kill()
     proc.wait()
     shutil.rmtree(home, ignore_errors=True)
+    shutil.rmtree(user, ignore_errors=True)
 
 if failures:
     print("%d accessibility fault(s)" % len(failures))

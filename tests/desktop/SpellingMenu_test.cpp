@@ -96,7 +96,7 @@ TEST(SpellingMenu, TheFirstSuggestionChosenWithTheKeyboardReplacesTheWord) {
   form.sbSaveClick();
   QFile saved(folder + "fox.txt");
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), "The quick brown fox\r\n");  // a text file ends its last line
+  EXPECT_EQ(saved.readAll(), "The quick brown fox\n");  // a text file ends its last line, with LF
 
   form.activateWindow();
   form.reEditor->setFocus();
