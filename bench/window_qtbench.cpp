@@ -37,6 +37,7 @@
 #include "app/Quillet01.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "generator/NovelGenerator.h"
+#include "platform/Prompts.h"
 #include "richedit/qt/TRichEdit.h"
 #include "spelling/qt/EditorSpelling.h"
 #include "spelling/qt/LiveSpelling.h"
@@ -282,6 +283,8 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Every run saves over the files of the run before.
+  prompts::hooks().yesNo = [](const QString&, const QString&) { return prompts::Answer::Yes; };
   wall.start();
   int runs = 1;
   std::vector<int> sizes;
