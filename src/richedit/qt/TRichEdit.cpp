@@ -488,6 +488,10 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   d->groupSelection = QTextCursor();
   QTextDocument* old = document();
   const bool ours = old->parent() == this;  // Qt's control deletes its own first document
+  // Decorations (the spelling's marks) hold cursors into the old document,
+  // which Qt asks for their rectangles when they are next replaced: they go
+  // before the document does.
+  setExtraSelections({});
   setDocument(doc);
   if (ours) delete old;
   d->positions.setDocument(*doc);

@@ -119,6 +119,15 @@ TEST_F(Spelling, MarksMisspelledWordsAsDecorationOnly) {
   EXPECT_EQ(marked().size(), 4);
 }
 
+TEST_F(Spelling, MarksGoWithTheDocumentTheyWereOn) {
+  // An open replaces the whole document; the marks of the one before must not
+  // be asked about once it is gone.
+  editor.setText("Teh fox");
+  ASSERT_EQ(marked(), QStringList({"Teh"}));
+  editor.setTextInPlainFormat("we recieve it");
+  EXPECT_EQ(marked(), QStringList({"recieve"}));
+}
+
 TEST_F(Spelling, TheWordBeingTypedIsNotMarked) {
   editor.setFocus();
   QTest::keyClicks(&editor, "teh");
