@@ -75,6 +75,12 @@ struct DocumentFlow : ::testing::Test {
   void SetUp() override {
     form = std::make_unique<TForm1>(folder());
     form->CurrentFolder = folder();
+    // A question no test expects fails the test instead of waiting offscreen
+    // for an answer that never comes.
+    prompts::hooks().yesNo = [](const QString&, const QString& text) {
+      ADD_FAILURE() << "unexpected question: " << text.toStdString();
+      return prompts::Answer::Yes;
+    };
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
@@ -212,6 +218,7 @@ TEST_F(DocumentFlow, TextIsReadWholeAndSavedAsUtf8WithTheFilesLineEnds) {
     writeBytes(folder() + "in.txt", r.file);
     answerFileDialog("in.txt", r.kind);
     form->sbOpenClick();
+    QFile::remove(folder() + "out.txt");  // another file: a save over it would ask
     answerFileDialog("out.txt", kText);
     form->sbSaveClick();
     EXPECT_EQ(readBytes(folder() + "out.txt"), r.saved);
