@@ -15,6 +15,8 @@
 #include <QFont>
 #include <QTextBlock>
 
+#include "richedit/qt/ChangedRange.h"
+
 class QTextDocument;
 
 namespace quillet {
@@ -34,12 +36,10 @@ class LineCounts {
  private:
   /// Counts the blocks that may have changed.
   void update();
-  void markAll();
 
   QTextDocument* doc_ = nullptr;
-  /// Qt positions whose blocks are to be counted again, from_ > to_ when
-  /// none: the blocks holding from_ and to_ and all between.
-  int from_ = 0, to_ = -1;
+  /// The blocks to be counted again.
+  ChangedRange dirty_;
   qreal width_ = -1;  ///< the text width the counts belong to
   QFont font_;        ///< and the default font
 };

@@ -2,7 +2,6 @@
 
 #include <QTextBlock>
 #include <algorithm>
-#include <climits>
 
 #include "spelling/words/WordRule.h"
 
@@ -19,35 +18,19 @@ int wordsOf(const QString& text) {
 
 void WordCounts::setDocument(QTextDocument& doc) {
   doc_ = &doc;
-  from_ = 0;
-  to_ = INT_MAX;
+  dirty_.all();
 }
 
-void WordCounts::changed(int from, int removed, int added) {
-  const int end = from + added;
-  if (from_ > to_) {
-    from_ = from;
-    to_ = end;
-    return;
-  }
-  auto moved = [&](int p, int inside) {
-    if (p <= from) return p;
-    if (p >= from + removed) return p == INT_MAX ? p : p + added - removed;
-    return inside;
-  };
-  from_ = std::min(moved(from_, from), from);
-  to_ = std::max(moved(to_, end), end);
-}
+void WordCounts::changed(int from, int removed, int added) { dirty_.edited(from, removed, added); }
 
 void WordCounts::update() {
-  if (!doc_ || from_ > to_) return;
+  if (!doc_ || dirty_.empty()) return;
   const int last = doc_->characterCount() - 1;
-  for (QTextBlock b = doc_->findBlock(std::min(from_, last)); b.isValid(); b = b.next()) {
-    if (b.position() > to_) break;
+  for (QTextBlock b = doc_->findBlock(std::min(dirty_.from, last)); b.isValid(); b = b.next()) {
+    if (b.position() > dirty_.to) break;
     b.setUserState(wordsOf(b.text()));
   }
-  from_ = 0;
-  to_ = -1;
+  dirty_.clear();
 }
 
 int WordCounts::total() {

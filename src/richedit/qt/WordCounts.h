@@ -7,6 +7,8 @@
 // and the sum over the blocks wait until a count is asked for.
 #include <QTextDocument>
 
+#include "richedit/qt/ChangedRange.h"
+
 namespace quillet {
 
 class WordCounts {
@@ -27,8 +29,8 @@ class WordCounts {
   void update();
 
   QTextDocument* doc_ = nullptr;
-  /// Qt positions whose blocks are to be counted again, from_ > to_ when none.
-  int from_ = 0, to_ = -1;
+  /// The blocks to be counted again.
+  ChangedRange dirty_;
 };
 
 }  // namespace quillet

@@ -1,0 +1,42 @@
+#pragma once
+// The stretch of a document to be looked at again after edits, in Qt
+// positions: each edit widens it, and the positions after an edit move with
+// the text (one inside removed text falls to its edge). The line counts and
+// the word counts keep one each.
+#include <algorithm>
+#include <climits>
+
+namespace quillet {
+
+struct ChangedRange {
+  /// The blocks holding `from` and `to` and all between; none when from > to.
+  int from = 0, to = -1;
+
+  bool empty() const { return from > to; }
+  void all() {
+    from = 0;
+    to = INT_MAX;
+  }
+  void clear() {
+    from = 0;
+    to = -1;
+  }
+  /// Qt positions [at, at + removed) became `added` characters.
+  void edited(int at, int removed, int added) {
+    const int end = at + added;
+    if (empty()) {
+      from = at;
+      to = end;
+      return;
+    }
+    auto moved = [&](int p, int inside) {
+      if (p <= at) return p;
+      if (p >= at + removed) return p == INT_MAX ? p : p + added - removed;
+      return inside;
+    };
+    from = std::min(moved(from, at), at);
+    to = std::max(moved(to, end), end);
+  }
+};
+
+}  // namespace quillet
