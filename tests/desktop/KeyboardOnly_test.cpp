@@ -18,6 +18,7 @@
 #include "app/FileKinds.h"
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
+#include "desktop/ProgramWindow.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "filedialog/qt/TLsFilelistView27.h"
 #include "platform/TSpeedButton.h"
@@ -80,12 +81,9 @@ bool dialogFocus(QWidget* (*widget)()) {
 }  // namespace
 
 TEST(KeyboardOnly, WriteSaveAsRichTextAndOpenAgain) {
-  QTemporaryDir dir;
-  const QString folder = dir.path() + "/";
-  TForm1 form(folder);
-  form.CurrentFolder = folder;
-  form.show();
-  desktop::settledFrame(form);
+  desktop::ProgramWindow window;
+  const QString& folder = window.folder;
+  TForm1& form = window.form;
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
 

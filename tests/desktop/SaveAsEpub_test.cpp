@@ -16,6 +16,7 @@
 
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
+#include "desktop/ProgramWindow.h"
 #include "editing/TComboBox.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "platform/TSpeedButton.h"
@@ -72,12 +73,9 @@ std::string entry(const QString& book, const char* name) {
 }  // namespace
 
 TEST(SaveAsEpub, TwoChaptersTypedThroughTheWindowMakeAValidBook) {
-  QTemporaryDir dir;
-  const QString folder = dir.path() + "/";
-  TForm1 form(folder);
-  form.CurrentFolder = folder;
-  form.show();
-  desktop::settledFrame(form);
+  desktop::ProgramWindow window;
+  const QString& folder = window.folder;
+  TForm1& form = window.form;
   click(form.reEditor);
 
   for (const char* chapter : {"First", "Second"}) {

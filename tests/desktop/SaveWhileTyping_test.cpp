@@ -14,6 +14,7 @@
 #include "app/DocumentFiles.h"
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
+#include "desktop/ProgramWindow.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "platform/Prompts.h"
 #include "richedit/qt/TRichEdit.h"
@@ -41,12 +42,9 @@ void answerSaveAsText(const QString& name) {
 }  // namespace
 
 TEST(SaveWhileTyping, KeysAndCloseWaitForTheSave) {
-  QTemporaryDir dir;
-  const QString folder = dir.path() + "/";
-  TForm1 form(folder);
-  form.CurrentFolder = folder;
-  form.show();
-  desktop::settledFrame(form);
+  desktop::ProgramWindow window;
+  const QString& folder = window.folder;
+  TForm1& form = window.form;
   QStringList asked;
   prompts::hooks().yesNoCancel = [&](const QString&, const QString& question) {
     asked << question;

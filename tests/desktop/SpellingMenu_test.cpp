@@ -15,6 +15,7 @@
 
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
+#include "desktop/ProgramWindow.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "richedit/qt/TRichEdit.h"
 #include "spelling/qt/LiveSpelling.h"
@@ -60,12 +61,9 @@ QStringList marked(TRichEdit* editor) {
 }  // namespace
 
 TEST(SpellingMenu, TheFirstSuggestionChosenWithTheKeyboardReplacesTheWord) {
-  QTemporaryDir dir;
-  const QString folder = dir.path() + "/";
-  TForm1 form(folder);
-  form.CurrentFolder = folder;
-  form.show();
-  desktop::settledFrame(form);
+  desktop::ProgramWindow window;
+  const QString& folder = window.folder;
+  TForm1& form = window.form;
   form.activateWindow();
   form.reEditor->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.isActiveWindow(); }, 5000));
