@@ -1,5 +1,7 @@
 #include "epub/XmlText.h"
 
+#include <string>
+
 #include "util/ByteScan.h"
 #include "util/Codepage.h"
 
@@ -28,25 +30,11 @@ void appendXmlText(std::string& out, std::string_view text) {
     const std::size_t j = i + prefixUntil<kSpecial>(text.data() + i, n - i);
     out.append(text.data() + i, j - i);
     if (j == n) break;
-    switch (text[j]) {
-      case '&':
-        out += "&#38;";
-        i = j + 1;
-        continue;
-      case '<':
-        out += "&#60;";
-        i = j + 1;
-        continue;
-      case '>':
-        out += "&#62;";
-        i = j + 1;
-        continue;
-      case '"':
-        out += "&#34;";
-        i = j + 1;
-        continue;
-      default:
-        break;
+    const char m = text[j];
+    if (m == '&' || m == '<' || m == '>' || m == '"') {  // as numbers: no entity needs defining
+      out += "&#" + std::to_string(int(m)) + ";";
+      i = j + 1;
+      continue;
     }
     i = j;
     const char32_t c = nextUtf8(text, i);
