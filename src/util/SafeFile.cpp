@@ -321,11 +321,17 @@ void SafeFileWriter::commit() {
     // file; both steps only change the folder, so this is a matter of
     // microseconds, against the whole write and sync before them.
     if (!linkTemporaryFile()) throw cannotCreate(path_);
+    // Straight on to the rename: nothing between the two steps.
+    const bool renamed = std::rename(tempPath_.c_str(), target_.c_str()) == 0;
+    const bool closed = close(fd_) == 0;
+    fd_ = -1;
+    if (!renamed || !closed) throw cannotCreate(path_);
+  } else {
+    const bool closed = close(fd_) == 0;
+    fd_ = -1;
+    if (!closed || std::rename(tempPath_.c_str(), target_.c_str()) != 0)
+      throw cannotCreate(path_);
   }
-  const bool closed = close(fd_) == 0;
-  fd_ = -1;
-  if (!closed || std::rename(tempPath_.c_str(), target_.c_str()) != 0)
-    throw cannotCreate(path_);
   committed_ = true;
   syncFolderOf(target_);
 }
