@@ -65,51 +65,39 @@ int PositionMap::qtEnd() {
   return qtEnd_;
 }
 
-void PositionMap::seekQt(int q) {
-  q = std::max(q, 0);
-  if (block_.isValid()) {
-    // The last block's length takes in the end of the text.
-    for (int step = 0; step < kMaxWalk; ++step) {
-      if (q < start_) {
-        block_ = block_.previous();
-        --number_;
-        start_ -= block_.length();
-      } else if (q < start_ + block_.length()) {
-        return;
-      } else {
-        const QTextBlock next = block_.next();
-        if (!next.isValid()) return;
-        start_ += block_.length();
-        block_ = next;
-        ++number_;
-      }
+bool PositionMap::walkTo(int pos, int perBreak) {
+  if (!block_.isValid()) return false;
+  for (int step = 0; step < kMaxWalk; ++step) {
+    // Block n holds Qt positions start to start + length - 1, the last one
+    // its break, and program positions start + n to start + n + length, the
+    // last two its break's CR and LF. The last block's length takes in the
+    // end of the text.
+    const int first = start_ + perBreak * number_;
+    if (pos < first) {
+      block_ = block_.previous();
+      --number_;
+      start_ -= block_.length();
+    } else if (pos < first + block_.length() + perBreak) {
+      return true;
+    } else {
+      const QTextBlock next = block_.next();
+      if (!next.isValid()) return true;
+      start_ += block_.length();
+      block_ = next;
+      ++number_;
     }
   }
-  keep(doc_->findBlock(std::min(q, qtEnd())));
+  return false;
+}
+
+void PositionMap::seekQt(int q) {
+  q = std::max(q, 0);
+  if (!walkTo(q, 0)) keep(doc_->findBlock(std::min(q, qtEnd())));
 }
 
 void PositionMap::seekProgram(int pos) {
   pos = std::max(pos, 0);
-  if (block_.isValid()) {
-    // Block n holds program positions start + n to start + n + length (the
-    // break's CR and LF); the last block ends at the text's length.
-    for (int step = 0; step < kMaxWalk; ++step) {
-      if (pos < start_ + number_) {
-        block_ = block_.previous();
-        --number_;
-        start_ -= block_.length();
-      } else if (pos <= start_ + number_ + block_.length()) {
-        return;
-      } else {
-        const QTextBlock next = block_.next();
-        if (!next.isValid()) return;
-        start_ += block_.length();
-        block_ = next;
-        ++number_;
-      }
-    }
-  }
-  keep(programBlock(*doc_, std::min(pos, textLength())));
+  if (!walkTo(pos, 1)) keep(programBlock(*doc_, std::min(pos, textLength())));
 }
 
 int PositionMap::fromQt(int q) {

@@ -67,6 +67,10 @@ class PositionMap {
   void seekQt(int q);
   /// Keeps the block holding program position pos (clamped to the text).
   void seekProgram(int pos);
+  /// Walks from the kept block towards the one holding `pos`, a few blocks at
+  /// most; true when it got there. `perBreak` is what a paragraph break adds
+  /// to the positions counted: 0 for Qt's, 1 for the program's (CR LF).
+  bool walkTo(int pos, int perBreak);
   void keep(const QTextBlock& b) {
     block_ = b;
     number_ = b.blockNumber();
