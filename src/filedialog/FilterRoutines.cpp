@@ -20,28 +20,34 @@ std::vector<std::string> splitFilterLines(std::string_view text) {
   return lines;
 }
 
-std::string FilterTitle(std::string_view Line) {
+namespace {
+
+/// The three fields of a line "Title|Description|Mask", split once. The
+/// fields are cut at the first two bars as they come: a line with one bar
+/// gives its first field as the description too and the rest as the mask,
+/// one without a bar three empty fields.
+struct FilterFields {
+  std::string title, description, mask;
+};
+
+FilterFields splitFilterLine(std::string_view line) {
   std::string before, after;
-  if (Line.empty()) return {};
-  SplitAt(Line, "|", before, after);
-  return before;
+  SplitAt(line, "|", before, after);
+  FilterFields fields;
+  fields.title = before;
+  SplitAt(after, "|", before, after);
+  fields.description = std::move(before);
+  fields.mask = std::move(after);
+  return fields;
 }
 
-std::string FilterDescription(std::string_view Line) {
-  std::string before, after;
-  if (Line.empty()) return {};
-  SplitAt(Line, "|", before, after);
-  SplitAt(after, "|", before, after);
-  return before;
-}
+}  // namespace
 
-std::string FilterMask(std::string_view Line) {
-  std::string before, after;
-  if (Line.empty()) return {};
-  SplitAt(Line, "|", before, after);
-  SplitAt(after, "|", before, after);
-  return after;
-}
+std::string FilterTitle(std::string_view Line) { return splitFilterLine(Line).title; }
+
+std::string FilterDescription(std::string_view Line) { return splitFilterLine(Line).description; }
+
+std::string FilterMask(std::string_view Line) { return splitFilterLine(Line).mask; }
 
 std::string FilterDescriptions(const std::vector<std::string>& Lines) {
   std::string result;
