@@ -185,27 +185,27 @@ class Builder {
       buf += DivTag(align);
       openSpan(f);
     }
-    if (paraLevel > level) {
-      buf += "</span>";
-      for (int b = level; b < paraLevel; ++b) {
-        buf += "\r\n";
-        appendIndent(buf, b);
-        buf += "<blockquote>";
-      }
+    if (paraLevel != level) moveToLevel(paraLevel, f, false);
+  }
+
+  /// Goes to blockquote level `to`: closes the span, writes a line for each
+  /// blockquote opened or closed, and opens a span of f again. The tags at
+  /// depth d (1 the outermost) are indented d - 1 steps, save the closes at
+  /// the end of the document, which are indented d steps.
+  void moveToLevel(int to, const CharFormat& f, bool atEnd) {
+    buf += "</span>";
+    for (; level < to; ++level) {
       buf += "\r\n";
-      openSpan(f);
-      level = paraLevel;
-    } else if (paraLevel < level) {
-      buf += "</span>";
-      for (int b = level - 1; b >= paraLevel; --b) {
-        buf += "\r\n";
-        appendIndent(buf, b);
-        buf += "</blockquote>";
-      }
-      buf += "\r\n";
-      openSpan(f);
-      level = paraLevel;
+      appendIndent(buf, level);
+      buf += "<blockquote>";
     }
+    for (; level > to; --level) {
+      buf += "\r\n";
+      appendIndent(buf, atEnd ? level : level - 1);
+      buf += "</blockquote>";
+    }
+    buf += "\r\n";
+    openSpan(f);
   }
 
   void runs(const Paragraph& p, int paraLevel) {
@@ -238,17 +238,7 @@ class Builder {
         break;
       }
     }
-    if (level > 0) {
-      buf += "</span>";
-      for (int b = level; b >= 1; --b) {
-        buf += "\r\n";
-        appendIndent(buf, b);
-        buf += "</blockquote>";
-      }
-      buf += "\r\n";
-      openSpan(lastChar);
-      level = 0;
-    }
+    if (level > 0) moveToLevel(0, lastChar, true);
     buf += "\r\n</span>\r\n</div>\r\n\r\n</body>\r\n</html>\r\n";
     if (out) {
       out->write(buf);
