@@ -289,4 +289,38 @@ std::string_view rtfWordName(RtfWord id) {
   return kWords[static_cast<std::size_t>(id)].name;
 }
 
+RtfToggle rtfToggleOf(RtfWord id) {
+  switch (id) {
+    case RtfWord::B:
+      return RtfToggle::Bold;
+    case RtfWord::I:
+      return RtfToggle::Italic;
+    case RtfWord::Ul:
+    case RtfWord::Uld:
+    case RtfWord::Uldash:
+    case RtfWord::Uldashd:
+    case RtfWord::Uldashdd:
+    case RtfWord::Uldb:
+    case RtfWord::Ulhwave:
+    case RtfWord::Ulldash:
+    case RtfWord::Ulth:
+    case RtfWord::Ulthd:
+    case RtfWord::Ulthdash:
+    case RtfWord::Ulthdashd:
+    case RtfWord::Ulthdashdd:
+    case RtfWord::Ulthldash:
+    case RtfWord::Ululdbwave:
+    case RtfWord::Ulw:
+    case RtfWord::Ulwave:
+      return RtfToggle::Underline;
+    case RtfWord::Strike:
+    case RtfWord::Striked:
+      return RtfToggle::StrikeOut;
+    case RtfWord::V:
+      return RtfToggle::Hidden;
+    default:
+      return RtfToggle::None;
+  }
+}
+
 }  // namespace quillet

@@ -251,4 +251,11 @@ const RtfControlWord* findRtfWord(std::string_view name);
 /// The name of a word, as written after the backslash.
 std::string_view rtfWordName(RtfWord id);
 
+/// What a toggle word switches.
+enum class RtfToggle : std::uint8_t { None, Bold, Italic, Underline, StrikeOut, Hidden };
+
+/// What the toggle word `id` switches: every kind of underline is Underline,
+/// both kinds of strike-out StrikeOut; None for a word that is no toggle.
+RtfToggle rtfToggleOf(RtfWord id);
+
 }  // namespace quillet

@@ -54,7 +54,7 @@ void Reader::run() {
         text(t.text);
         break;
       case RtfTokenKind::Bin:
-        if (skipCount_ > 0) --skipCount_;
+        skipFallback(1);
         break;
     }
   }
@@ -83,12 +83,8 @@ bool Reader::closeGroup() {
 }
 
 void Reader::text(std::string_view bytes) {
-  if (skipCount_ > 0) {
-    const auto n = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(skipCount_));
-    skipCount_ -= static_cast<int>(n);
-    bytes.remove_prefix(n);
-    if (bytes.empty()) return;
-  }
+  bytes.remove_prefix(skipFallback(bytes.size()));
+  if (bytes.empty()) return;
   switch (state_.dest) {
     case Dest::Text:
       return putBytes(bytes);
@@ -111,10 +107,7 @@ void Reader::text(std::string_view bytes) {
 }
 
 void Reader::hexByte(unsigned char b) {
-  if (skipCount_ > 0) {
-    --skipCount_;
-    return;
-  }
+  if (skipFallback(1)) return;
   // A line break or NUL written as \'hh is not text.
   if (b == '\r' || b == '\n' || b == 0) return;
   const char c = static_cast<char>(b);

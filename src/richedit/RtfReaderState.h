@@ -3,6 +3,7 @@
 // (groups, text, runs and paragraphs) and RtfReaderWords.cpp (control words
 // and symbols, dispatched by their kind in the shared table). Not for use
 // outside the reader.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -117,6 +118,14 @@ class Reader {
   void putBytes(std::string_view bytes);
   void putChar(char32_t cp);
   void unicode(int param);
+  /// How many of the next `n` characters are stand-ins still to skip after
+  /// a \uN (\ucN of them, each a byte, a \'hh, a symbol or a \bin): that
+  /// many are counted as skipped.
+  std::size_t skipFallback(std::size_t n) {
+    const std::size_t k = std::min(n, static_cast<std::size_t>(skipCount_));
+    skipCount_ -= static_cast<int>(k);
+    return k;
+  }
   /// Called before anything is added to the document's text.
   void startContent();
   /// Brings the run's format up to the state and the tables, where either

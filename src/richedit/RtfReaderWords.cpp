@@ -135,19 +135,20 @@ void Reader::textWord(const RtfControlWord& w, const RtfToken& t) {
 }
 
 void Reader::toggleWord(RtfWord id, bool on) {
-  switch (id) {
-    case RtfWord::B:
+  switch (rtfToggleOf(id)) {
+    case RtfToggle::Bold:
       return setStyle(fsBold, on);
-    case RtfWord::I:
+    case RtfToggle::Italic:
       return setStyle(fsItalic, on);
-    case RtfWord::Strike:
-    case RtfWord::Striked:
+    case RtfToggle::Underline:
+      return setStyle(fsUnderline, on);
+    case RtfToggle::StrikeOut:
       return setStyle(fsStrikeOut, on);
-    case RtfWord::V:
+    case RtfToggle::Hidden:
       state_.chars.hidden = on;
       return;
-    default:
-      return setStyle(fsUnderline, on);  // every kind of underline
+    case RtfToggle::None:  // a toggle without an effect: the word table's tests catch it
+      return;
   }
 }
 
@@ -293,19 +294,13 @@ void Reader::symbol(unsigned char c) {
       return text(std::string_view(&ch, 1));
     }
     case '~':
-      if (skipCount_ > 0) {
-        --skipCount_;
-        return;
-      }
+      if (skipFallback(1)) return;
       return putChar(0x00A0);
     case '_':
-      if (skipCount_ > 0) {
-        --skipCount_;
-        return;
-      }
+      if (skipFallback(1)) return;
       return putChar('-');
     case '-':  // an optional hyphen shows only at a line end: left out
-      if (skipCount_ > 0) --skipCount_;
+      skipFallback(1);
       return;
     default:
       return;

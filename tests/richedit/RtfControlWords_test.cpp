@@ -23,6 +23,19 @@ TEST(RtfControlWords, EveryWordIsFoundByItsName) {
   }
 }
 
+TEST(RtfControlWords, EveryToggleSwitchesSomethingAndNothingElseDoes) {
+  // A toggle word added to the table must be given its effect.
+  for (std::size_t k = 0; k < static_cast<std::size_t>(RtfWord::Count); ++k) {
+    const auto id = static_cast<RtfWord>(k);
+    const RtfControlWord* w = findRtfWord(rtfWordName(id));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->kind == RtfKind::Toggle, rtfToggleOf(id) != RtfToggle::None) << w->name;
+  }
+  EXPECT_EQ(rtfToggleOf(RtfWord::Ulwave), RtfToggle::Underline);
+  EXPECT_EQ(rtfToggleOf(RtfWord::Striked), RtfToggle::StrikeOut);
+  EXPECT_EQ(rtfToggleOf(RtfWord::V), RtfToggle::Hidden);
+}
+
 TEST(RtfControlWords, UnknownNamesAreNotFound) {
   for (const char* name : {"", "B", "Par", "parx", "zzz", "fonttblx", "listoverridetablex",
                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})
