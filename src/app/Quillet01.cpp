@@ -159,6 +159,8 @@ void TForm1::sbSaveClick() {
 void TForm1::sbPropertiesClick() { ShowHTMLProperties(this); }
 
 void TForm1::sbAboutClick() {
+  // The About box names the program by its fixed title, as the application
+  // object does, not by QUILLET_VERSION.
   ShowAboutBox(this, "Quillet 1.0", ProductDescription, MakerNotice, ProductWebPageAddress);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/WindowClass.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The application title, a fixed text (the error boxes' caption too), not
+  // the version QUILLET_VERSION that --version gives.
   setApplicationName("Quillet 1.0");
   quillet::nameWindowsAfterDesktopEntry(*this);
 }
