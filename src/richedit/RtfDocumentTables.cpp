@@ -130,9 +130,11 @@ TColor RtfDocumentTables::colorOf(int index) const {
 RtfTables RtfDocumentTables::tables() const {
   RtfTables t;
   t.fonts.push_back(faceOf(kRtfDefaultFont));
-  for (const auto& [index, font] : fonts_)
+  for (const auto& [index, font] : fonts_) {
     if (std::find(t.fonts.begin(), t.fonts.end(), font.name) == t.fonts.end())
       t.fonts.push_back(font.name);
+    t.declared.push_back({index, font.name, codepageOf(index), font.symbolCharset});
+  }
   t.colors.push_back(clWindowText);
   for (TColor c : colors_)
     if (std::find(t.colors.begin(), t.colors.end(), c) == t.colors.end()) t.colors.push_back(c);

@@ -40,9 +40,18 @@ constexpr int kMaxRtfDepth = 10000;
 
 /// The faces and colours a document declares, as the reader knows them when
 /// the first paragraph is handed on (a streaming RTF writer declares them).
+/// A font as the document's font table declares it.
+struct RtfFontDeclaration {
+  int number = 0;        ///< its \f
+  std::string name;
+  int codepage = 1252;   ///< the code page its text is read in
+  bool symbol = false;   ///< declared with \fcharset2
+};
+
 struct RtfTables {
   std::vector<std::string> fonts;  ///< face names, the default face first
   std::vector<TColor> colors;      ///< the automatic colour first
+  std::vector<RtfFontDeclaration> declared;  ///< the font table, by number
 };
 
 /// True when the bytes start as an RTF file ("{\rtf").

@@ -7,6 +7,7 @@
 
 #include "epub/EpubWriter.h"
 #include "html/HtmlWriter.h"
+#include "richedit/DocumentDump.h"
 #include "richedit/DocumentFile.h"
 #include "richedit/PlainText.h"
 #include "support/Corpus.h"
@@ -117,6 +118,23 @@ TEST_F(Convert, HtmlIsWhatTheProgramExports) {
   const fs::path src = test::corpusRtfDir() / "pandoc/formatting.rtf";
   ASSERT_EQ(run("--to html --title 'My Book' -o out.htm '" + src.string() + "'"), 0) << err_;
   EXPECT_EQ(file("out.htm"), writeHtml(loadDocumentFile(src.string()), "My Book"));
+}
+
+TEST_F(Convert, DumpIsTheFontTableThenTheDocumentAsRead) {
+  put("a.rtf",
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}"
+      "{\\f2\\fcharset128 MS Mincho;}}\\qc\\b Caf\\'e9\\par \\f1 a}");
+  ASSERT_EQ(run("--to dump a.rtf"), 0) << err_;
+  EXPECT_EQ(file("a.dump"),
+            "font 0 \"Times\" codepage=1252 symbol=no\n"
+            "font 1 \"Symbol\" codepage=1252 symbol=yes\n"
+            "font 2 \"MS Mincho\" codepage=932 symbol=no\n" +
+                dumpDocument(loadDocumentFile((dir_ / "a.rtf").string())));
+  EXPECT_NE(file("a.dump").find("paragraph align=center"), std::string::npos);
+  // Plain text has no font table.
+  put("b.txt", "x\n");
+  ASSERT_EQ(run("--to dump -o - b.txt"), 0) << err_;
+  EXPECT_EQ(out_, dumpDocument(loadDocumentFile((dir_ / "b.txt").string())));
 }
 
 TEST_F(Convert, EpubIsTheBookOfTheDocumentNamedAfterItsPath) {

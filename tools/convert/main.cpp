@@ -17,6 +17,7 @@
 #include "epub/EpubWriter.h"
 #include "html/HtmlWriter.h"
 #include "richedit/ByteSource.h"
+#include "richedit/DocumentDump.h"
 #include "richedit/DocumentFile.h"
 #include "richedit/PlainText.h"
 #include "richedit/RtfWriter.h"
@@ -31,7 +32,7 @@ namespace {
 using namespace quillet;
 
 constexpr const char* kUsage =
-    "Usage: quillet-convert [--from rtf|text] [--to rtf|text|html|epub] [--title TEXT]\n"
+    "Usage: quillet-convert [--from rtf|text] [--to rtf|text|html|epub|dump] [--title TEXT]\n"
     "                       [--language TAG] [-o OUTPUT] [--out-dir DIR] INPUT...\n"
     "       quillet-convert --count-words [--from rtf|text] INPUT...\n"
     "\n"
@@ -39,8 +40,11 @@ constexpr const char* kUsage =
     "\n"
     "  --from rtf|text  how to read the inputs (default: RTF when a file starts\n"
     "                   as RTF, plain text otherwise)\n"
-    "  --to rtf|text|html|epub  what to write (default: text); epub writes an\n"
-    "                   EPUB 3 book with a chapter at each paragraph in size H1\n"
+    "  --to rtf|text|html|epub|dump  what to write (default: text); epub\n"
+    "                   writes an EPUB 3 book with a chapter at each paragraph\n"
+    "                   in size H1; dump lists the document as read (its font\n"
+    "                   table, paragraphs, runs and their attributes), to\n"
+    "                   compare the reader with another\n"
     "  --title TEXT     the title of HTML output and of the book (default for\n"
     "                   the book: the output's name without its extension)\n"
     "  --language TAG   the book's language, such as en or pt-BR (default: the\n"
@@ -54,8 +58,8 @@ constexpr const char* kUsage =
     "  --version        show the version\n"
     "\n"
     "INPUT - is standard input, converted to standard output unless -o is given.\n"
-    "Outputs get the input's name with the extension .txt, .rtf, .htm or .epub,\n"
-    "and never replace an input.\n"
+    "Outputs get the input's name with the extension .txt, .rtf, .htm, .epub or\n"
+    ".dump, and never replace an input.\n"
     "\n"
     "Text is written in UTF-8 without a byte-order mark. Its lines end as those\n"
     "of a plain-text input do (LF, CR LF or CR; a mixed file's most frequent\n"
@@ -72,7 +76,7 @@ constexpr const char* kUsage =
     "keeps its permissions, its owner and group where allowed, and its hard\n"
     "links. A read-only output is not replaced.\n";
 
-enum class OutputFormat { Text, Rtf, Html, Epub };
+enum class OutputFormat { Text, Rtf, Html, Epub, Dump };
 
 struct Options {
   InputFormat from = InputFormat::Detect;
@@ -127,8 +131,10 @@ Options parseArgs(int argc, char** argv) {
         o.to = OutputFormat::Html;
       else if (v == "epub")
         o.to = OutputFormat::Epub;
+      else if (v == "dump")
+        o.to = OutputFormat::Dump;
       else
-        throw UsageError{"--to takes rtf, text, html or epub, not '" + v + "'"};
+        throw UsageError{"--to takes rtf, text, html, epub or dump, not '" + v + "'"};
     } else if (a == "--title") {
       o.title = value();
     } else if (a == "--language") {
@@ -162,6 +168,8 @@ const char* extensionOf(OutputFormat f) {
       return ".htm";
     case OutputFormat::Epub:
       return ".epub";
+    case OutputFormat::Dump:
+      return ".dump";
     default:
       return ".txt";
   }
@@ -262,6 +270,14 @@ void convert(const Input& input, const Options& o, ByteSink& out, const epub::Bo
       HtmlWriter writer(o.title, out);
       auto src = input.open();
       readDocumentStream(*src, writer, o.from);
+      return;
+    }
+    case OutputFormat::Dump: {
+      DumpWriter writer(out);
+      auto src = input.open();
+      readDocumentStream(*src, writer, o.from,
+                         [&](const RtfTables& t) { out.write(dumpFonts(t.declared)); },
+                         plainTextFormat());  // plain text as the program opens it
       return;
     }
     case OutputFormat::Text: {
