@@ -39,11 +39,15 @@ class Failure(Exception):
     pass
 
 
-def on_term(signum, frame):
-    raise Failure("ended by signal %d" % signum)
+def on_signal(signum, frame):
+    raise Failure("timed out" if signum == signal.SIGALRM else "ended by signal %d" % signum)
 
 
-signal.signal(signal.SIGTERM, on_term)
+# Both end the test through its clean-up; the alarm comes before ctest's
+# timeout, which would end the test at once.
+signal.signal(signal.SIGTERM, on_signal)
+signal.signal(signal.SIGALRM, on_signal)
+signal.alarm(150)
 
 
 LIBC = ctypes.CDLL(None)
@@ -106,7 +110,7 @@ class Desktop:
     def call(self, args, timeout=20):
         r = subprocess.run(args, env=self.env, capture_output=True, user=self.uid,
                            group=self.gid, extra_groups=[] if self.uid is not None else None,
-                           timeout=timeout, cwd=self.home)
+                           timeout=timeout, cwd=self.home, preexec_fn=die_with_parent)
         if r.returncode != 0:
             raise Failure("%s failed: %s" % (" ".join(args), r.stderr.decode(errors="replace")))
         return r.stdout
@@ -321,8 +325,11 @@ if __name__ == "__main__":
     try:
         main()
     except Skip as e:
+        if os.environ.get("CI"):
+            print("FAIL (CI is set): the Wayland test cannot run: %s" % e, file=sys.stderr)
+            sys.exit(1)
         print("Wayland test skipped: %s" % e, file=sys.stderr)
-        sys.exit(1 if os.environ.get("CI") else 77)
+        sys.exit(77)
     except Failure as e:
         print("FAIL: %s" % e, file=sys.stderr)
         sys.exit(1)
