@@ -223,8 +223,7 @@ TEST(SelectionTracking, NewOpenAndAlignmentKeys) {
       askedModified = w.state.DocumentModified;
       w.load({{"other", fmt("Arial", 10)}});
     };
-    w.tracking = std::make_unique<SelectionTracking>(w.editor, w.state, w.c, *w.chars, *w.paras,
-                                                     *w.edits, r);
+    w.wire(r);
     w.select(0, 5);
     w.press(key, Ctrl);
     w.release(key, Ctrl);
