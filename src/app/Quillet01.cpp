@@ -21,7 +21,6 @@
 #include "platform/TApplication.h"
 #include "platform/TSpeedButton.h"
 #include "platform/TToolBar.h"
-#include "platform/VirtualKeys.h"
 #include "platform/WindowFrame.h"
 #include "recovery/qt/DocumentRecovery.h"
 #include "richedit/qt/TRichEdit.h"
@@ -163,12 +162,6 @@ void TForm1::sbAboutClick() {
   // object does, not by QUILLET_VERSION.
   ShowAboutBox(this, "Quillet 1.0", ProductDescription, MakerNotice, ProductWebPageAddress);
 }
-
-void TForm1::reEditorKeyUp(int qtKey, Qt::KeyboardModifiers modifiers) {
-  selectionTracking->reEditorKeyUp(virtualKeyFromQt(qtKey), shiftStateOfRelease(qtKey, modifiers));
-}
-
-void TForm1::reEditorMouseUp() { selectionTracking->reEditorMouseUp(); }
 
 void TForm1::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);

@@ -103,8 +103,6 @@ class TForm1 : public QWidget {
   void sbSaveClick();
   void sbPropertiesClick();
   void sbAboutClick();
-  void reEditorKeyUp(int qtKey, Qt::KeyboardModifiers modifiers);
-  void reEditorMouseUp();
 
  protected:
   void showEvent(QShowEvent* e) override;

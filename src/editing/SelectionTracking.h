@@ -7,9 +7,10 @@
 //
 // The main window hands in the editor, its state, the format controls (all
 // of them are written here), the character and paragraph formatting and
-// edit command objects, and its own routines below. It connects the editor's
-// mouseReleased to reEditorMouseUp and maps keyReleased(qtKey, modifiers)
-// through virtualKeyFromQt and shiftStateOfRelease into reEditorKeyUp.
+// edit command objects, and its own routines below. Its wiring (wireEditing)
+// connects the editor's mouseReleased to reEditorMouseUp and maps
+// keyReleased(qtKey, modifiers) through virtualKeyFromQt and
+// shiftStateOfRelease into reEditorKeyUp.
 #include <QString>
 #include <functional>
 

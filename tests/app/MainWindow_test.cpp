@@ -25,6 +25,43 @@ QString readAll(const QString& path) {
   return QString::fromUtf8(f.readAll());
 }
 
+/// Sets an environment variable, or unsets it for a null value, until the
+/// end of the scope: restored however the test ends, a failed assertion too.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const QByteArray& value)
+      : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  ~ScopedEnvironment() {
+    if (wasSet_)
+      qputenv(name_, saved_);
+    else
+      qunsetenv(name_);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  QByteArray saved_;
+  bool wasSet_;
+};
+
+/// Counts `prefix` as a folder programs are installed under until the end
+/// of the scope.
+struct ScopedInstallPrefix {
+  explicit ScopedInstallPrefix(const QString& prefix) {
+    quillet::installPrefixes().push_back(QFile::encodeName(prefix).toStdString());
+  }
+  ~ScopedInstallPrefix() { quillet::installPrefixes().pop_back(); }
+  ScopedInstallPrefix(const ScopedInstallPrefix&) = delete;
+  ScopedInstallPrefix& operator=(const ScopedInstallPrefix&) = delete;
+};
+
 struct MainWindow : ::testing::Test {
   QTemporaryDir dir;
   QString folder() const { return dir.path() + "/"; }
@@ -124,9 +161,8 @@ TEST_F(MainWindow, InstalledWhereTheUserMayNotWriteItKeepsSettingsInTheConfigFol
   QDir().mkpath(home);
   const ReadOnlyFolder readOnly(bin.toStdString());
   if (!readOnly.ready()) GTEST_SKIP() << readOnly.reason();
-  const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
-  qputenv("HOME", home.toUtf8());
-  qunsetenv("XDG_CONFIG_HOME");
+  const ScopedEnvironment homeSet("HOME", home.toUtf8());
+  const ScopedEnvironment configUnset("XDG_CONFIG_HOME", QByteArray());
   QStringList errors;
   prompts::hooks().error = [&](const QString& text) { errors << text; };
   {
@@ -147,11 +183,6 @@ TEST_F(MainWindow, InstalledWhereTheUserMayNotWriteItKeepsSettingsInTheConfigFol
   }
   EXPECT_EQ(errors, QStringList());
   EXPECT_FALSE(QFile::exists(bin + "Quillet.ini"));
-  qputenv("HOME", savedHome);
-  if (savedConfig.isNull())
-    qunsetenv("XDG_CONFIG_HOME");
-  else
-    qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 TEST_F(MainWindow, InstalledItNeverWritesBesideItselfEvenWhereItMay) {
@@ -161,10 +192,8 @@ TEST_F(MainWindow, InstalledItNeverWritesBesideItselfEvenWhereItMay) {
   const QString bin = prefix + "/bin/";
   const QString config = folder() + "config";
   QDir().mkpath(bin);
-  std::vector<std::string>& prefixes = quillet::installPrefixes();
-  prefixes.push_back(QFile::encodeName(prefix).toStdString());
-  const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_CONFIG_HOME", config.toUtf8());
+  const ScopedInstallPrefix installed(prefix);
+  const ScopedEnvironment configSet("XDG_CONFIG_HOME", config.toUtf8());
   QStringList errors;
   prompts::hooks().error = [&](const QString& text) { errors << text; };
   {
@@ -179,9 +208,4 @@ TEST_F(MainWindow, InstalledItNeverWritesBesideItselfEvenWhereItMay) {
   }
   EXPECT_EQ(errors, QStringList());
   EXPECT_EQ(QDir(bin).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-  prefixes.pop_back();
-  if (savedConfig.isNull())
-    qunsetenv("XDG_CONFIG_HOME");
-  else
-    qputenv("XDG_CONFIG_HOME", savedConfig);
 }

@@ -1,8 +1,7 @@
 #pragma once
-// A stand-in for the main window in the editing tests: a real editor, format
-// tool bar, combo boxes and status bar, wired to the editing subsystems the
-// way the main window wires them (key releases through the virtual-key
-// mapping, button clicks and box changes to their handlers).
+// A stand-in for the main window in the editing tests: a real editor, tool
+// bar buttons, combo boxes and status bar, wired by the main window's own
+// wiring (editing/EditingWiring.h), with the main window's routines counted.
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,17 +11,11 @@
 #include <memory>
 #include <ostream>
 
-#include "editing/CharacterFormatting.h"
-#include "editing/EditCommands.h"
+#include "editing/EditingWiring.h"
 #include "editing/EditorState.h"
-#include "editing/FormatControls.h"
-#include "editing/ParagraphFormatting.h"
-#include "editing/SelectionTracking.h"
-#include "editing/StatusBar.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
 #include "platform/TSpeedButton.h"
-#include "platform/VirtualKeys.h"
 #include "richedit/qt/TRichEdit.h"
 
 struct EditingWindow {
@@ -31,6 +24,8 @@ struct EditingWindow {
   TRichEdit* editor = new TRichEdit(&window);
   TStatusBar* statusBar1 = new TStatusBar(&window);
   FormatControls c;
+  TSpeedButton *sbColor, *sbIndentIncrease, *sbindentDecrease;
+  TSpeedButton *sbUndo, *sbSelectAll, *sbCut, *sbCopy, *sbPaste, *sbDelete;
   EditorState state;
   lockkeys::State locks;  ///< what the status bar reads as the lock keys
 
@@ -43,9 +38,9 @@ struct EditingWindow {
   std::unique_ptr<EditCommands> edits;
   std::unique_ptr<StatusBar> status;
   std::unique_ptr<SelectionTracking> tracking;
-  /// Context of the connections below; destroyed first, so no signal reaches
-  /// a subsystem while the widgets are torn down.
-  QObject wiring;
+  /// Context of the connections; destroyed first, so no signal reaches a
+  /// subsystem while the widgets are torn down.
+  std::unique_ptr<QObject> wiring;
 
   EditingWindow() {
     auto* layout = new QVBoxLayout(&window);
@@ -79,6 +74,11 @@ struct EditingWindow {
     c.sbAlignCenter = button(5, false);
     c.sbAlignRight = button(5, false);
     c.sbAlignLeft->setDown(true);
+    // Clicked by the tests only: out of the layout, so the window can be
+    // made as narrow as the tests of wrapped lines need.
+    for (TSpeedButton** b : {&sbColor, &sbIndentIncrease, &sbindentDecrease, &sbUndo, &sbSelectAll,
+                             &sbCut, &sbCopy, &sbPaste, &sbDelete})
+      *b = new TSpeedButton(toolBar);
 
     // Start values as the main window sets them.
     quillet::CharFormat start;
@@ -88,10 +88,6 @@ struct EditingWindow {
     editor->SelAttributes().Assign(editor->DefAttributes());
     editor->Paragraph().setAlignment(quillet::taLeftJustify);
 
-    chars = std::make_unique<CharacterFormatting>(editor, state, c, &window);
-    paras = std::make_unique<ParagraphFormatting>(editor, state, c);
-    edits = std::make_unique<EditCommands>(editor, state);
-    status = std::make_unique<StatusBar>(editor, statusBar1, [this] { return locks; });
     MainWindowRoutines r;
     r.ShowFindDialog = [this] { ++finds; };
     r.ShowReplaceDialog = [this] { ++replaces; };
@@ -100,30 +96,35 @@ struct EditingWindow {
     r.OpenDocument = [this] { ++opens; };
     r.UpdateCaption = [this](const QString& name) { caption = name + " - Quillet"; };
     r.UpdateStatusBar = [this] { status->UpdateStatusBar(); };
-    tracking = std::make_unique<SelectionTracking>(editor, state, c, *chars, *paras, *edits, r);
-
-    QObject::connect(editor, &TRichEdit::keyReleased, &wiring,
-                     [this](int key, Qt::KeyboardModifiers m) {
-                       tracking->reEditorKeyUp(virtualKeyFromQt(key), shiftStateOfRelease(key, m));
-                     });
-    QObject::connect(editor, &TRichEdit::mouseReleased, &wiring,
-                     [this] { tracking->reEditorMouseUp(); });
-    QObject::connect(c.cbFontName, &TComboBox::Change, &wiring,
-                     [this] { chars->cbFontNameChange(); });
-    QObject::connect(c.cbFontSize, &TComboBox::Change, &wiring,
-                     [this] { chars->cbFontSizeChange(); });
-    QObject::connect(c.sbBold, &TSpeedButton::Click, &wiring, [this] { chars->sbBoldClick(); });
-    QObject::connect(c.sbItalic, &TSpeedButton::Click, &wiring, [this] { chars->sbItalicClick(); });
-    QObject::connect(c.sbUnderline, &TSpeedButton::Click, &wiring,
-                     [this] { chars->sbUnderlineClick(); });
-    QObject::connect(c.sbStrikeOut, &TSpeedButton::Click, &wiring,
-                     [this] { chars->sbStrikeOutClick(); });
-    for (TSpeedButton* b : {c.sbAlignLeft, c.sbAlignCenter, c.sbAlignRight})
-      QObject::connect(b, &TSpeedButton::Click, &wiring, [this] { paras->sbAlignLeftClick(); });
-    QObject::connect(statusBar1, &TStatusBar::resized, &wiring,
-                     [this] { status->StatusBar1Resize(); });
+    wire(r);
 
     window.resize(521, 300);
+  }
+
+  /// Wires the controls as the main window does, with routines `r`; a
+  /// second call replaces the first wiring.
+  void wire(const MainWindowRoutines& r) {
+    wiring = std::make_unique<QObject>();
+    EditingControls controls;
+    controls.editor = editor;
+    controls.statusBar = statusBar1;
+    controls.format = c;
+    controls.sbColor = sbColor;
+    controls.sbIndentIncrease = sbIndentIncrease;
+    controls.sbindentDecrease = sbindentDecrease;
+    controls.sbUndo = sbUndo;
+    controls.sbSelectAll = sbSelectAll;
+    controls.sbCut = sbCut;
+    controls.sbCopy = sbCopy;
+    controls.sbPaste = sbPaste;
+    controls.sbDelete = sbDelete;
+    EditingSubsystems s =
+        wireEditing(&window, wiring.get(), controls, state, r, [this] { return locks; });
+    chars = std::move(s.characterFormatting);
+    paras = std::move(s.paragraphFormatting);
+    edits = std::move(s.editCommands);
+    status = std::move(s.statusBar);
+    tracking = std::move(s.selectionTracking);
   }
 
   /// Shows the window and gives the editor the focus, for tests of focus.

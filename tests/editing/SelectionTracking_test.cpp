@@ -116,6 +116,7 @@ TEST(SelectionTracking, KeyReleases) {
   for (const Row& r : rows) {
     EditingWindow w;
     w.load({{"hello world", fmt("Arial", 10)}});
+    w.state.CurrentFileName = "book.rtf";
     w.select(0, r.selLength);
     w.c.sbBold->setDown(r.downBefore & Bold);
     w.c.sbItalic->setDown(r.downBefore & Italic);
@@ -131,7 +132,7 @@ TEST(SelectionTracking, KeyReleases) {
     EXPECT_EQ(w.replaces, r.replaces) << r.name;
     EXPECT_EQ(w.saves, r.saves) << r.name;
     // Caption refreshed after every release.
-    EXPECT_EQ(w.caption, w.state.CurrentFileName + " - Quillet") << r.name;
+    EXPECT_EQ(w.caption, QString("book.rtf - Quillet")) << r.name;
     if (w.editor->SelLength() > 0) {
       EXPECT_EQ(w.editor->SelAttributes().Style(), r.selStyle) << r.name;
     }
@@ -223,8 +224,7 @@ TEST(SelectionTracking, NewOpenAndAlignmentKeys) {
       askedModified = w.state.DocumentModified;
       w.load({{"other", fmt("Arial", 10)}});
     };
-    w.tracking = std::make_unique<SelectionTracking>(w.editor, w.state, w.c, *w.chars, *w.paras,
-                                                     *w.edits, r);
+    w.wire(r);
     w.select(0, 5);
     w.press(key, Ctrl);
     w.release(key, Ctrl);

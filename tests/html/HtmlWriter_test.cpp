@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <vector>
 
-#include "html/StyleVocabulary.h"
 #include "util/Codepage.h"
 
 namespace quillet {
@@ -84,6 +84,44 @@ void appendRef(std::string& out, std::uint32_t n) {
   out += "&#" + std::to_string(n) + ";";
 }
 
+// The tags of the formats and alignments the documents below use, spelt
+// out here rather than taken from the style vocabulary, so that a fault
+// there shows instead of appearing on both sides.
+
+std::string referenceDiv(TAlignment a) {
+  switch (a) {
+    case taLeftJustify:
+      return "<div style=\"text-align:left;\">\r\n";
+    case taCenter:
+      return "<div style=\"text-align:center;\">\r\n";
+    case taRightJustify:
+      return "<div style=\"text-align:right;\">\r\n";
+    default:
+      return "<div style=\"\">\r\n";
+  }
+}
+
+std::string referenceSpan(const CharFormat& f) {
+  static const std::map<TColor, std::string> colors = {
+      {clBlack, "000000"}, {clWindowText, "000000"}, {0x0000FF, "FF0000"}, {0x000008, "000000"}};
+  static const std::map<std::string, std::string> families = {
+      {"Arial", "font-family:'sans-serif';"},
+      {"Times New Roman", "font-family:'serif';"},
+      {"Courier New", "font-family:'monospace';"},
+      {"Verdana", ""},
+      {"Tahoma", ""},
+      {"arial", ""}};
+  static const std::map<int, std::string> sizes = {{7, "xx-small"}, {9, "medium"}, {10, "small"},
+                                                   {11, "medium"},  {24, "H2"},    {26, "H1"}};
+  std::string tag = "<span style=\"color:#" + colors.at(f.color) + ";" + families.at(f.name) +
+                    "font-size:" + sizes.at(f.points()) + ";";
+  if (f.style & fsBold) tag += "font-weight:bold;";
+  if (f.style & fsItalic) tag += "font-style:italic;";
+  if (f.style & fsUnderline) tag += "text-decoration:underline;";
+  if (f.style & fsStrikeOut) tag += "text-decoration:line-through;";
+  return tag + "\">\r\n";
+}
+
 std::string referenceHtml(const Document& doc, const std::string& title, HtmlLastFormat* last) {
   std::vector<Char> chars;
   for (std::size_t k = 0; k < doc.paragraphs.size(); ++k) {
@@ -100,7 +138,7 @@ std::string referenceHtml(const Document& doc, const std::string& title, HtmlLas
   TAlignment curAlign = chars.empty() ? doc.paragraphs[0].format.alignment : chars[0].p->alignment;
   auto span = [&](const CharFormat& f) {
     cur = f;
-    return SpanTag(f);
+    return referenceSpan(f);
   };
   auto spaces = [](int b) { return std::string(2 * b, ' '); };
 
@@ -115,7 +153,7 @@ std::string referenceHtml(const Document& doc, const std::string& title, HtmlLas
     else
       o.push_back(static_cast<char>(cp));
   }
-  o += "</title>\r\n</head>\r\n<body>\r\n" + DivTag(curAlign) + span(cur);
+  o += "</title>\r\n</head>\r\n<body>\r\n" + referenceDiv(curAlign) + span(cur);
   int open = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const Char& c = chars[i];
@@ -124,10 +162,10 @@ std::string referenceHtml(const Document& doc, const std::string& title, HtmlLas
       o += "</span>\r\n" + span(*c.f);
     if (c.p->alignment != curAlign) {
       curAlign = c.p->alignment;
-      o += "</span></div>\r\n" + DivTag(curAlign) + span(*c.f);
+      o += "</span></div>\r\n" + referenceDiv(curAlign) + span(*c.f);
     }
-    const int level =
-        std::clamp(c.p->firstIndent / kTwipsPerPoint / IndentStep, 0, HtmlWriter::kMaxLevel);
+    // A blockquote for every 48 points of first-line indent.
+    const int level = std::clamp(c.p->firstIndent / kTwipsPerPoint / 48, 0, HtmlWriter::kMaxLevel);
     if (level > open) {
       o += "</span>";
       for (int b = open; b <= level - 1; ++b) o += "\r\n" + spaces(b) + "<blockquote>";
