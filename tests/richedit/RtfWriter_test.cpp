@@ -285,7 +285,7 @@ TEST(RtfRoundTrip, TextInASymbolFaceKeepsItsCharacters) {
 
 TEST(RtfWriter, UndeclaredFaceAndColourFallBack) {
   StringSink sink;
-  RtfWriter w(sink, RtfTables{{"Arial"}, {clWindowText}});
+  RtfWriter w(sink, RtfTables{{"Arial"}, {clWindowText}, {}});
   Document d = frame(with([](CharFormat& f) {
     f.name = "Georgia";
     f.color = 0xFF;
