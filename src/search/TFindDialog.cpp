@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/WindowFrame.h"
+#include "search/KeysBeforeActivation.h"
 
 TFindDialog::TFindDialog(QWidget* parent) : TFindDialog(parent, Layout::Find) {
   setWindowTitle("Find");
@@ -21,6 +22,7 @@ TFindDialog::TFindDialog(QWidget* parent, Layout layout) : QDialog(parent, Qt::T
 
   // Created first so that it takes the focus when the dialog opens.
   findEdit_ = new QLineEdit(this);
+  keysBeforeActivation_ = new KeysBeforeActivation(this, findEdit_);
   findEdit_->setObjectName("ebFindWhat");
   findEdit_->setMaxLength(kMaxTextLength);
   auto* findLabel = new QLabel("Find what:", this);
@@ -108,6 +110,7 @@ void TFindDialog::Execute() {
   show();
   raise();
   activateWindow();
+  keysBeforeActivation_->start();
 }
 
 void TFindDialog::updateCommands() {

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 
+class KeysBeforeActivation;
 class QCheckBox;
 class QGridLayout;
 class QLineEdit;
@@ -67,6 +68,8 @@ class TFindDialog : public QDialog {
 
   QGridLayout* grid_ = nullptr;
   QLineEdit* findEdit_ = nullptr;
+  /// Keys typed after the opening shortcut, before the dialog is active.
+  KeysBeforeActivation* keysBeforeActivation_ = nullptr;
   QPushButton* findNextButton_ = nullptr;
 
  private:

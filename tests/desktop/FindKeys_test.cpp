@@ -155,7 +155,8 @@ TEST_F(FindKeys, TypingStraightAfterTheShortcutGoesIntoTheDialog) {
   form->reEditor->setText(text);
   // Ctrl let go a moment after the letter, the typing straight after: the
   // release of Ctrl used to reach the editor before the window manager had
-  // activated the new dialog, and took the keyboard back to the editor.
+  // activated the new dialog, and took the keyboard back to the editor; and
+  // letters typed before the activation went into the document.
   // The race was lost now and then: try a few times, each dialog opened anew.
   // The window's loop is kept slow, as on a loaded machine, so that a key
   // release comes in before the window manager has answered the dialog.
@@ -167,7 +168,7 @@ TEST_F(FindKeys, TypingStraightAfterTheShortcutGoesIntoTheDialog) {
       slow.start();
       SCOPED_TRACE(testing::Message() << d->windowTitle().toStdString() << " " << attempt);
       desktop::xdo({"keydown", "ctrl", "sleep", "0.05", "key", "--delay", "50",
-                    d == find ? "f" : "h", "sleep", "0.01", "keyup", "ctrl", "sleep", "0.1", "type",
+                    d == find ? "f" : "h", "sleep", "0.01", "keyup", "ctrl", "sleep", "0.0", "type",
                     "--delay", "50", "abc"});
       slow.stop();
       auto* box = d->findChild<QLineEdit*>("ebFindWhat");
