@@ -110,6 +110,7 @@ class Input {
   Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
   bool done() const { return at_ >= size_; }
+  std::uint8_t peek() const { return at_ < size_ ? data_[at_] : 0; }
 
  private:
   const std::uint8_t* data_;
@@ -711,8 +712,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   w.start(start);
   const Document started = w.editor->toDocument();
   expectSame("the starting document as loaded", start, started);
+  // QUILLET_FUZZ_TRACE=1 shows each action's code and the text after it.
+  static const bool trace = qEnvironmentVariableIsSet("QUILLET_FUZZ_TRACE");
   for (int n = 0; n < kMaxActions && !in.done(); ++n) {
+    if (trace) std::fprintf(stderr, "action %d:", in.peek() % 24);
     act(w, in);
+    if (trace) {
+      const QByteArray text = w.editor->Text().toUtf8().replace("\r", "\\r").replace("\n", "\\n");
+      std::fprintf(stderr, " \"%s\" sel %d+%d\n", text.constData(), w.editor->SelStart(),
+                   w.editor->SelLength());
+    }
     checkStatusBar(w);
   }
   const Document end = w.editor->toDocument();

@@ -267,6 +267,9 @@ class TRichEdit : public QTextEdit {
   /// into the insertion format when the selection is empty.
   void mergeSelectionCharFormat(const QTextCharFormat& modifier);
   void setDefaultFormat(const quillet::CharFormat& f);
+  /// Sets the mark of an empty document (its insertion format), which Qt
+  /// keeps outside the undo history; Undo and Redo put it right.
+  void setEmptyDocumentMark(QTextCursor& c, const QTextCharFormat& f);
   quillet::ParaFormat selectionParaFormat() const;
   /// Changes every paragraph the selection touches, as one undo step.
   void changeSelectionParaFormat(void (*change)(quillet::ParaFormat&, int), int value);

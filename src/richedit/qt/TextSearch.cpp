@@ -26,15 +26,23 @@ bool wholeWordAt(const QString& text, qsizetype at, qsizetype len) {
   return true;
 }
 
+/// Whether `at` lies between the CR and the LF of a break, where no
+/// selection starts or ends.
+bool insideBreak(const QString& text, qsizetype at) {
+  return at > 0 && at < text.size() && text.at(at - 1) == u'\r' && text.at(at) == u'\n';
+}
+
 // A search text holding a CR or LF can match across paragraphs: search in
 // the program's text itself. The find boxes never produce one, so this may
-// copy the text.
+// copy the text. A match that takes half a break is none: it could not be
+// selected (and Replace All would replace it for ever).
 int findInPlainText(const QTextDocument& doc, const QString& text, int start, int end,
                     SearchOptions options) {
   const QString all = textRange(doc, 0, doc.characterCount() - 1);
   const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
   for (qsizetype at = all.indexOf(text, start, cs); at >= 0 && at + text.size() <= end;
        at = all.indexOf(text, at + 1, cs)) {
+    if (insideBreak(all, at) || insideBreak(all, at + text.size())) continue;
     if (!options.wholeWord || wholeWordAt(all, at, text.size())) return int(at);
   }
   return -1;

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <climits>
+#include <functional>
 #include "util/Errors.h"
 
 using namespace quillet;
@@ -57,6 +62,49 @@ TEST(TRichEdit, TextCountsBreaksAsCrLfAndKeepsSpecialCharacters) {
   re.setText("");
   EXPECT_EQ(re.Text(), "");
   EXPECT_EQ(re.TextLength(), 0);
+}
+
+TEST(TRichEdit, CharactersNoDocumentHoldsNeverEnterTheText) {
+  // A byte-order mark (U+FEFF) and Qt's object character the readers drop,
+  // so typed or pasted they used to be lost only by a save; a typed line
+  // separator is a break.
+  const QString bom(QChar(0xFEFF)), object(QChar(0xFFFC)), lineSeparator(QChar(0x2028));
+  const auto type = [](const QString& text) {
+    return [text](TRichEdit& re) {
+      QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+      QApplication::sendEvent(&re, &e);
+    };
+  };
+  const auto paste = [](std::function<void(QMimeData&)> fill) {
+    return [fill](TRichEdit& re) {
+      auto* data = new QMimeData;
+      fill(*data);
+      QApplication::clipboard()->setMimeData(data);
+      re.PasteFromClipboard();
+    };
+  };
+  struct Row {
+    const char* name;
+    std::function<void(TRichEdit&)> edit;
+    QString want;
+  };
+  const Row rows[] = {
+      {"typed alone", type(bom), "ab"},
+      {"typed among text", type("x" + bom + "y"), "axyb"},
+      {"a typed line separator", type(lineSeparator), "a\r\nb"},
+      {"pasted text", paste([&](QMimeData& d) { d.setText("x" + bom + object + "y"); }), "axyb"},
+      {"pasted HTML", paste([](QMimeData& d) { d.setHtml("x&#65279;y"); }), "axyb"},
+      {"a whole text", [&](TRichEdit& re) { re.setText("x" + bom + "y"); }, "xy"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TRichEdit re;
+    re.setText("ab");
+    re.setSelStart(1);
+    r.edit(re);
+    EXPECT_EQ(re.Text(), r.want);
+    EXPECT_EQ(QString::fromStdString(re.toDocument().plainText()), r.want);
+  }
 }
 
 TEST(TRichEdit, SelectionPositionsMapAcrossBreaks) {
@@ -336,6 +384,10 @@ TEST(TRichEdit, FindTextOptionsAndRange) {
       {"must end inside the range", "one", 5, 7, 0, -1},
       {"ends exactly at the range end", "one", 5, 8, 0, 10},
       {"across a break", "one\r\ngo", 0, -1, 0, 4},
+      // Half a break cannot be selected: Replace All replaced it for ever.
+      {"a break's CR alone", "\r", 0, -1, 0, -1},
+      {"a break's LF and on", "\ngo", 0, -1, 0, -1},
+      {"up to a break's CR", "one\r", 0, -1, 0, -1},
       {"non-breaking space is its own character", "one" + kNbsp, 0, -1, 0, 17},
       {"space does not match it", "one x", 0, -1, 0, -1},
       {"no match", "zzz", 0, -1, 0, -1},
