@@ -59,6 +59,9 @@ int findText(const QTextDocument& doc, PositionMap& positions, const QString& te
   if (end - start < text.size()) return -1;
   if (text.contains(u'\r') || text.contains(u'\n'))
     return findInPlainText(doc, text, start, end, options);
+  // Qt's text shows a break as U+2029, the program's never holds one: such
+  // a match had the wrong length, and Replace All replaced it for ever.
+  if (text.contains(QChar::ParagraphSeparator)) return -1;
 
   const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const int m = int(text.size());
@@ -69,23 +72,21 @@ int findText(const QTextDocument& doc, PositionMap& positions, const QString& te
   // a few short ones: a loop that finds match after match close together
   // (Replace All) reads no further. A match cannot reach across the end of
   // a paragraph, as the text holds no break.
-  if (!text.contains(QChar::ParagraphSeparator)) {
-    int blockStart = 0;
-    QTextBlock block = positions.blockAt(pos, blockStart);
-    for (int n = 0; n < kParagraphsRead && block.isValid() && block.length() <= kParagraphRead &&
-                    pos + m <= qEnd;
-         ++n) {
-      const QString chunk = block.text();
-      const int last = std::min(qEnd, blockStart + int(chunk.size())) - m;
-      for (qsizetype i = chunk.indexOf(text, pos - blockStart, cs);
-           i >= 0 && blockStart + i <= last; i = chunk.indexOf(text, i + 1, cs)) {
-        if (!options.wholeWord || wholeWordAt(chunk, i, m))
-          return positions.fromQt(blockStart + int(i));
-      }
-      blockStart += block.length();
-      pos = blockStart;
-      block = block.next();
+  int blockStart = 0;
+  QTextBlock block = positions.blockAt(pos, blockStart);
+  for (int n = 0; n < kParagraphsRead && block.isValid() && block.length() <= kParagraphRead &&
+                  pos + m <= qEnd;
+       ++n) {
+    const QString chunk = block.text();
+    const int last = std::min(qEnd, blockStart + int(chunk.size())) - m;
+    for (qsizetype i = chunk.indexOf(text, pos - blockStart, cs);
+         i >= 0 && blockStart + i <= last; i = chunk.indexOf(text, i + 1, cs)) {
+      if (!options.wholeWord || wholeWordAt(chunk, i, m))
+        return positions.fromQt(blockStart + int(i));
     }
+    blockStart += block.length();
+    pos = blockStart;
+    block = block.next();
   }
   if (pos + m > qEnd) return -1;
   TextReader reader(doc);

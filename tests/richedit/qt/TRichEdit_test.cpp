@@ -388,6 +388,8 @@ TEST(TRichEdit, FindTextOptionsAndRange) {
       {"a break's CR alone", "\r", 0, -1, 0, -1},
       {"a break's LF and on", "\ngo", 0, -1, 0, -1},
       {"up to a break's CR", "one\r", 0, -1, 0, -1},
+      // Qt's text has U+2029 for a break, which the program's never holds.
+      {"a paragraph separator is no break", "one" + QString(QChar(0x2029)) + "go", 0, -1, 0, -1},
       {"non-breaking space is its own character", "one" + kNbsp, 0, -1, 0, 17},
       {"space does not match it", "one x", 0, -1, 0, -1},
       {"no match", "zzz", 0, -1, 0, -1},
