@@ -718,8 +718,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (trace) std::fprintf(stderr, "action %d:", in.peek() % 24);
     act(w, in);
     if (trace) {
-      const QByteArray text = w.editor->Text().toUtf8().replace("\r", "\\r").replace("\n", "\\n");
-      std::fprintf(stderr, " \"%s\" sel %d+%d\n", text.constData(), w.editor->SelStart(),
+      std::string text;
+      for (const QChar c : w.editor->Text()) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+          text += char(c.unicode());
+        } else {
+          char code[8];
+          std::snprintf(code, sizeof code, "\\u%04X", unsigned(c.unicode()));
+          text += code;
+        }
+      }
+      std::fprintf(stderr, " \"%s\" sel %d+%d\n", text.c_str(), w.editor->SelStart(),
                    w.editor->SelLength());
     }
     checkStatusBar(w);

@@ -107,6 +107,34 @@ TEST(TRichEdit, CharactersNoDocumentHoldsNeverEnterTheText) {
   }
 }
 
+TEST(TRichEdit, CaretKeysNeverHalveACharacterBeyondTheBmp) {
+  // After a Devanagari letter that no font here shapes, Qt's caret stopped
+  // between the halves of U+10FFFD; typing there split it.
+  const QString pair = QString::fromUcs4(U"\U0010FFFD");
+  TRichEdit re;
+  re.setText("a" + QString(QChar(0x0915)) + pair + "b");  // the pair at 2 and 3
+  struct Row {
+    const char* name;
+    int caret;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int selStart, selLength;
+  };
+  const Row rows[] = {
+      {"Left from after it", 4, Qt::Key_Left, Qt::NoModifier, 2, 0},
+      {"Right from before it", 2, Qt::Key_Right, Qt::NoModifier, 4, 0},
+      {"Shift+Left selects all of it", 4, Qt::Key_Left, Qt::ShiftModifier, 2, 2},
+      {"Shift+Right selects all of it", 2, Qt::Key_Right, Qt::ShiftModifier, 2, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    re.setSelStart(r.caret);
+    QTest::keyClick(&re, r.key, r.mods);
+    EXPECT_EQ(re.SelStart(), r.selStart);
+    EXPECT_EQ(re.SelLength(), r.selLength);
+  }
+}
+
 TEST(TRichEdit, SelectionPositionsMapAcrossBreaks) {
   // "ab\r\ncd\r\n" + clef + "e": positions 0..10.
   TRichEdit re;
