@@ -23,7 +23,8 @@
 //                       bit 3 Shift, bit 4 Ctrl, K>>5 further presses
 //    6 select S L M     Select(S, L) over the text's length (S and L
 //                       modulo length + 1, the end at most the length, both
-//                       moved off the middle of a surrogate pair); M bit 0:
+//                       moved off the middle of a surrogate pair, L counted
+//                       from the CR when S is inside a break); M bit 0:
 //                       setSelStart and setSelLength instead
 //    7 select all M     M bit 0: Ctrl+A, else the tool button
 //    8 style M          M%4 bold italic underline strike-out; bit 2: its
@@ -529,7 +530,12 @@ void act(Window& w, Input& in) {
     case 6: {
       const QString text = e->Text();
       const int start = boundary(text, in.byte() % (text.size() + 1));
-      const int count = boundary(text, std::min<int>(text.size(), start + in.byte() % (text.size() + 1))) - start;
+      // A start between CR and LF is taken back to the CR, and the length
+      // counts from there.
+      const bool inBreak = start > 0 && start < text.size() && text[start - 1] == u'\r';
+      const int from = inBreak ? start - 1 : start;
+      const int count =
+          boundary(text, std::min<int>(text.size(), from + in.byte() % (text.size() + 1))) - from;
       if (in.byte() & 1) {
         e->setSelStart(start);
         e->setSelLength(count);
