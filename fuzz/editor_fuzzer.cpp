@@ -120,10 +120,9 @@ class Input {
 };
 
 const char32_t kSpecial[] = {
-    0xE9,    0xFC,    0x20AC, 0x2014, 0x201C, 0xA0,    0x4E2D,  0x6587, 0x05D0,
-    0x0627,  0x0301,  0x200B, 0x200D, 0xFEFF, 0x1F600, 0x1F468, 0x10000, 0x10FFFD,
-    0xF041,  0x2028,  0x2029, 0x0085, 0xFFFD, 0x7F,    0x1B,    0x0E01,  0x0915,
-    0x094D,  0x3042,  0xFF21, 0xAD,   0x1D11E, 0xE000,
+    0xE9,   0xFC,   0x20AC, 0x2014,  0x201C,  0xA0,    0x4E2D,   0x6587, 0x05D0, 0x0627,  0x0301,
+    0x200B, 0x200D, 0xFEFF, 0x1F600, 0x1F468, 0x10000, 0x10FFFD, 0xF041, 0x2028, 0x2029,  0x0085,
+    0xFFFD, 0x7F,   0x1B,   0x0E01,  0x0915,  0x094D,  0x3042,   0xFF21, 0xAD,   0x1D11E, 0xE000,
 };
 static_assert(sizeof(kSpecial) / sizeof(kSpecial[0]) == 33);
 
@@ -158,26 +157,85 @@ QString character(Input& in, bool breaks) {
 }
 
 const char* const kRtfPieces[] = {
-    "Text ",     "x",         " ",          "\\b ",       "\\b0 ",      "\\i ",
-    "\\ul ",     "\\ulnone ", "\\strike ",  "\\par ",     "\\line ",    "\\tab ",
-    "\\qc ",     "\\qr ",     "\\qj ",      "\\fi240 ",   "\\li480 ",   "\\ri120 ",
-    "\\fs40 ",   "\\fs21 ",   "\\f1 ",      "\\f2 ",      "\\cf1 ",     "\\cf0 ",
-    "{",         "}",         "\\plain ",   "\\pard ",    "\\u8364?",   "\\'e9",
-    "\\uc0\\u55357\\u56832 ", "{\\*\\unknown skipped}", "\\v hidden\\v0 ", "\\~",
-    "\\emdash ", "\\'80",     "{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}",
-    "\\cell ",   "\\row ",    "\\f3 \\'41", "\\fi-200 ", "\\sect ",   "\\page ",
+    "Text ",
+    "x",
+    " ",
+    "\\b ",
+    "\\b0 ",
+    "\\i ",
+    "\\ul ",
+    "\\ulnone ",
+    "\\strike ",
+    "\\par ",
+    "\\line ",
+    "\\tab ",
+    "\\qc ",
+    "\\qr ",
+    "\\qj ",
+    "\\fi240 ",
+    "\\li480 ",
+    "\\ri120 ",
+    "\\fs40 ",
+    "\\fs21 ",
+    "\\f1 ",
+    "\\f2 ",
+    "\\cf1 ",
+    "\\cf0 ",
+    "{",
+    "}",
+    "\\plain ",
+    "\\pard ",
+    "\\u8364?",
+    "\\'e9",
+    "\\uc0\\u55357\\u56832 ",
+    "{\\*\\unknown skipped}",
+    "\\v hidden\\v0 ",
+    "\\~",
+    "\\emdash ",
+    "\\'80",
+    "{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}",
+    "\\cell ",
+    "\\row ",
+    "\\f3 \\'41",
+    "\\fi-200 ",
+    "\\sect ",
+    "\\page ",
 };
 constexpr int kRtfPieceCount = sizeof(kRtfPieces) / sizeof(kRtfPieces[0]);
 
 const char* const kHtmlPieces[] = {
-    "Text ",      "x",          " ",           "<b>",          "</b>",          "<i>",
-    "</i>",       "<u>",        "<s>",         "<p>",          "</p>",          "<br>",
-    "<div align=center>",       "</div>",      "<p style='text-indent:20pt'>",
-    "<span style='font-size:20pt'>",           "</span>",      "<font color=red face='Courier New'>",
-    "</font>",    "&amp;",      "&#128512;",   "&nbsp;",       "<ul><li>a</li><li>b</li></ul>",
-    "<table><tr><td>a</td><td>b</td></tr></table>",            "<h1>Head</h1>",
-    "<pre>a\tb\nc</pre>",       "<blockquote>q</blockquote>",  "<p align=right>",
-    "<img src=x>", "<hr>",      "\xE2\x80\xA8", "<span style='font-family:Symbol'>a</span>",
+    "Text ",
+    "x",
+    " ",
+    "<b>",
+    "</b>",
+    "<i>",
+    "</i>",
+    "<u>",
+    "<s>",
+    "<p>",
+    "</p>",
+    "<br>",
+    "<div align=center>",
+    "</div>",
+    "<p style='text-indent:20pt'>",
+    "<span style='font-size:20pt'>",
+    "</span>",
+    "<font color=red face='Courier New'>",
+    "</font>",
+    "&amp;",
+    "&#128512;",
+    "&nbsp;",
+    "<ul><li>a</li><li>b</li></ul>",
+    "<table><tr><td>a</td><td>b</td></tr></table>",
+    "<h1>Head</h1>",
+    "<pre>a\tb\nc</pre>",
+    "<blockquote>q</blockquote>",
+    "<p align=right>",
+    "<img src=x>",
+    "<hr>",
+    "\xE2\x80\xA8",
+    "<span style='font-family:Symbol'>a</span>",
 };
 constexpr int kHtmlPieceCount = sizeof(kHtmlPieces) / sizeof(kHtmlPieces[0]);
 
@@ -298,7 +356,8 @@ struct Window {
   }
   void mouse(QEvent::Type type, QPoint at, Qt::KeyboardModifiers m) {
     QWidget* view = editor->viewport();
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton, held, m);
     QApplication::sendEvent(view, &e);
   }
@@ -494,7 +553,8 @@ void act(Window& w, Input& in) {
         const QString s = character(in, false);
         const Qt::Key k = s.size() == 1 && s[0].unicode() < 0x7F && s[0] != ' '
                               ? Qt::Key(s[0].toUpper().unicode())
-                              : s == " " ? Qt::Key_Space : Qt::Key_unknown;
+                          : s == " " ? Qt::Key_Space
+                                     : Qt::Key_unknown;
         w.key(k, Qt::NoModifier, s);
       }
       break;
@@ -518,8 +578,9 @@ void act(Window& w, Input& in) {
       break;
     }
     case 5: {
-      static const Qt::Key kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
-                                      Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+      static const Qt::Key kKeys[] = {Qt::Key_Left,   Qt::Key_Right,   Qt::Key_Up,
+                                      Qt::Key_Down,   Qt::Key_Home,    Qt::Key_End,
+                                      Qt::Key_PageUp, Qt::Key_PageDown};
       const std::uint8_t k = in.byte();
       Qt::KeyboardModifiers mods;
       if (k & 8) mods |= Qt::ShiftModifier;
@@ -567,9 +628,9 @@ void act(Window& w, Input& in) {
       break;
     }
     case 10: {
-      static const char* const kSizes[] = {"xx-small", "x-small", "small", "medium", "large",
-                                           "x-large",  "xx-large", "H1",   "H2",     "H3",
-                                           "H4",       "H5",       "H6",   "s",      "x"};
+      static const char* const kSizes[] = {"xx-small", "x-small",  "small", "medium", "large",
+                                           "x-large",  "xx-large", "H1",    "H2",     "H3",
+                                           "H4",       "H5",       "H6",    "s",      "x"};
       static_cast<QComboBox*>(w.c.cbFontSize)->setEditText(kSizes[in.byte() % 15]);
       break;
     }
@@ -617,7 +678,8 @@ void act(Window& w, Input& in) {
         data->setData("text/rtf", QByteArray::fromStdString(rtf));
       } else {
         QString html;
-        for (int i = 0; i < n; ++i) html += QString::fromUtf8(kHtmlPieces[in.byte() % kHtmlPieceCount]);
+        for (int i = 0; i < n; ++i)
+          html += QString::fromUtf8(kHtmlPieces[in.byte() % kHtmlPieceCount]);
         data->setHtml(html);
       }
       QGuiApplication::clipboard()->setMimeData(data);
@@ -701,7 +763,9 @@ void act(Window& w, Input& in) {
 }  // namespace
 
 /// Fontconfig keeps what it reads for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

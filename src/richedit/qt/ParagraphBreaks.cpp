@@ -1,12 +1,12 @@
 #include "richedit/qt/ParagraphBreaks.h"
 
-#include "richedit/qt/DocumentBridge.h"
-
 #include <QAbstractUndoItem>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include "richedit/qt/DocumentBridge.h"
 
 namespace quillet {
 

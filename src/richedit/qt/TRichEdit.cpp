@@ -418,8 +418,7 @@ bool TRichEdit::Undo() {
   endEdit([this, doc] {
     // The step below brings back the document it had undone, with the mark
     // it knew, not the one set while the document stood empty.
-    if (auto* mark = d->emptyMarkHere(*doc))
-      QTextCursor(doc).setBlockCharFormat(mark->recorded);
+    if (auto* mark = d->emptyMarkHere(*doc)) QTextCursor(doc).setBlockCharFormat(mark->recorded);
     undo();
   });
   emit undone();

@@ -51,8 +51,8 @@ bool TRichEdit::handleInput(QEvent* e, Handle handle) {
   const int caretBefore = textCursor().position();
   const bool handled = handle();
   afterInput(type, changes);
-  if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
-      type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick)
+  if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+      type == QEvent::MouseButtonDblClick)
     keepWholeCharacters(caretBefore);
   return handled;
 }
@@ -61,7 +61,8 @@ void TRichEdit::keepWholeCharacters(int caretBefore) {
   if (d->undoGroupDepth > 0) return;
   const QTextDocument* doc = document();
   const auto halved = [doc](int q) {
-    return q > 0 && doc->characterAt(q - 1).isHighSurrogate() && doc->characterAt(q).isLowSurrogate();
+    return q > 0 && doc->characterAt(q - 1).isHighSurrogate() &&
+           doc->characterAt(q).isLowSurrogate();
   };
   QTextCursor c = textCursor();
   int pos = c.position(), anchor = c.anchor();
