@@ -537,6 +537,15 @@ QString findText(Window& w, Input& in) {
   return s;
 }
 
+QString escaped(const QString& s) {
+  QString out;
+  for (const QChar c : s)
+    out += c.unicode() >= 0x20 && c.unicode() < 0x7F
+               ? QString(c)
+               : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+  return out;
+}
+
 TFindOptions findOptions(std::uint8_t o) {
   TFindOptions options = frDown;
   if (o & 1) options |= frWholeWord;
@@ -738,6 +747,9 @@ void act(Window& w, Input& in) {
       d->setFindText(text);
       d->setReplaceText(replacement);
       d->setOptions(findOptions(o) | ((o & 4) ? frReplace : frReplaceAll));
+      if (qEnvironmentVariableIsSet("QUILLET_FUZZ_TRACE"))
+        std::fprintf(stderr, " [%s -> %s, %x]", qPrintable(escaped(text)),
+                     qPrintable(escaped(replacement)), o);
       if (!text.isEmpty()) w.search->ReplaceDialog1Replace();
       break;
     }

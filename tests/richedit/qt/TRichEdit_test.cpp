@@ -242,6 +242,22 @@ TEST(TRichEdit, PositionsFollowEveryKindOfEdit) {
   expectAgreement("undo");
 }
 
+TEST(TRichEdit, PositionsFollowParagraphsJoinedFromTheirStartInAnUndoGroup) {
+  // Replace All of a text that starts with an empty paragraph's break
+  // removes that paragraph's block, which the positions used to keep
+  // walking from (found by the editor's fuzz target under ASan).
+  TRichEdit re;
+  re.setText("ab\r\n\r\ncd\r\nef\r\ngh");
+  re.BeginUndoGroup();
+  re.Select(4, 6);  // the empty paragraph's break, "cd" and its break
+  re.setSelText("x");
+  EXPECT_EQ(re.SelStart(), 5);
+  re.Select(9, 2);
+  EXPECT_EQ(re.SelText(), "gh");
+  re.EndUndoGroup();
+  EXPECT_EQ(re.Text(), "ab\r\nxef\r\ngh");
+}
+
 TEST(TRichEdit, EndsWithParagraphBreakAsTextDoes) {
   TRichEdit re;
   for (const char* text : {"", "abc", "abc\r\n", "\r\n", "a\r\n\r\nb", "a\r\n\r\n", "\r\nb"}) {
