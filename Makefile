@@ -50,4 +50,4 @@ fuzz: deps
 	fuzz/run $(or $(FUZZ_SECONDS),60)
 
 clean:
-	rm -rf $(BUILD) build-asan build-bench build-fuzz
+	rm -rf $(BUILD) build-asan build-bench build-fuzz build-fuzz-editor

@@ -99,11 +99,17 @@ class FromQtCache {
   std::unordered_map<int, ParaFormat> blocks_;
 };
 
+}  // namespace
+
 bool droppedFromModel(char16_t c) {
-  return c == 0 || c == 0xFFFC || c == 0xFDD0 || c == 0xFDD1;
+  return c == 0 || c == 0xFFFC || c == 0xFDD0 || c == 0xFDD1 || c == 0xFEFF;
 }
 
-}  // namespace
+bool removeDroppedCharacters(QString& text) {
+  const qsizetype before = text.size();
+  text.removeIf([](QChar c) { return droppedFromModel(c.unicode()); });
+  return text.size() != before;
+}
 
 QTextCharFormat colorModifier(TColor color) {
   QTextCharFormat f;
@@ -258,9 +264,11 @@ void fillDocument(QTextDocument& doc, const Document& model) {
   for (std::size_t i = 0; i < model.paragraphs.size(); ++i) {
     const Paragraph& p = model.paragraphs[i];
     if (i > 0) c.insertBlock(cache.block(p.format), cache.chars(p.mark));
-    for (const Run& r : p.runs)
-      c.insertText(QString::fromUtf8(r.text.data(), qsizetype(r.text.size())),
-                   cache.chars(r.format));
+    for (const Run& r : p.runs) {
+      QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
+      removeDroppedCharacters(text);
+      c.insertText(text, cache.chars(r.format));
+    }
   }
   const Paragraph& first = model.paragraphs.front();
   c.setPosition(0);
@@ -278,9 +286,11 @@ void insertDocument(QTextCursor& c, const Document& model) {
   const std::size_t last = model.paragraphs.size() - 1;
   for (std::size_t i = 0; i <= last; ++i) {
     const Paragraph& p = model.paragraphs[i];
-    for (const Run& r : p.runs)
-      c.insertText(QString::fromUtf8(r.text.data(), qsizetype(r.text.size())),
-                   cache.chars(r.format));
+    for (const Run& r : p.runs) {
+      QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
+      removeDroppedCharacters(text);
+      c.insertText(text, cache.chars(r.format));
+    }
     if (i < last) {
       // The pasted break ends this paragraph and brings its format and
       // mark; the rest of the host paragraph keeps the host's.

@@ -69,9 +69,16 @@ void insertDocument(QTextCursor& cursor, const Document& model);
 Document readDocument(const QTextDocument& doc, int from = 0, int to = -1,
                       const CharFormat& fallback = CharFormat{});
 
+/// Characters the model cannot hold, which no edit puts into the control:
+/// NUL, Qt's object replacement character and frame markers, and the
+/// byte-order mark U+FEFF, which the readers drop.
+bool droppedFromModel(char16_t c);
+/// Removes them from `text`; true when there were any.
+bool removeDroppedCharacters(QString& text);
+
 /// Appends UTF-16 text to a UTF-8 string as model text: unpaired surrogates
-/// become U+FFFD; NUL, object replacement characters and Qt's frame markers,
-/// which the model cannot hold, are dropped.
+/// become U+FFFD; NUL, object replacement characters, Qt's frame markers
+/// and byte-order marks (U+FEFF), which the model cannot hold, are dropped.
 void appendModelText(std::string& out, const QChar* s, qsizetype n);
 
 /// Splits paragraphs at line separators (U+2028), which the model does not

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "richedit/qt/DocumentBridge.h"
+
 namespace quillet {
 
 namespace {
@@ -53,7 +55,7 @@ void insertText(QTextCursor& c, const QString& text, const QTextCharFormat& form
   auto flush = [&](qsizetype end) {
     if (end <= start) return;
     QString part = text.mid(start, end - start);
-    part.remove(QChar(0));
+    removeDroppedCharacters(part);
     if (!part.isEmpty()) c.insertText(part, format);
   };
   for (qsizetype i = 0; i < text.size(); ++i) {

@@ -326,8 +326,8 @@ void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
     QTextCharFormat f = c.charFormat();
     f.merge(modifier);
     // In an empty document the insertion format is also the format of its
-    // end, which the first paragraph's mark holds (never recorded for undo).
-    if (doc->characterCount() == 1) c.setBlockCharFormat(f);
+    // end, which the first paragraph's mark holds.
+    if (doc->characterCount() == 1) setEmptyDocumentMark(c, f);
     c.setCharFormat(f);
     setSelection(c);
     return;
@@ -366,7 +366,7 @@ void TRichEdit::setDefaultFormat(const quillet::CharFormat& f) {
   d->defFormat = f;
   if (document()->characterCount() == 1) {
     QTextCursor c = selection();
-    c.setBlockCharFormat(quillet::toQt(f));
+    setEmptyDocumentMark(c, quillet::toQt(f));
     c.setCharFormat(quillet::toQt(f));
     setSelection(c);
   }
@@ -413,17 +413,45 @@ int TRichEdit::FindText(const QString& text, int start, int length, unsigned opt
 // --- Undo -----------------------------------------------------------------------
 
 bool TRichEdit::Undo() {
-  if (d->undoGroupDepth > 0 || !document()->isUndoAvailable()) return false;
-  endEdit([this] { undo(); });
+  QTextDocument* doc = document();
+  if (d->undoGroupDepth > 0 || !doc->isUndoAvailable()) return false;
+  endEdit([this, doc] {
+    // The step below brings back the document it had undone, with the mark
+    // it knew, not the one set while the document stood empty.
+    if (auto* mark = d->emptyMarkHere(*doc)) QTextCursor(doc).setBlockCharFormat(mark->recorded);
+    undo();
+  });
   emit undone();
   return true;
 }
 
 bool TRichEdit::Redo() {
-  if (d->undoGroupDepth > 0 || !document()->isRedoAvailable()) return false;
-  endEdit([this] { redo(); });
+  QTextDocument* doc = document();
+  if (d->undoGroupDepth > 0 || !doc->isRedoAvailable()) return false;
+  endEdit([this, doc] {
+    redo();
+    if (auto* mark = d->emptyMarkHere(*doc)) QTextCursor(doc).setBlockCharFormat(mark->set);
+  });
   emit undone();
   return true;
+}
+
+void TRichEdit::setEmptyDocumentMark(QTextCursor& c, const QTextCharFormat& f) {
+  auto* mark = d->emptyMarkHere(*document());
+  if (!mark) {
+    d->emptyMarks.push_back({document()->availableUndoSteps(), c.block().charFormat(), {}});
+    mark = &d->emptyMarks.back();
+  }
+  mark->set = f;
+  c.setBlockCharFormat(f);
+}
+
+TRichEdit::Impl::EmptyMark* TRichEdit::Impl::emptyMarkHere(const QTextDocument& doc) {
+  if (doc.characterCount() != 1) return nullptr;
+  const int steps = doc.availableUndoSteps();
+  for (EmptyMark& m : emptyMarks)
+    if (m.steps == steps) return &m;
+  return nullptr;
 }
 
 bool TRichEdit::CanUndo() const {
@@ -501,6 +529,12 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
     d->positions.forget();
     d->lines.changed(from, removed, added);
     d->words.changed(from, removed, added);
+  });
+  d->emptyMarks.clear();
+  // A new step where a mark was set (or below) starts another history.
+  connect(doc, &QTextDocument::undoCommandAdded, this, [this, doc] {
+    const int steps = doc->availableUndoSteps();
+    while (!d->emptyMarks.empty() && d->emptyMarks.back().steps >= steps) d->emptyMarks.pop_back();
   });
   setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
   d->layout->stop();

@@ -267,6 +267,9 @@ class TRichEdit : public QTextEdit {
   /// into the insertion format when the selection is empty.
   void mergeSelectionCharFormat(const QTextCharFormat& modifier);
   void setDefaultFormat(const quillet::CharFormat& f);
+  /// Sets the mark of an empty document (its insertion format), which Qt
+  /// keeps outside the undo history; Undo and Redo put it right.
+  void setEmptyDocumentMark(QTextCursor& c, const QTextCharFormat& f);
   quillet::ParaFormat selectionParaFormat() const;
   /// Changes every paragraph the selection touches, as one undo step.
   void changeSelectionParaFormat(void (*change)(quillet::ParaFormat&, int), int value);
@@ -290,6 +293,11 @@ class TRichEdit : public QTextEdit {
   void beforeInput(QEvent::Type type);
   /// Reports a change made by a mouse, drop or input-method event.
   void afterInput(QEvent::Type type, unsigned changesBefore);
+  /// Qt's caret can stop between the two halves of a character beyond the
+  /// BMP (after text of a script no font here shapes): the caret is moved on
+  /// past it, the way it went from `caretBefore`, and a selection's other end
+  /// takes the whole character.
+  void keepWholeCharacters(int caretBefore);
   /// beforeInput, then `handle` (Qt's own handling of `e`), then afterInput.
   template <class Handle>
   bool handleInput(QEvent* e, Handle handle);

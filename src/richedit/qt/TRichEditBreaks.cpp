@@ -6,7 +6,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
+#include "richedit/qt/DocumentBridge.h"
 #include "richedit/qt/ParagraphBreaks.h"
 #include "richedit/qt/TRichEdit.h"
 #include "richedit/qt/TRichEditPrivate.h"
@@ -63,7 +65,15 @@ bool TRichEdit::editParagraphsByKey(QKeyEvent* e) {
   } else {
     return false;
   }
-  if (!breakTyped && !spansParagraphs(c)) return false;
+  // Characters no document holds (a byte-order mark, say) are not typed;
+  // a line or paragraph separator is a break like Enter's.
+  const bool dropped = quillet::removeDroppedCharacters(typed);
+  if (dropped && typed.isEmpty()) {
+    e->accept();
+    return true;
+  }
+  const bool separator = std::any_of(typed.begin(), typed.end(), quillet::isBreakChar);
+  if (!breakTyped && !dropped && !separator && !spansParagraphs(c)) return false;
 
   // Typed text takes the insertion format as Qt finds it before the
   // selection goes.

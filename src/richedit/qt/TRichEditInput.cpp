@@ -48,9 +48,36 @@ bool TRichEdit::handleInput(QEvent* e, Handle handle) {
   const QEvent::Type type = e->type();
   beforeInput(type);
   const unsigned changes = d->changes;
+  const int caretBefore = textCursor().position();
   const bool handled = handle();
   afterInput(type, changes);
+  if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+      type == QEvent::MouseButtonDblClick)
+    keepWholeCharacters(caretBefore);
   return handled;
+}
+
+void TRichEdit::keepWholeCharacters(int caretBefore) {
+  if (d->undoGroupDepth > 0) return;
+  const QTextDocument* doc = document();
+  const auto halved = [doc](int q) {
+    return q > 0 && doc->characterAt(q - 1).isHighSurrogate() &&
+           doc->characterAt(q).isLowSurrogate();
+  };
+  QTextCursor c = textCursor();
+  int pos = c.position(), anchor = c.anchor();
+  if (!halved(pos) && !halved(anchor)) return;
+  // The caret goes on past the character the way it went; a selection takes
+  // the whole character at its other end.
+  const bool selected = pos != anchor;
+  if (halved(pos)) pos += pos > caretBefore ? 1 : -1;
+  if (!selected)
+    anchor = pos;
+  else if (halved(anchor))
+    anchor += anchor < pos ? -1 : 1;
+  c.setPosition(anchor);
+  c.setPosition(pos, QTextCursor::KeepAnchor);
+  setTextCursor(c);
 }
 
 void TRichEdit::afterInput(QEvent::Type type, unsigned changesBefore) {

@@ -1,8 +1,10 @@
 #pragma once
 // State of TRichEdit shared by its source files.
 #include <QBrush>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <memory>
+#include <vector>
 
 #include "richedit/qt/BackgroundLayout.h"
 #include "richedit/qt/LineCounts.h"
@@ -39,4 +41,18 @@ struct TRichEdit::Impl {
 
   /// Laying out long documents and large edits in the background.
   std::unique_ptr<BackgroundLayout> layout;
+
+  /// An empty document's insertion format is its paragraph's mark, which
+  /// Qt keeps outside the undo history (the first block's char format).
+  /// Where the caret's format changed so, at `steps` undo steps: the mark
+  /// the history holds there, which Undo puts back before it takes back the
+  /// step below, and the last one set, which Redo brings back on arriving
+  /// there. In the order of `steps`; a new step drops those at or above it.
+  struct EmptyMark {
+    int steps;
+    QTextCharFormat recorded, set;
+  };
+  std::vector<EmptyMark> emptyMarks;
+  /// The entry at the document's present number of undo steps, or null.
+  EmptyMark* emptyMarkHere(const QTextDocument& doc);
 };

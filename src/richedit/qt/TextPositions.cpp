@@ -51,11 +51,12 @@ int textLength(const QTextDocument& doc) {
 }
 
 void PositionMap::edited(int from, int removed, int added, bool breaks) {
-  if (block_.isValid() && start_ > from) {
-    if (breaks)
-      block_ = QTextBlock();  // its number has changed, or it is gone
-    else
-      start_ += added - removed;
+  if (block_.isValid() && breaks && start_ >= from) {
+    // Its number has changed, or it is gone: joining paragraphs from a
+    // paragraph's start removes that paragraph's block.
+    block_ = QTextBlock();
+  } else if (block_.isValid() && start_ > from) {
+    start_ += added - removed;
   }
   if (qtEnd_ >= 0) qtEnd_ += added - removed;
 }

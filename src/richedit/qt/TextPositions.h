@@ -40,7 +40,8 @@ class PositionMap {
   }
   /// Qt positions [from, from + removed) became `added` characters;
   /// `breaks`: breaks were among them, removed or added. (The block holding
-  /// `from` keeps its place and number through any edit.)
+  /// `from` keeps its place and number through any edit that does not start
+  /// at its start.)
   void edited(int from, int removed, int added, bool breaks);
 
   /// Program position of a Qt position.

@@ -224,3 +224,41 @@ TEST(TRichEditBreaks, PastedTextBringsOrTakesTheFormatOfItsBreaks) {
     EXPECT_EQ(describe(re.toDocument()), "ab/pC/bx/h|p C:y/pD/bef/p|h gh/p|p");
   }
 }
+
+TEST(TRichEditBreaks, AFormatChosenInAnEmptiedDocumentStaysOutOfTheUndoneText) {
+  // An empty document's mark is its insertion format, which Qt keeps outside
+  // the undo history: undoing the edit that emptied it used to bring the
+  // text back with that format as the first paragraph's break.
+  struct Row {
+    const char* name;
+    Document start;
+    Qt::Key erase;
+    const char* typed;
+    std::vector<const char*> steps;  ///< after each edit; undo and redo go back along them
+  };
+  const Row rows[] = {
+      {"breaks joined by our own removal", sample(), Qt::Key_Backspace, "", {"|p", "|b"}},
+      {"then typed in", sample(), Qt::Key_Backspace, "x", {"|p", "|b", "x/b|b"}},
+      {"one paragraph, removed by Qt", Document{{para({{"ab", kPlain}}, kPlain)}}, Qt::Key_Delete,
+       "", {"|p", "|b"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TRichEdit re;
+    re.loadDocument(r.start);
+    const std::string start = describe(re.toDocument());
+    re.SelectAll();
+    press(re, r.erase);
+    EXPECT_EQ(describe(re.toDocument()), r.steps[0]);
+    re.SelAttributes().setStyle(fsBold);
+    EXPECT_EQ(describe(re.toDocument()), r.steps[1]);
+    QTest::keyClicks(&re, r.typed);
+    EXPECT_EQ(describe(re.toDocument()), r.steps.back());
+    while (re.Undo()) {
+    }
+    EXPECT_EQ(describe(re.toDocument()), start) << "all undone";
+    while (re.Redo()) {
+    }
+    EXPECT_EQ(describe(re.toDocument()), r.steps.back()) << "all redone";
+  }
+}

@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <climits>
+#include <functional>
 #include "util/Errors.h"
 
 using namespace quillet;
@@ -57,6 +62,77 @@ TEST(TRichEdit, TextCountsBreaksAsCrLfAndKeepsSpecialCharacters) {
   re.setText("");
   EXPECT_EQ(re.Text(), "");
   EXPECT_EQ(re.TextLength(), 0);
+}
+
+TEST(TRichEdit, CharactersNoDocumentHoldsNeverEnterTheText) {
+  // A byte-order mark (U+FEFF) and Qt's object character the readers drop,
+  // so typed or pasted they used to be lost only by a save; a typed line
+  // separator is a break.
+  const QString bom(QChar(0xFEFF)), object(QChar(0xFFFC)), lineSeparator(QChar(0x2028));
+  const auto type = [](const QString& text) {
+    return [text](TRichEdit& re) {
+      QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+      QApplication::sendEvent(&re, &e);
+    };
+  };
+  const auto paste = [](std::function<void(QMimeData&)> fill) {
+    return [fill](TRichEdit& re) {
+      auto* data = new QMimeData;
+      fill(*data);
+      QApplication::clipboard()->setMimeData(data);
+      re.PasteFromClipboard();
+    };
+  };
+  struct Row {
+    const char* name;
+    std::function<void(TRichEdit&)> edit;
+    QString want;
+  };
+  const Row rows[] = {
+      {"typed alone", type(bom), "ab"},
+      {"typed among text", type("x" + bom + "y"), "axyb"},
+      {"a typed line separator", type(lineSeparator), "a\r\nb"},
+      {"pasted text", paste([&](QMimeData& d) { d.setText("x" + bom + object + "y"); }), "axyb"},
+      {"pasted HTML", paste([](QMimeData& d) { d.setHtml("x&#65279;y"); }), "axyb"},
+      {"a whole text", [&](TRichEdit& re) { re.setText("x" + bom + "y"); }, "xy"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TRichEdit re;
+    re.setText("ab");
+    re.setSelStart(1);
+    r.edit(re);
+    EXPECT_EQ(re.Text(), r.want);
+    EXPECT_EQ(QString::fromStdString(re.toDocument().plainText()), r.want);
+  }
+}
+
+TEST(TRichEdit, CaretKeysNeverHalveACharacterBeyondTheBmp) {
+  // After a Devanagari letter that no font here shapes, Qt's caret stopped
+  // between the halves of U+10FFFD; typing there split it.
+  const QString pair = QString::fromUcs4(U"\U0010FFFD");
+  TRichEdit re;
+  re.setText("a" + QString(QChar(0x0915)) + pair + "b");  // the pair at 2 and 3
+  struct Row {
+    const char* name;
+    int caret;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int selStart, selLength;
+  };
+  const Row rows[] = {
+      {"Left from after it", 4, Qt::Key_Left, Qt::NoModifier, 2, 0},
+      {"Right from before it", 2, Qt::Key_Right, Qt::NoModifier, 4, 0},
+      {"Shift+Left selects all of it", 4, Qt::Key_Left, Qt::ShiftModifier, 2, 2},
+      {"Shift+Right selects all of it", 2, Qt::Key_Right, Qt::ShiftModifier, 2, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    re.setSelStart(r.caret);
+    QTest::keyClick(&re, r.key, r.mods);
+    EXPECT_EQ(re.SelStart(), r.selStart);
+    EXPECT_EQ(re.SelLength(), r.selLength);
+  }
 }
 
 TEST(TRichEdit, SelectionPositionsMapAcrossBreaks) {
@@ -164,6 +240,22 @@ TEST(TRichEdit, PositionsFollowEveryKindOfEdit) {
   primeLate();
   ASSERT_TRUE(re.Undo());
   expectAgreement("undo");
+}
+
+TEST(TRichEdit, PositionsFollowParagraphsJoinedFromTheirStartInAnUndoGroup) {
+  // Replace All of a text that starts with an empty paragraph's break
+  // removes that paragraph's block, which the positions used to keep
+  // walking from (found by the editor's fuzz target under ASan).
+  TRichEdit re;
+  re.setText("ab\r\n\r\ncd\r\nef\r\ngh");
+  re.BeginUndoGroup();
+  re.Select(4, 6);  // the empty paragraph's break, "cd" and its break
+  re.setSelText("x");
+  EXPECT_EQ(re.SelStart(), 5);
+  re.Select(9, 2);
+  EXPECT_EQ(re.SelText(), "gh");
+  re.EndUndoGroup();
+  EXPECT_EQ(re.Text(), "ab\r\nxef\r\ngh");
 }
 
 TEST(TRichEdit, EndsWithParagraphBreakAsTextDoes) {
@@ -336,6 +428,12 @@ TEST(TRichEdit, FindTextOptionsAndRange) {
       {"must end inside the range", "one", 5, 7, 0, -1},
       {"ends exactly at the range end", "one", 5, 8, 0, 10},
       {"across a break", "one\r\ngo", 0, -1, 0, 4},
+      // Half a break cannot be selected: Replace All replaced it for ever.
+      {"a break's CR alone", "\r", 0, -1, 0, -1},
+      {"a break's LF and on", "\ngo", 0, -1, 0, -1},
+      {"up to a break's CR", "one\r", 0, -1, 0, -1},
+      // Qt's text has U+2029 for a break, which the program's never holds.
+      {"a paragraph separator is no break", "one" + QString(QChar(0x2029)) + "go", 0, -1, 0, -1},
       {"non-breaking space is its own character", "one" + kNbsp, 0, -1, 0, 17},
       {"space does not match it", "one x", 0, -1, 0, -1},
       {"no match", "zzz", 0, -1, 0, -1},
