@@ -19,6 +19,7 @@
 #include "filedialog/qt/FileDialog01.h"
 #include "richedit/qt/TRichEdit.h"
 #include "spelling/qt/LiveSpelling.h"
+#include "support/PrivateConfigHome.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,18 +27,8 @@
 
 namespace {
 
-/// Enchant's personal lists go to a folder of the test's own; GLib reads
-/// XDG_CONFIG_HOME once, so it is set before main.
-QString makeConfigHome() {
-  char templ[] = "/tmp/quillet-spelling-XXXXXX";
-  const char* d = mkdtemp(templ);
-  setenv("XDG_CONFIG_HOME", d, 1);
-  return QString::fromLocal8Bit(d);
-}
-const QString kConfigHome = makeConfigHome();
-struct RemoveConfigHome {
-  ~RemoveConfigHome() { QDir(kConfigHome).removeRecursively(); }
-} removeConfigHome;
+/// Enchant's personal lists go to a folder of the test's own.
+[[maybe_unused]] const QString& kConfigHome = test::privateConfigHome.path;
 
 /// Answers the save dialog: text kind, `name`, OK.
 void answerSaveAsText(const QString& name) {

@@ -17,24 +17,11 @@
 #include "spelling/SpellEngine.h"
 #include "spelling/qt/EditorSpelling.h"
 #include "spelling/qt/LiveSpelling.h"
+#include "support/PrivateConfigHome.h"
 
 namespace {
 
-/// Enchant's personal lists and the settings live in a folder of the test's
-/// own; GLib reads XDG_CONFIG_HOME once, so it is set before any engine.
-QString makeConfigHome() {
-  char templ[] = "/tmp/quillet-spelling-XXXXXX";
-  const char* d = mkdtemp(templ);
-  setenv("XDG_CONFIG_HOME", d, 1);
-  return QString::fromLocal8Bit(d);
-}
-const QString kConfigHome = makeConfigHome();
-struct RemoveConfigHome {
-  ~RemoveConfigHome() { QDir(kConfigHome).removeRecursively(); }
-} removeConfigHome;
-const QString& configHome() {
-  return kConfigHome;
-}
+const QString& configHome() { return test::privateConfigHome.path; }
 
 QStringList texts(const QList<QAction*>& actions) {
   QStringList out;
