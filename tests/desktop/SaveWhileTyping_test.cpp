@@ -24,23 +24,6 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-
-/// Answers the save dialog: text kind, `name`, OK.
-void answerSaveAsText(const QString& name) {
-  auto operate = std::make_shared<std::function<void()>>();
-  *operate = [=] {
-    if (!FileDialog || !FileDialog->isVisible()) return QTimer::singleShot(10, *operate);
-    FileDialog->cbFilters->setCurrentIndex(3);
-    emit FileDialog->cbFilters->activated(3);
-    FileDialog->ebFilename->setText(name);
-    QTest::mouseClick(FileDialog->btnOK, Qt::LeftButton);
-  };
-  QTimer::singleShot(0, *operate);
-}
-
-}  // namespace
-
 TEST(SaveWhileTyping, KeysAndCloseWaitForTheSave) {
   desktop::ProgramWindow window;
   const QString& folder = window.folder;
@@ -92,7 +75,7 @@ TEST(SaveWhileTyping, KeysAndCloseWaitForTheSave) {
     QThread::msleep(2);
   });
   slow.start();
-  answerSaveAsText("book.txt");
+  desktop::answerSaveAsText("book.txt");
   form.sbSaveClick();
   poll.stop();
   slow.stop();

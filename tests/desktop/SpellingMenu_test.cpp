@@ -30,19 +30,6 @@ namespace {
 /// Enchant's personal lists go to a folder of the test's own.
 [[maybe_unused]] const QString& kConfigHome = test::privateConfigHome.path;
 
-/// Answers the save dialog: text kind, `name`, OK.
-void answerSaveAsText(const QString& name) {
-  auto operate = std::make_shared<std::function<void()>>();
-  *operate = [=] {
-    if (!FileDialog || !FileDialog->isVisible()) return QTimer::singleShot(10, *operate);
-    FileDialog->cbFilters->setCurrentIndex(3);
-    emit FileDialog->cbFilters->activated(3);
-    FileDialog->ebFilename->setText(name);
-    QTest::mouseClick(FileDialog->btnOK, Qt::LeftButton);
-  };
-  QTimer::singleShot(0, *operate);
-}
-
 QStringList marked(TRichEdit* editor) {
   QStringList out;
   for (const auto& s : editor->extraSelections()) out << s.cursor.selectedText();
@@ -81,7 +68,7 @@ TEST(SpellingMenu, TheFirstSuggestionChosenWithTheKeyboardReplacesTheWord) {
   EXPECT_TRUE(form.State.DocumentModified);
   ASSERT_TRUE(QTest::qWaitFor([&] { return marked(form.reEditor).isEmpty(); }, 5000));
 
-  answerSaveAsText("fox.txt");
+  desktop::answerSaveAsText("fox.txt");
   form.sbSaveClick();
   QFile saved(folder + "fox.txt");
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
