@@ -78,18 +78,13 @@
 #include <string>
 #include <vector>
 
-#include "editing/CharacterFormatting.h"
-#include "editing/EditCommands.h"
+#include "editing/EditingWiring.h"
 #include "editing/EditorState.h"
 #include "editing/FormatControls.h"
-#include "editing/ParagraphFormatting.h"
-#include "editing/SelectionTracking.h"
-#include "editing/StatusBar.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
 #include "html/HtmlWriter.h"
 #include "platform/TSpeedButton.h"
-#include "platform/VirtualKeys.h"
 #include "richedit/ByteSource.h"
 #include "richedit/DocumentFile.h"
 #include "richedit/RtfReader.h"
@@ -242,7 +237,7 @@ constexpr int kHtmlPieceCount = sizeof(kHtmlPieces) / sizeof(kHtmlPieces[0]);
 // --- The window ----------------------------------------------------------
 
 /// The editor with the format tool bar, the status bar and the subsystems,
-/// wired as the main window wires them.
+/// wired by the main window's own wiring.
 struct Window {
   QWidget window;
   QWidget* toolBar = new QWidget(&window);
@@ -294,37 +289,27 @@ struct Window {
     editor->setFont(editorFont);
     reloaded->setFont(editorFont);
 
-    chars = std::make_unique<CharacterFormatting>(editor, state, c, &window);
-    paras = std::make_unique<ParagraphFormatting>(editor, state, c);
-    edits = std::make_unique<EditCommands>(editor, state);
-    status = std::make_unique<StatusBar>(editor, statusBar1, [] { return lockkeys::State{}; });
     search = std::make_unique<SearchCommands>(
         editor, state.DocumentModified, [] { return QPoint(200, 50); }, &window);
+    // The main window's own wiring; the buttons the target does not click
+    // stay out of the layout.
+    EditingControls controls;
+    controls.editor = editor;
+    controls.statusBar = statusBar1;
+    controls.format = c;
+    for (TSpeedButton** b : {&controls.sbColor, &controls.sbIndentIncrease,
+                             &controls.sbindentDecrease, &controls.sbUndo, &controls.sbSelectAll,
+                             &controls.sbCut, &controls.sbCopy, &controls.sbPaste, &controls.sbDelete})
+      *b = new TSpeedButton(toolBar);
     MainWindowRoutines r;
     r.UpdateStatusBar = [this] { status->UpdateStatusBar(); };
-    tracking = std::make_unique<SelectionTracking>(editor, state, c, *chars, *paras, *edits, r);
-
-    QObject::connect(editor, &TRichEdit::keyReleased, &window,
-                     [this](int key, Qt::KeyboardModifiers m) {
-                       tracking->reEditorKeyUp(virtualKeyFromQt(key), shiftStateOfRelease(key, m));
-                     });
-    QObject::connect(editor, &TRichEdit::mouseReleased, &window,
-                     [this] { tracking->reEditorMouseUp(); });
-    QObject::connect(editor, &TRichEdit::undone, &window, [this] { tracking->SyncToolBar(); });
-    QObject::connect(c.cbFontName, &TComboBox::Change, &window,
-                     [this] { chars->cbFontNameChange(); });
-    QObject::connect(c.cbFontSize, &TComboBox::Change, &window,
-                     [this] { chars->cbFontSizeChange(); });
-    QObject::connect(c.sbBold, &TSpeedButton::Click, &window, [this] { chars->sbBoldClick(); });
-    QObject::connect(c.sbItalic, &TSpeedButton::Click, &window, [this] { chars->sbItalicClick(); });
-    QObject::connect(c.sbUnderline, &TSpeedButton::Click, &window,
-                     [this] { chars->sbUnderlineClick(); });
-    QObject::connect(c.sbStrikeOut, &TSpeedButton::Click, &window,
-                     [this] { chars->sbStrikeOutClick(); });
-    for (TSpeedButton* b : {c.sbAlignLeft, c.sbAlignCenter, c.sbAlignRight})
-      QObject::connect(b, &TSpeedButton::Click, &window, [this] { paras->sbAlignLeftClick(); });
-    QObject::connect(statusBar1, &TStatusBar::resized, &window,
-                     [this] { status->StatusBar1Resize(); });
+    EditingSubsystems s =
+        wireEditing(&window, &window, controls, state, r, [] { return lockkeys::State{}; });
+    chars = std::move(s.characterFormatting);
+    paras = std::move(s.paragraphFormatting);
+    edits = std::move(s.editCommands);
+    status = std::move(s.statusBar);
+    tracking = std::move(s.selectionTracking);
     window.resize(521, 300);
     window.show();
   }
