@@ -11,6 +11,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "richedit/SymbolFonts.h"
 #include "richedit/qt/ParagraphBreaks.h"
 
 namespace quillet {
@@ -109,6 +110,33 @@ bool removeDroppedCharacters(QString& text) {
   const qsizetype before = text.size();
   text.removeIf([](QChar c) { return droppedFromModel(c.unicode()); });
   return text.size() != before;
+}
+
+bool mapGlyphForms(QString& text, std::string_view face) {
+  const SymbolFont font = symbolFontOf(face);
+  if (font == SymbolFont::None) return false;
+  const auto glyphOf = [font](QChar c) -> char32_t {
+    const char16_t u = c.unicode();
+    return u >= 0xF020 && u <= 0xF0FF ? symbolChar(font, u) : 0;
+  };
+  if (std::none_of(text.begin(), text.end(), glyphOf)) return false;
+  QString mapped;
+  mapped.reserve(text.size());
+  for (const QChar c : text) {
+    if (const char32_t g = glyphOf(c))
+      mapped += QString::fromUcs4(&g, 1);
+    else
+      mapped += c;
+  }
+  text = std::move(mapped);
+  return true;
+}
+
+bool mapGlyphForms(QString& text, const QTextCharFormat& format) {
+  if (format.hasProperty(kPropFace))
+    return mapGlyphForms(text, format.property(kPropFace).toByteArray().toStdString());
+  const QStringList families = format.fontFamilies().toStringList();
+  return !families.isEmpty() && mapGlyphForms(text, families.front().toStdString());
 }
 
 QTextCharFormat colorModifier(TColor color) {
@@ -267,6 +295,7 @@ void fillDocument(QTextDocument& doc, const Document& model) {
     for (const Run& r : p.runs) {
       QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
       removeDroppedCharacters(text);
+      mapGlyphForms(text, r.format.name);
       c.insertText(text, cache.chars(r.format));
     }
   }
@@ -289,6 +318,7 @@ void insertDocument(QTextCursor& c, const Document& model) {
     for (const Run& r : p.runs) {
       QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
       removeDroppedCharacters(text);
+      mapGlyphForms(text, r.format.name);
       c.insertText(text, cache.chars(r.format));
     }
     if (i < last) {

@@ -12,6 +12,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <string>
+#include <string_view>
 
 #include "richedit/DocumentModel.h"
 
@@ -75,6 +76,15 @@ Document readDocument(const QTextDocument& doc, int from = 0, int to = -1,
 bool droppedFromModel(char16_t c);
 /// Removes them from `text`; true when there were any.
 bool removeDroppedCharacters(QString& text);
+
+/// A symbol face (Symbol, Wingdings, Webdings) shows its glyphs under
+/// private-use numbers too (U+F041 is Symbol's "A" key, its Alpha), and the
+/// RTF reader reads them in such a face as the glyphs' own characters. Text
+/// entering the control in such a face is held that way already, so that a
+/// saved file gives back what the screen showed. True when any changed.
+bool mapGlyphForms(QString& text, std::string_view face);
+/// The same for text taking `format` (its face, or else its family).
+bool mapGlyphForms(QString& text, const QTextCharFormat& format);
 
 /// Appends UTF-16 text to a UTF-8 string as model text: unpaired surrogates
 /// become U+FFFD; NUL, object replacement characters, Qt's frame markers

@@ -56,6 +56,7 @@ void insertText(QTextCursor& c, const QString& text, const QTextCharFormat& form
     if (end <= start) return;
     QString part = text.mid(start, end - start);
     removeDroppedCharacters(part);
+    mapGlyphForms(part, format);
     if (!part.isEmpty()) c.insertText(part, format);
   };
   for (qsizetype i = 0; i < text.size(); ++i) {

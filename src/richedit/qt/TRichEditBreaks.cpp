@@ -73,11 +73,13 @@ bool TRichEdit::editParagraphsByKey(QKeyEvent* e) {
     return true;
   }
   const bool separator = std::any_of(typed.begin(), typed.end(), quillet::isBreakChar);
-  if (!breakTyped && !dropped && !separator && !spansParagraphs(c)) return false;
-
   // Typed text takes the insertion format as Qt finds it before the
-  // selection goes.
+  // selection goes; in a symbol face, a glyph's private-use form is held as
+  // the glyph's character.
   const QTextCharFormat format = c.charFormat();
+  const bool glyphs = quillet::mapGlyphForms(typed, format);
+  if (!breakTyped && !dropped && !separator && !glyphs && !spansParagraphs(c)) return false;
+
   d->positions.forget();
   c.beginEditBlock();
   if (breakTyped)

@@ -17,6 +17,8 @@
 #include <QTextLayout>
 #include <climits>
 #include <functional>
+#include "richedit/RtfReader.h"
+#include "richedit/RtfWriter.h"
 #include "util/Errors.h"
 
 using namespace quillet;
@@ -104,6 +106,79 @@ TEST(TRichEdit, CharactersNoDocumentHoldsNeverEnterTheText) {
     r.edit(re);
     EXPECT_EQ(re.Text(), r.want);
     EXPECT_EQ(QString::fromStdString(re.toDocument().plainText()), r.want);
+  }
+}
+
+TEST(TRichEdit, GlyphFormsInASymbolFaceAreHeldAsTheirCharacters) {
+  // U+F041 is the private-use form of Symbol's Alpha, and a saved file read
+  // back gives U+0391 in that face: typed or pasted there, it used to stay
+  // U+F041 on screen until the file was opened again.
+  const QString form(QChar(0xF041)), alpha(QChar(0x0391));
+  const QString wingdingsForm(QChar(0xF043));  // Wingdings' thumbs up, beyond the BMP
+  const auto type = [](const QString& text) {
+    return [text](TRichEdit& re) {
+      QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+      QApplication::sendEvent(&re, &e);
+    };
+  };
+  const auto pasteText = [](const QString& text) {
+    return [text](TRichEdit& re) {
+      auto* data = new QMimeData;
+      data->setText(text);
+      QApplication::clipboard()->setMimeData(data);
+      re.PasteFromClipboard();
+    };
+  };
+  struct Row {
+    const char* name;
+    const char* face;
+    std::function<void(TRichEdit&)> edit;
+    QString want;
+  };
+  const Row rows[] = {
+      {"typed in Symbol", "Symbol", type(form), "a" + alpha + "b"},
+      {"typed among text", "symbol", type("x" + form), "ax" + alpha + "b"},
+      {"typed in Wingdings", "Wingdings", type(wingdingsForm),
+       "a" + QString::fromUcs4(U"\U0001F44D") + "b"},
+      {"a form with no glyph's character", "Symbol", type(QString(QChar(0xF07F))),
+       "a" + QString(QChar(0xF07F)) + "b"},
+      {"typed in a text face", "Arial", type(form), "a" + form + "b"},
+      {"pasted text", "Symbol", pasteText(form + "\r\n" + form), "a" + alpha + "\r\n" + alpha + "b"},
+      {"pasted HTML in that face", "Arial",
+       [](TRichEdit& re) {
+         auto* data = new QMimeData;
+         data->setHtml("<span style=\"font-family:Symbol\">&#xF041;</span>");
+         QApplication::clipboard()->setMimeData(data);
+         re.PasteFromClipboard();
+       },
+       "a" + alpha + "b"},
+      {"replaced by Find's Replace", "Symbol",
+       [&](TRichEdit& re) {
+         re.Select(0, 1);
+         re.setSelText(form);
+       },
+       alpha + "b"},
+      {"a whole document", "Arial",
+       [&](TRichEdit& re) {
+         Document doc;
+         doc.paragraphs[0].runs = {quillet::Run{"\xEF\x81\x81", fmt(clWindowText, "Symbol", 24, {})}};
+         re.loadDocument(doc);
+       },
+       alpha},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TRichEdit re;
+    Document start;
+    start.paragraphs[0].runs = {quillet::Run{"ab", fmt(clWindowText, r.face, 24, {})}};
+    re.loadDocument(start);
+    re.setSelStart(1);
+    r.edit(re);
+    EXPECT_EQ(re.Text(), r.want);
+    const Document shown = re.toDocument();
+    DocumentBuilder back;
+    readRtf(writeRtf(shown), back);
+    EXPECT_EQ(back.document(), shown);
   }
 }
 
