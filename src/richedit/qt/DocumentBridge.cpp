@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "richedit/SymbolFonts.h"
 #include "richedit/qt/ParagraphBreaks.h"
@@ -137,6 +138,37 @@ bool mapGlyphForms(QString& text, const QTextCharFormat& format) {
     return mapGlyphForms(text, format.property(kPropFace).toByteArray().toStdString());
   const QStringList families = format.fontFamilies().toStringList();
   return !families.isEmpty() && mapGlyphForms(text, families.front().toStdString());
+}
+
+int mapGlyphForms(QTextCursor& cursor, int from, int to) {
+  // Note the forms first, then replace them from the last, so that the
+  // positions noted stay right.
+  std::vector<int> forms;
+  const QTextDocument* doc = cursor.document();
+  for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      const QString text = frag.text();
+      for (qsizetype i = 0; i < text.size(); ++i) {
+        const int at = frag.position() + int(i);
+        const char16_t u = text.at(i).unicode();
+        if (at >= from && at < to && u >= 0xF020 && u <= 0xF0FF) forms.push_back(at);
+      }
+    }
+  }
+  int grown = 0;
+  bool changed = false;
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+    cursor.setPosition(*it + 1);
+    const QTextCharFormat format = cursor.charFormat();
+    QString glyph = doc->characterAt(*it);
+    if (!mapGlyphForms(glyph, format)) continue;
+    cursor.setPosition(*it, QTextCursor::KeepAnchor);
+    cursor.insertText(glyph, format);
+    grown += int(glyph.size()) - 1;
+    changed = true;
+  }
+  return changed ? grown : -1;
 }
 
 QTextCharFormat colorModifier(TColor color) {

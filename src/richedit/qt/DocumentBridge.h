@@ -85,6 +85,12 @@ bool removeDroppedCharacters(QString& text);
 bool mapGlyphForms(QString& text, std::string_view face);
 /// The same for text taking `format` (its face, or else its family).
 bool mapGlyphForms(QString& text, const QTextCharFormat& format);
+/// The same for the text of Qt positions [from, to) of the cursor's
+/// document, after a symbol face was given to it: each such form is
+/// replaced through `cursor`, keeping its format. The number of positions
+/// the range grew by (a glyph beyond the BMP takes two), or -1 when nothing
+/// changed.
+int mapGlyphForms(QTextCursor& cursor, int from, int to);
 
 /// Appends UTF-16 text to a UTF-8 string as model text: unpaired surrogates
 /// become U+FFFD; NUL, object replacement characters, Qt's frame markers

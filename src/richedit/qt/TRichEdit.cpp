@@ -338,6 +338,7 @@ void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
   // format is the mark of the block after it, where ours is the mark of the
   // block it ends. Note the marks first and put them right afterwards.
   const int s = c.selectionStart(), e = c.selectionEnd();
+  const bool forward = c.anchor() == s;
   const QTextBlock first = doc->findBlock(s);
   const QTextBlock stop = doc->findBlock(e).next();
   // A selection that reaches the end of the document takes in the last
@@ -359,7 +360,15 @@ void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
       quillet::setBreakFormat(fix, want);
     }
   }
+  // Text given a symbol face holds its glyphs as typed text there does.
+  const int grown = modifier.hasProperty(quillet::kPropFace) ? quillet::mapGlyphForms(fix, s, e) : -1;
   c.endEditBlock();
+  if (grown >= 0) {
+    d->positions.forget();
+    c.setPosition(forward ? s : e + grown);
+    c.setPosition(forward ? e + grown : s, QTextCursor::KeepAnchor);
+    setSelection(c);
+  }
 }
 
 void TRichEdit::setDefaultFormat(const quillet::CharFormat& f) {

@@ -33,6 +33,21 @@ bool spansParagraphs(const QTextCursor& c) {
   return c.hasSelection() && doc->findBlock(c.selectionStart()) != doc->findBlock(c.selectionEnd());
 }
 
+// Widens the selection off the middle of a surrogate pair at either end.
+// Where no font shapes the text before a character beyond the BMP, Qt's
+// layout may take the place between its halves for a character boundary.
+bool takeWholeCharacters(QTextCursor& c) {
+  const QTextDocument* doc = c.document();
+  const auto halved = [doc](int q) {
+    return q > 0 && doc->characterAt(q - 1).isHighSurrogate() && doc->characterAt(q).isLowSurrogate();
+  };
+  const int start = c.selectionStart(), end = c.selectionEnd();
+  if (!halved(start) && !halved(end)) return false;
+  c.setPosition(halved(start) ? start - 1 : start);
+  c.setPosition(halved(end) ? end + 1 : end, QTextCursor::KeepAnchor);
+  return true;
+}
+
 }  // namespace
 
 bool TRichEdit::editParagraphsByKey(QKeyEvent* e) {
@@ -54,8 +69,8 @@ bool TRichEdit::editParagraphsByKey(QKeyEvent* e) {
     if (!c.hasSelection() && c.atBlockStart())
       c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
   } else if (e->matches(QKeySequence::Delete)) {
-    if (!c.hasSelection() && c.atBlockEnd())
-      c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    // What Qt's Delete takes: the next character, or the break at the end.
+    if (!c.hasSelection()) c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
   } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
     if (!c.hasSelection()) c.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
   } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
@@ -65,6 +80,7 @@ bool TRichEdit::editParagraphsByKey(QKeyEvent* e) {
   } else {
     return false;
   }
+  const bool widened = typed.isEmpty() && !breakTyped && takeWholeCharacters(c);
   // Characters no document holds (a byte-order mark, say) are not typed;
   // a line or paragraph separator is a break like Enter's.
   const bool dropped = quillet::removeDroppedCharacters(typed);
@@ -78,7 +94,9 @@ bool TRichEdit::editParagraphsByKey(QKeyEvent* e) {
   // the glyph's character.
   const QTextCharFormat format = c.charFormat();
   const bool glyphs = quillet::mapGlyphForms(typed, format);
-  if (!breakTyped && !dropped && !separator && !glyphs && !spansParagraphs(c)) return false;
+  if (!breakTyped && !dropped && !separator && !glyphs && !widened &&
+      !spansParagraphs(c))
+    return false;
 
   d->positions.forget();
   c.beginEditBlock();

@@ -182,6 +182,44 @@ TEST(TRichEdit, GlyphFormsInASymbolFaceAreHeldAsTheirCharacters) {
   }
 }
 
+TEST(TRichEdit, ASymbolFaceGivenToTextHoldsItsGlyphFormsAsCharacters) {
+  // A glyph form pasted as plain text (Word's bullets come so) and then
+  // given a symbol face is held as the glyph, in the same undo step.
+  struct Row {
+    const char* face;
+    QString want;
+  };
+  const Row rows[] = {
+      {"Symbol", "a" + QString(QChar(0x0391)) + "b"},
+      {"Wingdings", "a" + QString::fromUcs4(U"\U0001F44D") + "b"},  // two positions
+      {"Arial", "a" + QString(QChar(0xF043)) + "b"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.face);
+    TRichEdit re;
+    const QString start = "a" + QString(QChar(r.face[0] == 'S' ? 0xF041 : 0xF043)) + "b";
+    re.setText(start);
+    for (const bool backwards : {false, true}) {
+      if (backwards) {
+        re.setSelStart(3);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(&re, Qt::Key_Left, Qt::ShiftModifier);
+      } else {
+        re.Select(0, 3);
+      }
+      re.SelAttributes().setFormat(fmt(clWindowText, r.face, 24, {}));
+      EXPECT_EQ(re.Text(), r.want);
+      EXPECT_EQ(re.SelStart(), 0);
+      EXPECT_EQ(re.SelLength(), r.want.size());  // the selection keeps it all
+      const Document shown = re.toDocument();
+      DocumentBuilder back;
+      readRtf(writeRtf(shown), back);
+      EXPECT_EQ(back.document(), shown);
+      re.Undo();
+      EXPECT_EQ(re.Text(), start);
+    }
+  }
+}
+
 TEST(TRichEdit, CaretKeysNeverHalveACharacterBeyondTheBmp) {
   // After a Devanagari letter that no font here shapes, Qt's caret stopped
   // between the halves of U+10FFFD; typing there split it.
@@ -207,6 +245,35 @@ TEST(TRichEdit, CaretKeysNeverHalveACharacterBeyondTheBmp) {
     QTest::keyClick(&re, r.key, r.mods);
     EXPECT_EQ(re.SelStart(), r.selStart);
     EXPECT_EQ(re.SelLength(), r.selLength);
+  }
+}
+
+TEST(TRichEdit, DeletingKeysTakeAWholeCharacterBeyondTheBmp) {
+  // Where Qt misplaces the caret after unshaped Devanagari, its Delete took
+  // only the first half of U+10FFFD.
+  const QString pair = QString::fromUcs4(U"\U0010FFFD");
+  const QString start = "a" + QString(QChar(0x0915)) + pair + "b";  // the pair at 2 and 3
+  struct Row {
+    const char* name;
+    int caret;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QString want;
+  };
+  const Row rows[] = {
+      {"Delete before it", 2, Qt::Key_Delete, Qt::NoModifier, "a" + QString(QChar(0x0915)) + "b"},
+      {"Backspace after it", 4, Qt::Key_Backspace, Qt::NoModifier,
+       "a" + QString(QChar(0x0915)) + "b"},
+      {"Delete before the letter", 1, Qt::Key_Delete, Qt::NoModifier, "a" + pair + "b"},
+      {"Backspace after the letter", 2, Qt::Key_Backspace, Qt::NoModifier, "a" + pair + "b"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TRichEdit re;
+    re.setText(start);
+    re.setSelStart(r.caret);
+    QTest::keyClick(&re, r.key, r.mods);
+    EXPECT_EQ(re.Text(), r.want);
   }
 }
 
