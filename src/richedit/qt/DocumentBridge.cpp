@@ -113,6 +113,10 @@ bool removeDroppedCharacters(QString& text) {
   return text.size() != before;
 }
 
+bool insideSurrogatePair(const QTextDocument& doc, int pos) {
+  return pos > 0 && doc.characterAt(pos - 1).isHighSurrogate() && doc.characterAt(pos).isLowSurrogate();
+}
+
 bool mapGlyphForms(QString& text, std::string_view face) {
   const SymbolFont font = symbolFontOf(face);
   if (font == SymbolFont::None) return false;

@@ -92,6 +92,10 @@ bool mapGlyphForms(QString& text, const QTextCharFormat& format);
 /// changed.
 int mapGlyphForms(QTextCursor& cursor, int from, int to);
 
+/// Whether Qt position `pos` of `doc` falls between the halves of a
+/// surrogate pair, where no caret or selection end may stay.
+bool insideSurrogatePair(const QTextDocument& doc, int pos);
+
 /// Appends UTF-16 text to a UTF-8 string as model text: unpaired surrogates
 /// become U+FFFD; NUL, object replacement characters, Qt's frame markers
 /// and byte-order marks (U+FEFF), which the model cannot hold, are dropped.

@@ -37,10 +37,8 @@ bool spansParagraphs(const QTextCursor& c) {
 // Where no font shapes the text before a character beyond the BMP, Qt's
 // layout may take the place between its halves for a character boundary.
 bool takeWholeCharacters(QTextCursor& c) {
-  const QTextDocument* doc = c.document();
-  const auto halved = [doc](int q) {
-    return q > 0 && doc->characterAt(q - 1).isHighSurrogate() && doc->characterAt(q).isLowSurrogate();
-  };
+  const QTextDocument& doc = *c.document();
+  const auto halved = [&doc](int q) { return quillet::insideSurrogatePair(doc, q); };
   const int start = c.selectionStart(), end = c.selectionEnd();
   if (!halved(start) && !halved(end)) return false;
   c.setPosition(halved(start) ? start - 1 : start);

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QTextDocument>
 
+#include "richedit/qt/DocumentBridge.h"
 #include "richedit/qt/TRichEdit.h"
 #include "richedit/qt/TRichEditPrivate.h"
 
@@ -59,11 +60,8 @@ bool TRichEdit::handleInput(QEvent* e, Handle handle) {
 
 void TRichEdit::keepWholeCharacters(int caretBefore) {
   if (d->undoGroupDepth > 0) return;
-  const QTextDocument* doc = document();
-  const auto halved = [doc](int q) {
-    return q > 0 && doc->characterAt(q - 1).isHighSurrogate() &&
-           doc->characterAt(q).isLowSurrogate();
-  };
+  const QTextDocument& doc = *document();
+  const auto halved = [&doc](int q) { return quillet::insideSurrogatePair(doc, q); };
   QTextCursor c = textCursor();
   int pos = c.position(), anchor = c.anchor();
   if (!halved(pos) && !halved(anchor)) return;
