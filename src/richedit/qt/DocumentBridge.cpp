@@ -185,7 +185,13 @@ QTextCharFormat colorModifier(TColor color) {
 QTextCharFormat faceModifier(const std::string& face) {
   QTextCharFormat f;
   f.setProperty(kPropFace, QByteArray(face.data(), qsizetype(face.size())));
-  f.setFontFamilies(QStringList{QString::fromStdString(face)});
+  // A symbol face's text is held as its glyphs' own characters (Greek
+  // letters, bullets, arrows), which the font installed under that name
+  // may not show: fontconfig gives Standard Symbols PS for Symbol, whose
+  // symbol encoding Qt takes and draws nothing with. The text face shows
+  // them, as it shows the same characters typed anywhere else.
+  const bool symbol = symbolFontOf(face) != SymbolFont::None;
+  f.setFontFamilies(QStringList{QString::fromStdString(symbol ? kDefaultFontName : face)});
   return f;
 }
 

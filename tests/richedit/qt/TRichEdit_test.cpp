@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -245,6 +247,34 @@ TEST(TRichEdit, CaretKeysNeverHalveACharacterBeyondTheBmp) {
     QTest::keyClick(&re, r.key, r.mods);
     EXPECT_EQ(re.SelStart(), r.selStart);
     EXPECT_EQ(re.SelLength(), r.selLength);
+  }
+}
+
+TEST(TRichEdit, TextInASymbolFaceIsDrawn) {
+  // Held as Greek letters and a bullet, Symbol text was drawn with the font
+  // fontconfig gives for Symbol (Standard Symbols PS), whose symbol
+  // encoding left the characters blank on screen.
+  const auto ink = [](const char* face) {
+    TRichEdit re;
+    Document doc;
+    doc.paragraphs[0].runs = {
+        quillet::Run{"\xCE\x91\xCE\xBE\xE2\x80\xA2", fmt(clWindowText, face, 72, {})}};  // "Αξ•"
+    re.loadDocument(doc);
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    re.document()->drawContents(&painter);
+    painter.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+  };
+  const int text = ink("Arial");
+  ASSERT_GT(text, 100);
+  for (const char* face : {"Symbol", "Wingdings", "Webdings"}) {
+    SCOPED_TRACE(face);
+    EXPECT_GT(ink(face), text / 2);
   }
 }
 
