@@ -101,6 +101,15 @@ class FromQtCache {
   std::unordered_map<int, ParaFormat> blocks_;
 };
 
+// The face a format names: our property, else the family Qt holds (the
+// first of its list); empty when it names none.
+std::string faceOf(const QTextCharFormat& format) {
+  if (format.hasProperty(kPropFace)) return format.property(kPropFace).toByteArray().toStdString();
+  const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
+  if (!families.isEmpty()) return families.front().toStdString();
+  return format.property(QTextFormat::FontFamily).toString().toStdString();
+}
+
 }  // namespace
 
 bool droppedFromModel(char16_t c) {
@@ -138,13 +147,14 @@ bool mapGlyphForms(QString& text, std::string_view face) {
 }
 
 bool mapGlyphForms(QString& text, const QTextCharFormat& format) {
-  if (format.hasProperty(kPropFace))
-    return mapGlyphForms(text, format.property(kPropFace).toByteArray().toStdString());
-  const QStringList families = format.fontFamilies().toStringList();
-  return !families.isEmpty() && mapGlyphForms(text, families.front().toStdString());
+  return mapGlyphForms(text, faceOf(format));
 }
 
-int mapGlyphForms(QTextCursor& cursor, int from, int to) {
+int mapGlyphForms(QTextCursor& cursor, int from, int to, const QTextCharFormat& modifier) {
+  // Only a symbol face changes anything: every other format change passes
+  // by without a look at the text.
+  const std::string face = faceOf(modifier);
+  if (symbolFontOf(face) == SymbolFont::None) return -1;
   // Note the forms first, then replace them from the last, so that the
   // positions noted stay right.
   std::vector<int> forms;
@@ -163,10 +173,10 @@ int mapGlyphForms(QTextCursor& cursor, int from, int to) {
   int grown = 0;
   bool changed = false;
   for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+    QString glyph = doc->characterAt(*it);
+    if (!mapGlyphForms(glyph, face)) continue;
     cursor.setPosition(*it + 1);
     const QTextCharFormat format = cursor.charFormat();
-    QString glyph = doc->characterAt(*it);
-    if (!mapGlyphForms(glyph, format)) continue;
     cursor.setPosition(*it, QTextCursor::KeepAnchor);
     cursor.insertText(glyph, format);
     grown += int(glyph.size()) - 1;
@@ -236,18 +246,8 @@ CharFormat fromQt(const QTextCharFormat& f, const CharFormat& fallback) {
     c.color = fallback.color;
   }
 
-  if (f.hasProperty(kPropFace)) {
-    c.name = f.property(kPropFace).toByteArray().toStdString();
-  } else {
-    const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
-    const QString family = f.property(QTextFormat::FontFamily).toString();
-    if (!families.isEmpty())
-      c.name = families.front().toStdString();
-    else if (!family.isEmpty())
-      c.name = family.toStdString();
-    else
-      c.name = fallback.name;
-  }
+  c.name = faceOf(f);
+  if (c.name.empty() && !f.hasProperty(kPropFace)) c.name = fallback.name;
 
   if (f.hasProperty(kPropHalfPoints))
     c.halfPoints = f.property(kPropHalfPoints).toInt();

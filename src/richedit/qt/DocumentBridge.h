@@ -86,11 +86,11 @@ bool mapGlyphForms(QString& text, std::string_view face);
 /// The same for text taking `format` (its face, or else its family).
 bool mapGlyphForms(QString& text, const QTextCharFormat& format);
 /// The same for the text of Qt positions [from, to) of the cursor's
-/// document, after a symbol face was given to it: each such form is
-/// replaced through `cursor`, keeping its format. The number of positions
-/// the range grew by (a glyph beyond the BMP takes two), or -1 when nothing
-/// changed.
-int mapGlyphForms(QTextCursor& cursor, int from, int to);
+/// document, after `modifier` was merged into it: when it gives a symbol
+/// face, each such form is replaced through `cursor`, keeping its format.
+/// The number of positions the range grew by (a glyph beyond the BMP takes
+/// two), or -1 when nothing changed; any other modifier returns -1 at once.
+int mapGlyphForms(QTextCursor& cursor, int from, int to, const QTextCharFormat& modifier);
 
 /// Whether Qt position `pos` of `doc` falls between the halves of a
 /// surrogate pair, where no caret or selection end may stay.

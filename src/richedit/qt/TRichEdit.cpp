@@ -361,7 +361,7 @@ void TRichEdit::mergeSelectionCharFormat(const QTextCharFormat& modifier) {
     }
   }
   // Text given a symbol face holds its glyphs as typed text there does.
-  const int grown = modifier.hasProperty(quillet::kPropFace) ? quillet::mapGlyphForms(fix, s, e) : -1;
+  const int grown = quillet::mapGlyphForms(fix, s, e, modifier);
   c.endEditBlock();
   if (grown >= 0) {
     d->positions.forget();
