@@ -62,7 +62,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -81,6 +80,7 @@
 #include "editing/EditingWiring.h"
 #include "editing/EditorState.h"
 #include "editing/FormatControls.h"
+#include "editing/StandInControls.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
 #include "html/HtmlWriter.h"
@@ -243,7 +243,8 @@ struct Window {
   QWidget* toolBar = new QWidget(&window);
   TRichEdit* editor = new TRichEdit(&window);
   TStatusBar* statusBar1 = new TStatusBar(&window);
-  FormatControls c;
+  EditingControls controls;
+  FormatControls& c = controls.format;
   EditorState state;
   std::unique_ptr<CharacterFormatting> chars;
   std::unique_ptr<ParagraphFormatting> paras;
@@ -260,29 +261,7 @@ struct Window {
     layout->addWidget(editor);
     layout->addWidget(statusBar1);
     reloaded->hide();
-    toolBar->setFixedHeight(30);
-    auto* row = new QHBoxLayout(toolBar);
-    c.cbFontName = new TComboBox(toolBar);
-    c.cbFontName->setItems({"Monospace", "Sans Serif", "Serif"});
-    c.cbFontSize = new TComboBox(toolBar);
-    c.cbFontSize->setItems({"xx-small", "x-small", "small", "medium", "large", "x-large",
-                            "xx-large", "H1", "H2", "H3", "H4", "H5", "H6"});
-    row->addWidget(c.cbFontName);
-    row->addWidget(c.cbFontSize);
-    auto button = [&](int group, bool allowAllUp) {
-      auto* b = new TSpeedButton(toolBar);
-      b->setGroupIndex(group);
-      b->setAllowAllUp(allowAllUp);
-      row->addWidget(b);
-      return b;
-    };
-    c.sbBold = button(1, true);
-    c.sbItalic = button(2, true);
-    c.sbUnderline = button(3, true);
-    c.sbStrikeOut = button(3, true);
-    c.sbAlignLeft = button(5, false);
-    c.sbAlignCenter = button(5, false);
-    c.sbAlignRight = button(5, false);
+    controls = standInControls(toolBar, editor, statusBar1);
 
     QFont editorFont(kDefaultFontName);
     editorFont.setPointSize(kDefaultFontPoints);
@@ -291,16 +270,7 @@ struct Window {
 
     search = std::make_unique<SearchCommands>(
         editor, state.DocumentModified, [] { return QPoint(200, 50); }, &window);
-    // The main window's own wiring; the buttons the target does not click
-    // stay out of the layout.
-    EditingControls controls;
-    controls.editor = editor;
-    controls.statusBar = statusBar1;
-    controls.format = c;
-    for (TSpeedButton** b : {&controls.sbColor, &controls.sbIndentIncrease,
-                             &controls.sbindentDecrease, &controls.sbUndo, &controls.sbSelectAll,
-                             &controls.sbCut, &controls.sbCopy, &controls.sbPaste, &controls.sbDelete})
-      *b = new TSpeedButton(toolBar);
+    // The main window's own wiring.
     MainWindowRoutines r;
     r.UpdateStatusBar = [this] { status->UpdateStatusBar(); };
     EditingSubsystems s =

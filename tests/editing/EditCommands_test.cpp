@@ -19,14 +19,14 @@ TEST(EditCommands, CutAndPasteMarkModifiedEvenWhenTheyDoNothing) {
   w.load({{"hello world", fmt("Arial", 10)}});
   clipboard()->setText("before");
   w.editor->setSelStart(3);
-  QTest::mouseClick(w.sbCut, Qt::LeftButton);
+  QTest::mouseClick(w.controls.sbCut, Qt::LeftButton);
   EXPECT_EQ(clipboard()->text(), "before");
   EXPECT_EQ(w.editor->Text(), "hello world");
   EXPECT_TRUE(w.state.DocumentModified);
 
   w.state.DocumentModified = false;
   clipboard()->clear();
-  QTest::mouseClick(w.sbPaste, Qt::LeftButton);
+  QTest::mouseClick(w.controls.sbPaste, Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "hello world");
   EXPECT_TRUE(w.state.DocumentModified);
 }
@@ -36,13 +36,13 @@ TEST(EditCommands, CutCopyPasteMoveTextWithoutRefreshingTheStatusBar) {
   w.load({{"hello world", fmt("Arial", 10)}});
   w.status->UpdateStatusBar();
   w.select(0, 6);
-  QTest::mouseClick(w.sbCopy, Qt::LeftButton);
+  QTest::mouseClick(w.controls.sbCopy, Qt::LeftButton);
   EXPECT_EQ(clipboard()->text(), "hello ");
   EXPECT_FALSE(w.state.DocumentModified);
-  QTest::mouseClick(w.sbCut, Qt::LeftButton);
+  QTest::mouseClick(w.controls.sbCut, Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "world");
   w.editor->setSelStart(5);
-  QTest::mouseClick(w.sbPaste, Qt::LeftButton);
+  QTest::mouseClick(w.controls.sbPaste, Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "worldhello ");
   EXPECT_EQ(w.statusBar1->Panel(1).Text, "Lines: 1     Chars: 11");
   EXPECT_EQ(w.statusBar1->Panel(0).Text, "1 : 1");
@@ -51,21 +51,21 @@ TEST(EditCommands, CutCopyPasteMoveTextWithoutRefreshingTheStatusBar) {
 TEST(EditCommands, DeleteAndUndoMarkModifiedOnlyWhenTheyChangeSomething) {
   EditingWindow w;
   w.load({{"hello world", fmt("Arial", 10)}});
-  QTest::mouseClick(w.sbUndo, Qt::LeftButton);  // nothing recorded since the load
+  QTest::mouseClick(w.controls.sbUndo, Qt::LeftButton);  // nothing recorded since the load
   EXPECT_FALSE(w.state.DocumentModified);
   w.editor->setSelStart(5);
-  QTest::mouseClick(w.sbDelete, Qt::LeftButton);
+  QTest::mouseClick(w.controls.sbDelete, Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "hello world");
   EXPECT_FALSE(w.state.DocumentModified);
 
   w.select(5, 6);
-  QTest::mouseClick(w.sbDelete, Qt::LeftButton);
+  QTest::mouseClick(w.controls.sbDelete, Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "hello");
   EXPECT_TRUE(w.state.DocumentModified);
 
   // The deletion can be undone, and undoing is itself a change.
   w.state.DocumentModified = false;
-  QTest::mouseClick(w.sbUndo, Qt::LeftButton);
+  QTest::mouseClick(w.controls.sbUndo, Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "hello world");
   EXPECT_TRUE(w.state.DocumentModified);
 }
@@ -76,7 +76,7 @@ TEST(EditCommands, UndoAfterTypingKeepsTheDocumentModified) {
   w.editor->setSelStart(3);
   QTest::keyClicks(w.editor, "de");
   ASSERT_TRUE(w.state.DocumentModified);
-  QTest::mouseClick(w.sbUndo, Qt::LeftButton);
+  QTest::mouseClick(w.controls.sbUndo, Qt::LeftButton);
   EXPECT_NE(w.editor->Text(), "abcde");
   EXPECT_TRUE(w.state.DocumentModified);
 }

@@ -3,7 +3,6 @@
 // bar buttons, combo boxes and status bar, wired by the main window's own
 // wiring (editing/EditingWiring.h), with the main window's routines counted.
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -12,6 +11,7 @@
 #include <ostream>
 
 #include "editing/EditingWiring.h"
+#include "editing/StandInControls.h"
 #include "editing/EditorState.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
@@ -23,9 +23,8 @@ struct EditingWindow {
   QWidget* toolBar = new QWidget(&window);
   TRichEdit* editor = new TRichEdit(&window);
   TStatusBar* statusBar1 = new TStatusBar(&window);
-  FormatControls c;
-  TSpeedButton *sbColor, *sbIndentIncrease, *sbindentDecrease;
-  TSpeedButton *sbUndo, *sbSelectAll, *sbCut, *sbCopy, *sbPaste, *sbDelete;
+  EditingControls controls;
+  FormatControls& c = controls.format;
   EditorState state;
   lockkeys::State locks;  ///< what the status bar reads as the lock keys
 
@@ -47,38 +46,10 @@ struct EditingWindow {
     layout->addWidget(toolBar);
     layout->addWidget(editor);
     layout->addWidget(statusBar1);
-    toolBar->setFixedHeight(30);
-    auto* row = new QHBoxLayout(toolBar);
-
-    c.cbFontName = new TComboBox(toolBar);
-    c.cbFontName->setItems({"Monospace", "Sans Serif", "Serif"});
+    controls = standInControls(toolBar, editor, statusBar1);
     c.cbFontName->setText("Sans Serif");
-    c.cbFontSize = new TComboBox(toolBar);
-    c.cbFontSize->setItems({"xx-small", "x-small", "small", "medium", "large", "x-large",
-                            "xx-large", "H1", "H2", "H3", "H4", "H5", "H6"});
     c.cbFontSize->setText("small");
-    row->addWidget(c.cbFontName);
-    row->addWidget(c.cbFontSize);
-    auto button = [&](int group, bool allowAllUp) {
-      auto* b = new TSpeedButton(toolBar);
-      b->setGroupIndex(group);
-      b->setAllowAllUp(allowAllUp);
-      row->addWidget(b);
-      return b;
-    };
-    c.sbBold = button(1, true);
-    c.sbItalic = button(2, true);
-    c.sbUnderline = button(3, true);
-    c.sbStrikeOut = button(3, true);
-    c.sbAlignLeft = button(5, false);
-    c.sbAlignCenter = button(5, false);
-    c.sbAlignRight = button(5, false);
     c.sbAlignLeft->setDown(true);
-    // Clicked by the tests only: out of the layout, so the window can be
-    // made as narrow as the tests of wrapped lines need.
-    for (TSpeedButton** b : {&sbColor, &sbIndentIncrease, &sbindentDecrease, &sbUndo, &sbSelectAll,
-                             &sbCut, &sbCopy, &sbPaste, &sbDelete})
-      *b = new TSpeedButton(toolBar);
 
     // Start values as the main window sets them.
     quillet::CharFormat start;
@@ -105,19 +76,6 @@ struct EditingWindow {
   /// second call replaces the first wiring.
   void wire(const MainWindowRoutines& r) {
     wiring = std::make_unique<QObject>();
-    EditingControls controls;
-    controls.editor = editor;
-    controls.statusBar = statusBar1;
-    controls.format = c;
-    controls.sbColor = sbColor;
-    controls.sbIndentIncrease = sbIndentIncrease;
-    controls.sbindentDecrease = sbindentDecrease;
-    controls.sbUndo = sbUndo;
-    controls.sbSelectAll = sbSelectAll;
-    controls.sbCut = sbCut;
-    controls.sbCopy = sbCopy;
-    controls.sbPaste = sbPaste;
-    controls.sbDelete = sbDelete;
     EditingSubsystems s =
         wireEditing(&window, wiring.get(), controls, state, r, [this] { return locks; });
     chars = std::move(s.characterFormatting);
