@@ -5,7 +5,7 @@
 #include <map>
 
 #include "generator/NovelGenerator.h"
-#include "html/HtmlWriter.h"
+#include "formats/html/HtmlWriter.h"
 
 using namespace quillet;
 

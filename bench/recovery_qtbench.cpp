@@ -15,7 +15,7 @@
 #include "generator/NovelGenerator.h"
 #include "recovery/RecoveryFolder.h"
 #include "recovery/qt/SnapshotWriter.h"
-#include "richedit/RtfWriter.h"
+#include "formats/rtf/RtfWriter.h"
 #include "richedit/qt/TRichEdit.h"
 #include "util/SafeFile.h"
 

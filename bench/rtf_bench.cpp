@@ -8,8 +8,8 @@
 #include <map>
 
 #include "generator/NovelGenerator.h"
-#include "richedit/RtfReader.h"
-#include "richedit/RtfWriter.h"
+#include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
 #include "util/ByteSink.h"
 #include "util/SafeFile.h"
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "html/HtmlWriter.h"
-#include "richedit/RtfReader.h"
-#include "richedit/RtfWriter.h"
-#include "richedit/SymbolFonts.h"
+#include "formats/html/HtmlWriter.h"
+#include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
+#include "formats/rtf/SymbolFonts.h"
 #include "util/Codepage.h"
 
 using namespace quillet;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "richedit/PlainText.h"
+#include "formats/text/PlainText.h"
 #include "util/Codepage.h"
 
 using namespace quillet;

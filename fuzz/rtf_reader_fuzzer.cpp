@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "richedit/RtfReader.h"
-#include "richedit/RtfWriter.h"
+#include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
 #include "util/Codepage.h"
 #include "util/Errors.h"
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "richedit/RtfWriter.h"
+#include "formats/rtf/RtfWriter.h"
 
 namespace quillet {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "richedit/DocumentModel.h"
+#include "document/DocumentModel.h"
 
 namespace quillet {
 

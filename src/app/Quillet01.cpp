@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "about/AboutBox01.h"
-#include "app/DocumentFiles.h"
-#include "app/FileKinds.h"
+#include "files/DocumentFiles.h"
+#include "files/FileKinds.h"
 #include "app/ToolBarWidths.h"
 #include "editing/CharacterFormatting.h"
 #include "editing/EditCommands.h"

@@ -1,6 +1,6 @@
 // The subsystems the main window owns, and which handler each control's
 // event reaches (the editing controls' in editing/EditingWiring).
-#include "app/DocumentFiles.h"
+#include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
 #include "editing/EditingWiring.h"
 #include "platform/TSpeedButton.h"

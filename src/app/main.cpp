@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "app/DocumentFiles.h"
+#include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
 #include "platform/TApplication.h"
 

@@ -1,7 +1,7 @@
 #include "editing/CharacterFormatting.h"
 
 #include "editing/TComboBox.h"
-#include "html/StyleVocabulary.h"
+#include "formats/html/StyleVocabulary.h"
 #include "platform/TSpeedButton.h"
 #include "richedit/qt/TRichEdit.h"
 

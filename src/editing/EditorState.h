@@ -3,7 +3,7 @@
 // window owns the one instance and hands it to each subsystem.
 #include <QString>
 
-#include "richedit/DocumentModel.h"
+#include "document/DocumentModel.h"
 
 struct EditorState {
   /// The document has changes that were not saved.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "html/StyleVocabulary.h"
+#include "formats/html/StyleVocabulary.h"
 #include "platform/TSpeedButton.h"
 #include "richedit/qt/TRichEdit.h"
 

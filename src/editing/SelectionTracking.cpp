@@ -4,7 +4,7 @@
 #include "editing/EditCommands.h"
 #include "editing/ParagraphFormatting.h"
 #include "editing/TComboBox.h"
-#include "html/StyleVocabulary.h"
+#include "formats/html/StyleVocabulary.h"
 #include "platform/TSpeedButton.h"
 #include "richedit/qt/TRichEdit.h"
 

@@ -6,7 +6,7 @@
 #include <QColorDialog>
 #include <QPointer>
 
-#include "richedit/DocumentModel.h"
+#include "document/DocumentModel.h"
 
 class QWidget;
 

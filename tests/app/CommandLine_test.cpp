@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/DocumentFiles.h"
+#include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
 #include "platform/Prompts.h"
 #include "richedit/qt/TRichEdit.h"

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/BackgroundSave.h"
-#include "app/DocumentFiles.h"
+#include "files/BackgroundSave.h"
+#include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
 #include "editing/TComboBox.h"
 #include "filedialog/qt/FileDialog01.h"

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "html/HtmlWriter.h"
-#include "richedit/RtfTestFiles.h"
+#include "formats/html/HtmlWriter.h"
+#include "support/RtfTestFiles.h"
 #include "richedit/qt/TRichEdit.h"
 #include "spelling/SpellEngine.h"
 #include "spelling/qt/LiveSpelling.h"

@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/DocumentFiles.h"
-#include "app/FileKinds.h"
+#include "files/DocumentFiles.h"
+#include "files/FileKinds.h"
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
 #include "desktop/ProgramWindow.h"

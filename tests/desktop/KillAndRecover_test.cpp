@@ -11,7 +11,7 @@
 #include <QTest>
 #include <optional>
 
-#include "richedit/DocumentFile.h"
+#include "formats/DocumentFile.h"
 
 namespace {
 

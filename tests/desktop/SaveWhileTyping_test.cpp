@@ -10,8 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/BackgroundSave.h"
-#include "app/DocumentFiles.h"
+#include "files/BackgroundSave.h"
+#include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
 #include "desktop/ProgramWindow.h"

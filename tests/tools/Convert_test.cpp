@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "epub/EpubWriter.h"
-#include "html/HtmlWriter.h"
-#include "richedit/DocumentDump.h"
-#include "richedit/DocumentFile.h"
-#include "richedit/PlainText.h"
+#include "formats/epub/EpubWriter.h"
+#include "formats/html/HtmlWriter.h"
+#include "formats/DocumentDump.h"
+#include "formats/DocumentFile.h"
+#include "formats/text/PlainText.h"
 #include "support/Corpus.h"
 #include "util/SafeFile.h"
 

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "epub/EpubWriter.h"
-#include "html/HtmlWriter.h"
-#include "richedit/ByteSource.h"
-#include "richedit/DocumentDump.h"
-#include "richedit/DocumentFile.h"
-#include "richedit/PlainText.h"
-#include "richedit/RtfWriter.h"
-#include "spelling/words/WordRule.h"
+#include "formats/epub/EpubWriter.h"
+#include "formats/html/HtmlWriter.h"
+#include "util/ByteSource.h"
+#include "formats/DocumentDump.h"
+#include "formats/DocumentFile.h"
+#include "formats/text/PlainText.h"
+#include "formats/rtf/RtfWriter.h"
+#include "text/WordRule.h"
 #include "util/ByteSink.h"
 #include "util/Codepage.h"
 #include "util/Errors.h"

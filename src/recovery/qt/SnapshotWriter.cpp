@@ -7,7 +7,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "richedit/RtfWriter.h"
+#include "formats/rtf/RtfWriter.h"
 #include "richedit/qt/DocumentBridge.h"
 #include "richedit/qt/TRichEdit.h"
 #include "util/ByteSink.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "recovery/RecoveryFolder.h"
-#include "richedit/DocumentModel.h"
+#include "document/DocumentModel.h"
 
 class QTextDocument;
 class QThread;

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "richedit/SymbolFonts.h"
+#include "formats/rtf/SymbolFonts.h"
 #include "richedit/qt/ParagraphBreaks.h"
 
 namespace quillet {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "richedit/DocumentModel.h"
+#include "document/DocumentModel.h"
 
 class QTextCursor;
 class QTextDocument;

@@ -36,8 +36,8 @@
 #include <functional>
 #include <memory>
 
-#include "richedit/DocumentModel.h"
-#include "richedit/LineEnd.h"
+#include "document/DocumentModel.h"
+#include "document/LineEnd.h"
 
 class QMimeData;
 class TRichEdit;

@@ -9,8 +9,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include "richedit/RtfReader.h"
-#include "richedit/RtfWriter.h"
+#include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
 #include "richedit/qt/DocumentBridge.h"
 #include "richedit/qt/TRichEdit.h"
 #include "richedit/qt/TRichEditPrivate.h"

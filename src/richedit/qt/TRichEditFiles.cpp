@@ -2,7 +2,7 @@
 // for opening, RTF for saving.
 #include <QFile>
 
-#include "richedit/DocumentFile.h"
+#include "formats/DocumentFile.h"
 #include "richedit/qt/TRichEdit.h"
 
 void TRichEdit::LinesLoadFromFile(const QString& path, quillet::LineEnd* textLineEnds) {

@@ -3,7 +3,7 @@
 #include <QTextBlock>
 #include <algorithm>
 
-#include "spelling/words/WordRule.h"
+#include "text/WordRule.h"
 
 namespace quillet {
 

@@ -12,7 +12,7 @@
 
 #include "richedit/qt/TRichEdit.h"
 #include "spelling/SpellEngine.h"
-#include "spelling/words/WordRule.h"
+#include "text/WordRule.h"
 
 namespace {
 

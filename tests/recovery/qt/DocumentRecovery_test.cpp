@@ -11,7 +11,7 @@
 #include "recovery/qt/DocumentRecovery.h"
 #include "recovery/qt/RecoveryDialog.h"
 #include "recovery/qt/SnapshotWriter.h"
-#include "richedit/DocumentFile.h"
+#include "formats/DocumentFile.h"
 #include "richedit/qt/TRichEdit.h"
 #include "util/SafeFile.h"
 

@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <functional>
 
-#include "richedit/RtfWriter.h"
+#include "formats/rtf/RtfWriter.h"
 #include "richedit/qt/TRichEdit.h"
 
 using namespace quillet;

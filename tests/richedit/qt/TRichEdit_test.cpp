@@ -19,8 +19,8 @@
 #include <QTextLayout>
 #include <climits>
 #include <functional>
-#include "richedit/RtfReader.h"
-#include "richedit/RtfWriter.h"
+#include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
 #include "util/Errors.h"
 
 using namespace quillet;

@@ -1,0 +1,257 @@
+#include "files/DocumentFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+#include "files/BackgroundSave.h"
+#include "files/FileKinds.h"
+#include "formats/epub/EpubWriter.h"
+#include "files/SaveTarget.h"
+#include "filedialog/qt/FileDialog01.h"
+#include "formats/html/HtmlWriter.h"
+#include "html/qt/Properties01.h"
+#include "platform/Prompts.h"
+#include "formats/DocumentFile.h"
+#include "richedit/qt/TRichEdit.h"
+#include "util/ByteSink.h"
+#include "util/Errors.h"
+#include "util/SafeFile.h"
+
+namespace {
+
+// Splits a full path into its folder (with the trailing separator) and name.
+void splitPath(const QString& path, QString& folder, QString& name) {
+  const int slash = path.lastIndexOf('/');
+  folder = path.left(slash + 1);
+  name = path.mid(slash + 1);
+}
+
+std::string local(const QString& s) {
+  return s.toUtf8().toStdString();
+}
+
+}  // namespace
+
+DocumentFiles::DocumentFiles(QWidget* window, TRichEdit* editor, EditorState& state,
+                             QString& currentFolder, std::function<void()> refresh)
+    : window_(window),
+      reEditor_(editor),
+      state_(state),
+      currentFolder_(currentFolder),
+      refresh_(std::move(refresh)),
+      save_(std::make_unique<BackgroundSave>(editor)) {}
+
+DocumentFiles::~DocumentFiles() = default;
+
+void DocumentFiles::ended() {
+  if (documentEnded) documentEnded();
+}
+
+bool DocumentFiles::QuerySaveChanges() {
+  if (!state_.DocumentModified || reEditor_->TextLength() == 0) return true;
+  switch (prompts::askYesNoCancel(window_, "Information", "Save current document?")) {
+    case prompts::Answer::Cancel:
+      return false;
+    case prompts::Answer::No:
+      return true;
+    case prompts::Answer::Yes:
+      // A cancelled save keeps the document: the command that asked stops.
+      // A failed save throws and ends that command as well.
+      return SaveDocument();
+  }
+  return false;
+}
+
+bool DocumentFiles::SaveDocument() {
+  FileDialogInfo.Mode = fdSave;
+  FileDialogInfo.SaveFilterIndex = skHtml;
+  FileDialogInfo.Folder = currentFolder_;
+  FileDialogInfo.FileName = currentFolder_ + state_.CurrentFileName;
+  // Another file is replaced only when the user says so.
+  FileDialogInfo.MayAcceptSave = [this](int kind, const QString& path) {
+    return savetarget::mayReplace(FileDialog, kind, path, ownFile_);
+  };
+  const int result = ExecuteFileDialog();
+  FileDialogInfo.MayAcceptSave = nullptr;
+  if (result == fdCancelled) return false;
+
+  splitPath(FileDialogInfo.FileName, currentFolder_, state_.CurrentFileName);
+  const QString path = currentFolder_ + state_.CurrentFileName;
+  // Keys typed from here on follow once the outcome is recorded: they
+  // neither reach the file nor lose their modified flag.
+  const InputHold::Scope held(save_->input());
+  switch (FileDialogInfo.SaveFilterIndex) {
+    case skHtm:
+    case skHtml:
+      WriteHTML();
+      break;
+    case skEpub:
+      WriteEPUB();
+      break;
+    case skRichText: {
+      // As TRichEdit::LinesSaveToFile writes it.
+      quillet::Document model = save_->readModel();
+      const std::string file = QFile::encodeName(path).toStdString();
+      save_->onWorker([&] {
+        quillet::saveRtfFile(file, model);
+        model = quillet::Document();  // a novel's model is freed here, not on the window's thread
+      });
+      break;
+    }
+    case skPlainText:
+    default: {
+      QByteArray text = save_->readText();  // Text() as UTF-8
+      const std::string file = local(path);
+      save_->onWorker([&] {
+        quillet::writePlainTextFile(
+            file, std::string_view(text.constData(), std::size_t(text.size())), textLineEnds_);
+        text = QByteArray();
+      });
+      break;
+    }
+  }
+  ownFile_ = savetarget::writtenFile(FileDialogInfo.SaveFilterIndex, path);
+  state_.DocumentModified = false;
+  ended();
+  return true;
+}
+
+void DocumentFiles::sbNewClick() {
+  if (!QuerySaveChanges()) return;
+  reEditor_->Clear();
+  state_.CurrentFileName = "untitled.rtf";
+  textLineEnds_ = quillet::LineEnd::Lf;
+  ownFile_.clear();
+  ended();
+  refresh_();
+}
+
+void DocumentFiles::sbOpenClick() {
+  if (!QuerySaveChanges()) return;
+  FileDialogInfo.Mode = fdOpen;
+  FileDialogInfo.OpenFilterIndex = okRichText;
+  FileDialogInfo.Folder = currentFolder_;
+  FileDialogInfo.FileName.clear();
+  if (ExecuteFileDialog() == fdCancelled) return;
+
+  openAs(FileDialogInfo.FileName, FileDialogInfo.OpenFilterIndex);
+}
+
+void DocumentFiles::OpenFile(const QString& path) { openAs(path, okRichText); }
+
+void DocumentFiles::openAs(const QString& path, int kind) {
+  // The document is replaced only once the new file has been read whole.
+  quillet::LineEnd ends = quillet::LineEnd::Lf;  // an RTF file's text gets the system's
+  if (kind == okPlainText) {
+    const std::string text = quillet::readPlainTextFile(local(path), &ends);
+    reEditor_->setTextInPlainFormat(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  } else {
+    reEditor_->LinesLoadFromFile(path, &ends);
+  }
+  textLineEnds_ = ends;
+  splitPath(path, currentFolder_, state_.CurrentFileName);
+  ownFile_ = path;
+  state_.DocumentModified = false;
+  ended();
+  refresh_();
+}
+
+// --- The HTML export, as the save command's HTML kinds write it ---
+
+QString DocumentFiles::htmlFileName(const QString& name) {
+  if (name.isEmpty()) return QString();
+  if (name.endsWith(".html", Qt::CaseInsensitive)) return name;
+  const int dot = name.lastIndexOf('.');
+  if (dot < 0) return name + ".htm";
+  return name.left(dot) + ".htm";
+}
+
+QString DocumentFiles::epubFileName(const QString& name) {
+  if (name.isEmpty()) return QString();
+  if (name.endsWith(".epub", Qt::CaseInsensitive)) return name;
+  const int dot = name.lastIndexOf('.');
+  if (dot <= 0) return name + ".epub";
+  return name.left(dot) + ".epub";
+}
+
+void DocumentFiles::WriteEPUB() {
+  const QString name = epubFileName(state_.CurrentFileName);
+  if (name.isEmpty()) throw quillet::cannotCreate(currentFolder_.toUtf8().toStdString());
+  const QString path = currentFolder_ + name;
+  quillet::epub::BookInfo info{
+      quillet::epub::bookTitle(local(HTMLTitle), local(name)), quillet::epub::defaultLanguage(),
+      quillet::epub::bookIdentifier("file://" + local(QFileInfo(path).absoluteFilePath())),
+      quillet::epub::modifiedNow()};
+  // Read in slices and written on a worker, as the other saves are.
+  quillet::Document model = save_->readModel();
+  const std::string target = local(path);
+  save_->onWorker([&] {
+    quillet::SafeFileWriter file(target);
+    quillet::FileSink sink(file);
+    quillet::epub::writeEpub(model, info, sink);
+    model = quillet::Document();
+    file.commit();
+  });
+}
+
+void DocumentFiles::WriteHTML() {
+  const int savedStart = reEditor_->SelStart();
+  const InputHold::Scope held(save_->input());
+
+  // Whatever happens while writing, the editor comes back as the user left
+  // it: visible, editable, with a caret at the old selection start.
+  struct Restore {
+    TRichEdit* e;
+    int start;
+    ~Restore() {
+      e->setSelStart(start);
+      e->setSelLength(0);
+      e->setHideSelection(false);
+      e->setReadOnly(false);
+      e->setVisible(true);
+      e->setFocus();
+    }
+  } restore{reEditor_, savedStart};
+
+  const QString name = htmlFileName(state_.CurrentFileName);
+  if (name.isEmpty()) throw quillet::cannotCreate(currentFolder_.toUtf8().toStdString());
+
+  // Streamed straight into the file on a worker thread; the file replaces
+  // an old one only once it is complete. The editor shows the document
+  // meanwhile and is hidden, read-only, only for the moment in which the
+  // tags' last format is taken over below.
+  quillet::Document model = save_->readModel();
+  const std::string target = (currentFolder_ + name).toUtf8().toStdString();
+  const std::string title = HTMLTitle.toUtf8().toStdString();
+  quillet::HtmlLastFormat last;
+  bool written = false;
+  std::exception_ptr failure;
+  try {
+    save_->onWorker([&] {
+      quillet::SafeFileWriter file(target);
+      quillet::FileSink sink(file);
+      quillet::writeHtml(model, title, sink, &last);
+      written = true;
+      model = quillet::Document();
+      file.commit();
+    });
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reEditor_->setHideSelection(true);
+  reEditor_->setReadOnly(true);
+  reEditor_->setVisible(false);
+
+  // The tags describe the document's last character; it becomes the current
+  // format, as it would have while the tags were built.
+  if (written) {
+    state_.CurrentColor = last.format.color;
+    state_.CurrentFontName = QString::fromStdString(last.format.name);
+    state_.CurrentFontSize = last.format.points();
+    state_.CurrentStyle = last.format.style;
+    state_.CurrentAlignment = last.alignment;
+  }
+  if (failure) std::rethrow_exception(failure);
+}

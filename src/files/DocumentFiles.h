@@ -1,0 +1,86 @@
+#pragma once
+// The document's life: New, Open, Save, the HTML export and the question
+// that guards unsaved changes. One document at a time lives in the editor;
+// its name, folder and modified flag are the main window's. The file kind of
+// a transfer is the filter line chosen in the file dialog, never the name's
+// extension.
+//
+// Nothing is lost: Open replaces the document only once the new file has
+// been read, every save replaces its target whole, and a prompt answered Yes
+// whose save was cancelled or failed stops the command that asked.
+//
+// A save of a long document reads it in slices and writes it on a worker
+// thread (BackgroundSave): the window goes on painting meanwhile, while the
+// user's input waits until the save's outcome is recorded; the command
+// returns once the file is on the disk, as a quick one does.
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "editing/EditorState.h"
+#include "document/LineEnd.h"
+
+class BackgroundSave;
+class QWidget;
+class TRichEdit;
+
+class DocumentFiles {
+ public:
+  /// `refresh` updates the caption and the status bar and gives the editor
+  /// the focus.
+  DocumentFiles(QWidget* window, TRichEdit* editor, EditorState& state, QString& currentFolder,
+                std::function<void()> refresh);
+  ~DocumentFiles();
+
+  /// True when the caller may replace or drop the document.
+  bool QuerySaveChanges();
+  /// Asks for a name and kind and writes the document. Returns false when
+  /// the dialog was cancelled (nothing written, nothing changed).
+  bool SaveDocument();
+  void sbNewClick();
+  void sbOpenClick();
+  /// Opens `path` as Open does with "Open Rich Text" chosen: RTF when the
+  /// file starts as RTF, plain text otherwise; the folder, name and caption
+  /// follow. Used for a file named on the command line. Throws when the file
+  /// cannot be read, leaving the document, its name and folder as they were.
+  void OpenFile(const QString& path);
+  /// Writes the document as HTML beside CurrentFolder + CurrentFileName.
+  void WriteHTML();
+  /// Writes the document as an EPUB book beside CurrentFolder +
+  /// CurrentFileName; like the HTML export it leaves the editor as it is.
+  void WriteEPUB();
+
+  /// The HTML file's name for a document name: "x.rtf" gives "x.htm", a
+  /// name ending in ".html" stays, a name without extension gets ".htm".
+  /// Empty for an empty name.
+  static QString htmlFileName(const QString& documentName);
+  /// The book's file name for a document name: "x.epub" stays, "x.rtf"
+  /// gives "x.epub", a name without extension gets ".epub".
+  static QString epubFileName(const QString& documentName);
+
+  /// The slow parts of the saves; busy() while one is under way.
+  BackgroundSave& background() { return *save_; }
+
+  /// Called when the document ended cleanly: saved, dropped by New, replaced
+  /// by Open, or let go after the save question.
+  std::function<void()> documentEnded;
+
+ private:
+  /// Reads `path` as `kind` (an OpenKind: a line of the open filter list)
+  /// into the editor.
+  void openAs(const QString& path, int kind);
+
+  void ended();
+  QWidget* window_;
+  TRichEdit* reEditor_;
+  EditorState& state_;
+  QString& currentFolder_;
+  std::function<void()> refresh_;
+  std::unique_ptr<BackgroundSave> save_;
+  /// How a save as text ends its lines: as the text file the document was
+  /// opened from did, LF for any other document.
+  quillet::LineEnd textLineEnds_ = quillet::LineEnd::Lf;
+  /// The file the document was opened from or last written to; empty for a
+  /// new document. A save may replace it without asking.
+  QString ownFile_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Word documents (Office Open XML, ECMA-376): .docx, and .docm, .dotx and
+// .dotm read the same way (their macros are never read).
+#include <string>
+#include "document/DocumentModel.h"
+
+namespace quillet::docx {
+
+/// Reads the Word document at `path` into `sink`, with its details through
+/// sink.documentInfo(). What the model has no place for is counted in
+/// `report` when given. Throws FileError with a message naming the file.
+void readDocx(const std::string& path, ParagraphSink& sink, ImportReport* report = nullptr);
+
+}  // namespace quillet::docx

@@ -1,0 +1,39 @@
+#pragma once
+// The fixed parts of an EPUB 3 book around its chapters: the container
+// file, the package document, the navigation document and the frame of
+// each content document. Text passed in is UTF-8 and not yet escaped;
+// labels are escaped here.
+#include <string>
+#include <vector>
+
+#include "formats/epub/BookInfo.h"
+
+namespace quillet::epub {
+
+/// A place the navigation lists: a chapter, or a section within one.
+struct NavPoint {
+  std::string label;  ///< as escaped by xmlLabel
+  std::string href;   ///< "c0001.xhtml" or "c0001.xhtml#s3"
+  std::vector<NavPoint> sections;
+};
+
+/// The chapters' file names and manifest ids, in reading order.
+struct ChapterFile {
+  std::string id;    ///< "c0001"
+  std::string href;  ///< "c0001.xhtml"
+};
+
+inline constexpr const char* kMimetype = "application/epub+zip";
+inline constexpr const char* kPackagePath = "EPUB/package.opf";
+inline constexpr const char* kFolder = "EPUB/";
+inline constexpr const char* kNavFile = "nav.xhtml";
+inline constexpr const char* kStylesheetFile = "style.css";
+
+std::string containerXml();
+std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>& chapters);
+std::string navigationDocument(const BookInfo& info, const std::vector<NavPoint>& toc);
+/// A content document up to and including "<body>", and from "</body>" on.
+std::string contentHead(const BookInfo& info, const std::string& escapedTitle);
+std::string contentTail();
+
+}  // namespace quillet::epub
