@@ -15,6 +15,14 @@ struct Author {
   bool operator==(const Author&) const = default;
 };
 
+/// How the book sets its prose paragraphs.
+enum class BookParagraphs : unsigned char {
+  Automatic,     ///< chosen from the document: spaced when it separates paragraphs with empty ones
+  Indented,      ///< first lines indented, no space between
+  Spaced,        ///< space between, no indent
+  AsInDocument,  ///< as the document's own formats give them
+};
+
 struct DocumentInfo {
   std::string title;
   std::string subtitle;
@@ -31,6 +39,11 @@ struct DocumentInfo {
   std::string rights;       ///< the copyright line
   std::string coverImage;   ///< the cover's file bytes (JPEG or PNG); empty for none
   std::string coverAlt;     ///< the cover's description for the blind
+  BookParagraphs paragraphs = BookParagraphs::Automatic;
+  /// The publisher is exempt from the accessibility requirements as a
+  /// microenterprise (European Accessibility Act); the book says so instead
+  /// of claiming conformance.
+  bool accessibilityExempt = false;
 
   bool empty() const { return *this == DocumentInfo{}; }
   bool operator==(const DocumentInfo&) const = default;
