@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "book/qt/CoverPicture.h"
 #include "files/BackgroundSave.h"
 #include "files/FileKinds.h"
 #include "formats/epub/EpubWriter.h"
@@ -76,6 +77,15 @@ bool DocumentFiles::SaveDocument() {
   FileDialogInfo.MayAcceptSave = nullptr;
   if (result == fdCancelled) return false;
 
+  // An export writes another file and leaves the document as it was: its
+  // name, its own file and its unsaved changes, which a close still asks
+  // about. The document itself is not saved by it.
+  if (savetarget::isExport(FileDialogInfo.SaveFilterIndex)) {
+    const InputHold::Scope held(save_->input());
+    WriteEPUB(savetarget::writtenFile(FileDialogInfo.SaveFilterIndex, FileDialogInfo.FileName));
+    return false;
+  }
+
   splitPath(FileDialogInfo.FileName, currentFolder_, state_.CurrentFileName);
   const QString path = currentFolder_ + state_.CurrentFileName;
   // Keys typed from here on follow once the outcome is recorded: they
@@ -86,12 +96,10 @@ bool DocumentFiles::SaveDocument() {
     case skHtml:
       WriteHTML();
       break;
-    case skEpub:
-      WriteEPUB();
-      break;
     case skRichText: {
-      // As TRichEdit::LinesSaveToFile writes it.
+      // As TRichEdit::LinesSaveToFile writes it, with the book's details.
       quillet::Document model = save_->readModel();
+      model.info = info_;
       const std::string file = QFile::encodeName(path).toStdString();
       save_->onWorker([&] {
         quillet::saveRtfFile(file, model);
@@ -123,6 +131,7 @@ void DocumentFiles::sbNewClick() {
   state_.CurrentFileName = "untitled.rtf";
   textLineEnds_ = quillet::LineEnd::Lf;
   ownFile_.clear();
+  info_ = quillet::DocumentInfo{};
   ended();
   refresh_();
 }
@@ -143,14 +152,18 @@ void DocumentFiles::OpenFile(const QString& path) { openAs(path, okRichText); }
 void DocumentFiles::openAs(const QString& path, int kind) {
   // The document is replaced only once the new file has been read whole.
   quillet::LineEnd ends = quillet::LineEnd::Lf;  // an RTF file's text gets the system's
+  quillet::DocumentInfo info;
   if (kind == okPlainText) {
     const std::string text = quillet::readPlainTextFile(local(path), &ends);
     reEditor_->setTextInPlainFormat(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   } else {
-    reEditor_->LinesLoadFromFile(path, &ends);
+    quillet::Document doc = quillet::loadDocumentFile(QFile::encodeName(path).toStdString(), &ends);
+    info = std::move(doc.info);
+    reEditor_->loadDocument(doc);
   }
   textLineEnds_ = ends;
+  info_ = std::move(info);
   splitPath(path, currentFolder_, state_.CurrentFileName);
   ownFile_ = path;
   state_.DocumentModified = false;
@@ -176,14 +189,13 @@ QString DocumentFiles::epubFileName(const QString& name) {
   return name.left(dot) + ".epub";
 }
 
-void DocumentFiles::WriteEPUB() {
-  const QString name = epubFileName(state_.CurrentFileName);
-  if (name.isEmpty()) throw quillet::cannotCreate(currentFolder_.toUtf8().toStdString());
-  const QString path = currentFolder_ + name;
-  quillet::epub::BookInfo info{
-      quillet::epub::bookTitle(local(HTMLTitle), local(name)), quillet::epub::defaultLanguage(),
-      quillet::epub::bookIdentifier("file://" + local(QFileInfo(path).absoluteFilePath())),
-      quillet::epub::modifiedNow()};
+void DocumentFiles::WriteEPUB(const QString& path) {
+  if (QFileInfo(path).fileName().isEmpty()) throw quillet::cannotCreate(local(path));
+  quillet::epub::BookInfo info = quillet::epub::bookInfoOf(
+      info_, local(HTMLTitle), local(QFileInfo(path).fileName()), quillet::epub::defaultLanguage(),
+      quillet::epub::modifiedNow());
+  // The author's picture, checked and fitted, or one drawn from the title.
+  info.cover = quillet::book::coverPicture(info);
   // Read in slices and written on a worker, as the other saves are.
   quillet::Document model = save_->readModel();
   const std::string target = local(path);

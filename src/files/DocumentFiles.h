@@ -1,5 +1,5 @@
 #pragma once
-// The document's life: New, Open, Save, the HTML export and the question
+// The document's life: New, Open, Save, the HTML and EPUB exports and the question
 // that guards unsaved changes. One document at a time lives in the editor;
 // its name, folder and modified flag are the main window's. The file kind of
 // a transfer is the filter line chosen in the file dialog, never the name's
@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "editing/EditorState.h"
+#include "document/DocumentInfo.h"
 #include "document/LineEnd.h"
 
 class BackgroundSave;
@@ -35,7 +36,9 @@ class DocumentFiles {
   /// True when the caller may replace or drop the document.
   bool QuerySaveChanges();
   /// Asks for a name and kind and writes the document. Returns false when
-  /// the dialog was cancelled (nothing written, nothing changed).
+  /// the document was not saved: the dialog was cancelled (nothing written,
+  /// nothing changed), or an export kind was chosen (the book is written,
+  /// the document keeps its name and its unsaved changes).
   bool SaveDocument();
   void sbNewClick();
   void sbOpenClick();
@@ -46,9 +49,17 @@ class DocumentFiles {
   void OpenFile(const QString& path);
   /// Writes the document as HTML beside CurrentFolder + CurrentFileName.
   void WriteHTML();
-  /// Writes the document as an EPUB book beside CurrentFolder +
-  /// CurrentFileName; like the HTML export it leaves the editor as it is.
-  void WriteEPUB();
+  /// Writes the document as an EPUB book at `path`, with the book's details
+  /// and its cover (the author's picture, or one drawn). An export, not a
+  /// save: the document's name, folder, own file and modified flag stay as
+  /// they were, and so does the editor. Throws when the book cannot be
+  /// made (a cover that is no picture) or written; nothing is written then.
+  void WriteEPUB(const QString& path);
+
+  /// The book's details of the document: read with an RTF file, written
+  /// with it, put into its books; emptied by New and by opening a file
+  /// without any.
+  quillet::DocumentInfo& bookInfo() { return info_; }
 
   /// The HTML file's name for a document name: "x.rtf" gives "x.htm", a
   /// name ending in ".html" stays, a name without extension gets ".htm".
@@ -83,4 +94,5 @@ class DocumentFiles {
   /// The file the document was opened from or last written to; empty for a
   /// new document. A save may replace it without asking.
   QString ownFile_;
+  quillet::DocumentInfo info_;
 };

@@ -37,11 +37,16 @@ QString writtenFile(int kind, const QString& path) {
   }
 }
 
+bool isExport(int kind) {
+  return kind == skEpub;
+}
+
 bool mayReplace(QWidget* parent, int kind, const QString& path, const QString& ownFile) {
   const QString target = writtenFile(kind, path);
   const QFileInfo info(target);
   if (target.isEmpty() || !info.exists() || info.isDir()) return true;
-  if (!ownFile.isEmpty() && samePathKey(target) == samePathKey(ownFile)) return true;
+  if (!ownFile.isEmpty() && !isExport(kind) && samePathKey(target) == samePathKey(ownFile))
+    return true;
   const QString question = info.fileName() + " already exists. Do you want to replace it?";
   return prompts::askYesNo(parent, parent ? parent->windowTitle() : QString(), question) ==
          prompts::Answer::Yes;

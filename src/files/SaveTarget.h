@@ -16,10 +16,15 @@ namespace savetarget {
 /// says so here.
 QString writtenFile(int kind, const QString& path);
 
+/// True for a kind that exports (the EPUB book): it writes a file of its
+/// own and leaves the document, its name and its modified flag as they were.
+bool isExport(int kind);
+
 /// True when the save of `kind` under `path` may go ahead: the file it
 /// writes does not exist (a folder does not count: that save fails with
 /// its own error), is `ownFile` (the file the document was opened from or
-/// last saved to; empty for a document that has none), or the user answered
+/// last saved to; empty for a document that has none; never for an export,
+/// which would put a book in the document's place), or the user answered
 /// Yes to "<name> already exists. Do you want to replace it?" (No is the
 /// default).
 bool mayReplace(QWidget* parent, int kind, const QString& path, const QString& ownFile);

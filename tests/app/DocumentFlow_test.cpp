@@ -154,29 +154,54 @@ TEST_F(DocumentFlow, HtmlExportKeepsTheDocumentAndLeavesACaret) {
   EXPECT_FALSE(form->reEditor->ReadOnly());
 }
 
-TEST_F(DocumentFlow, EpubSaveWritesTheBookAndKeepsTheDocument) {
+// An export is not a save: the book is written where the dialog says, and
+// the document keeps its name, caption, own file and unsaved changes, which
+// a close still asks about. (The export used to take the document's place:
+// the caption named the book, the changes were marked saved, and closing
+// lost them.)
+TEST_F(DocumentFlow, EpubExportWritesTheBookAndLeavesTheDocumentUnsaved) {
   type("Chapter one");
+  answerFileDialog("draft.rtf", kRtf);
+  form->sbSaveClick();
+  type(" more");
   form->reEditor->setSelStart(3);
-  // The name as typed becomes the document's name; the book is NAME.epub.
+  const QByteArray draft = readBytes(folder() + "draft.rtf");
+
+  // A name with another extension gets the book's.
   answerFileDialog("novel.rtf", kEpub);
   form->sbSaveClick();
-  EXPECT_FALSE(form->State.DocumentModified);
-  EXPECT_EQ(form->State.CurrentFileName, "novel.rtf");
-  EXPECT_EQ(form->windowTitle(), "novel.rtf - Quillet");
   const QByteArray book = readBytes(folder() + "novel.epub");
   EXPECT_EQ(book.mid(0, 4), QByteArray("PK\x03\x04"));
   EXPECT_EQ(book.mid(30, 28), QByteArray("mimetypeapplication/epub+zip"));
   EXPECT_FALSE(QFile::exists(folder() + "novel.rtf"));
-  EXPECT_EQ(form->reEditor->Text(), "Chapter one");
+  EXPECT_EQ(readBytes(folder() + "draft.rtf"), draft) << "the document's own file was touched";
+  EXPECT_TRUE(form->State.DocumentModified);
+  EXPECT_EQ(form->State.CurrentFileName, "draft.rtf");
+  EXPECT_EQ(form->windowTitle(), "draft.rtf - Quillet");
+  EXPECT_EQ(form->reEditor->Text(), "Chapter one more");
   EXPECT_EQ(form->reEditor->SelStart(), 3);
   EXPECT_TRUE(form->reEditor->isVisible());
 
-  // The proposed name gets the line's extension.
-  answerFileDialog(nullptr, kEpub);
+  // The next save proposes the document's name (with the first line's
+  // extension), not the book's, and closing asks.
+  QString proposed;
+  auto look = std::make_shared<std::function<void()>>();
+  *look = [&, look] {
+    if (!FileDialog || !FileDialog->isVisible()) return QTimer::singleShot(10, *look);
+    proposed = FileDialog->ebFilename->text();
+    QTest::mouseClick(FileDialog->btnCancel, Qt::LeftButton);
+  };
+  QTimer::singleShot(0, *look);
   form->sbSaveClick();
-  EXPECT_EQ(form->State.CurrentFileName, "novel.epub");
-  EXPECT_EQ(readBytes(folder() + "novel.epub").mid(30, 28),
-            QByteArray("mimetypeapplication/epub+zip"));
+  EXPECT_EQ(proposed, "draft.html");
+  QStringList asked;
+  prompts::hooks().yesNoCancel = [&](const QString&, const QString& question) {
+    asked << question;
+    return prompts::Answer::Cancel;
+  };
+  form->close();
+  EXPECT_EQ(asked, QStringList{"Save current document?"});
+  EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(DocumentFlow, PlainTextGetsItsFinalLineBreakOnceAndOnlyOnce) {

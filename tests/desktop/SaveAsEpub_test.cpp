@@ -112,7 +112,9 @@ TEST(SaveAsEpub, TwoChaptersTypedThroughTheWindowMakeAValidBook) {
   const QString book = folder + "my book.epub";
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(book); }, 20000))
       << QDir(folder).entryList().join(", ").toStdString();
-  EXPECT_FALSE(form.State.DocumentModified);
+  // An export, not a save: the typed document is still unsaved and named.
+  EXPECT_TRUE(form.State.DocumentModified);
+  EXPECT_EQ(form.windowTitle().toStdString(), "untitled.rtf - Quillet");
 
   const std::string nav = entry(book, "EPUB/nav.xhtml");
   EXPECT_NE(nav.find("<a href=\"c0001.xhtml\">The First Chapter</a>"), std::string::npos) << nav;

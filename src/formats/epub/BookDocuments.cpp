@@ -1,5 +1,6 @@
 #include "formats/epub/BookDocuments.h"
 
+#include "formats/epub/FrontMatter.h"
 #include "formats/epub/XmlText.h"
 
 namespace quillet::epub {
@@ -45,7 +46,8 @@ std::string containerXml() {
          "</container>\n";
 }
 
-std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>& chapters) {
+std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>& chapters,
+                            const std::vector<FrontPage>& front) {
   std::string lang, id, modified;
   appendXmlText(lang, info.language);
   appendXmlText(id, info.identifier);
@@ -60,13 +62,8 @@ std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>
       "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
       "    <dc:identifier id=\"book-id\">" +
       id +
-      "</dc:identifier>\n"
-      "    <dc:title>" +
-      xmlLabel(info.title) +
-      "</dc:title>\n"
-      "    <dc:language>" +
-      lang +
-      "</dc:language>\n"
+      "</dc:identifier>\n" +
+      packageMetadata(info) +
       "    <meta property=\"dcterms:modified\">" +
       modified +
       "</meta>\n"
@@ -76,22 +73,25 @@ std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>
          "\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>\n";
   out += std::string("    <item id=\"css\" href=\"") + kStylesheetFile +
          "\" media-type=\"text/css\"/>\n";
+  if (!front.empty()) out += frontManifest(info, front);
   for (const ChapterFile& c : chapters)
     out += "    <item id=\"" + c.id + "\" href=\"" + c.href +
            "\" media-type=\"application/xhtml+xml\"/>\n";
   out += "  </manifest>\n  <spine>\n";
+  out += frontSpine(front);
   for (const ChapterFile& c : chapters) out += "    <itemref idref=\"" + c.id + "\"/>\n";
   out += "  </spine>\n</package>\n";
   return out;
 }
 
-std::string navigationDocument(const BookInfo& info, const std::vector<NavPoint>& toc) {
+std::string navigationDocument(const BookInfo& info, const std::vector<NavPoint>& toc,
+                               const std::string& landmarks) {
   const std::string title = xmlLabel(info.title);
   std::string out = htmlStart(info);
   out += "<head>\n<title>" + title + "</title>\n</head>\n<body>\n";
   out += "<nav epub:type=\"toc\" id=\"toc\">\n<h1>" + title + "</h1>\n";
   appendNav(out, toc, 0);
-  out += "</nav>\n</body>\n</html>\n";
+  out += "</nav>\n" + landmarks + "</body>\n</html>\n";
   return out;
 }
 

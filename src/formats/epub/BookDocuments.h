@@ -30,8 +30,15 @@ inline constexpr const char* kNavFile = "nav.xhtml";
 inline constexpr const char* kStylesheetFile = "style.css";
 
 std::string containerXml();
-std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>& chapters);
-std::string navigationDocument(const BookInfo& info, const std::vector<NavPoint>& toc);
+struct FrontPage;
+/// The package document; the front pages (FrontMatter) come first in the
+/// manifest and the spine.
+std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>& chapters,
+                            const std::vector<FrontPage>& front = {});
+/// The navigation document, with `landmarks` (FrontMatter) after the table
+/// of contents.
+std::string navigationDocument(const BookInfo& info, const std::vector<NavPoint>& toc,
+                               const std::string& landmarks = {});
 /// A content document up to and including "<body>", and from "</body>" on.
 std::string contentHead(const BookInfo& info, const std::string& escapedTitle);
 std::string contentTail();

@@ -5,14 +5,43 @@
 #include <string>
 #include <string_view>
 
+#include "document/DocumentInfo.h"
+
 namespace quillet::epub {
+
+/// The picture on the book's cover, ready to go into the container: the
+/// author's (fitted when it was too large) or a drawn one.
+struct CoverPicture {
+  std::string bytes;      ///< a JPEG or PNG file; empty for a book without a cover
+  std::string mediaType;  ///< "image/jpeg" or "image/png"
+  int width = 0;
+  int height = 0;
+  bool empty() const { return bytes.empty(); }
+};
 
 struct BookInfo {
   std::string title;         ///< UTF-8, not empty
   std::string language;      ///< a BCP 47 tag such as "en" or "pt-BR"
-  std::string identifier;    ///< "urn:uuid:..."
+  std::string identifier;    ///< "urn:isbn:..." or "urn:uuid:..."; the writer settles it from the details
   std::time_t modified = 0;  ///< of the package and of every entry of the container
+  /// The book's details (authors, publisher, series...) for the package's
+  /// metadata and the pages in front of the chapters.
+  DocumentInfo details;
+  CoverPicture cover;
 };
+
+/// A book's information from the document's details: the title is the
+/// details' title, else the HTML title, else the file name (bookTitle); the
+/// language the details' when it is a language tag, else `fallbackLanguage`;
+/// the identifier from the ISBN or the title and authors
+/// (book::bookIdentifier). No cover: the caller adds it.
+BookInfo bookInfoOf(const DocumentInfo& details, std::string_view htmlTitle,
+                    std::string_view fileName, std::string_view fallbackLanguage,
+                    std::time_t modified);
+/// Brings the title, language and identifier up to `info.details`, as
+/// bookInfoOf() makes them; `info.title` and `info.language` stand for the
+/// HTML title or file name and the fallback language.
+void settleBookInfo(BookInfo& info);
 
 /// The title of the book: the HTML title when it has any character to show,
 /// otherwise the file name without its folder and extension ("Untitled"
@@ -20,8 +49,7 @@ struct BookInfo {
 std::string bookTitle(std::string_view htmlTitle, std::string_view fileName);
 
 /// A name-based UUID (version 5, SHA-1, in the URL namespace) of `name`, as
-/// "urn:uuid:...": the same name always gives the same identifier, so a
-/// book exported again to the same path keeps it.
+/// "urn:uuid:...": the same name always gives the same identifier.
 std::string bookIdentifier(std::string_view name);
 
 /// The UTC time `t` as the package's modification time,
@@ -31,8 +59,7 @@ std::string modifiedTime(std::time_t t);
 /// for it instead (reproducible builds).
 std::time_t modifiedNow();
 
-/// True for a well-formed language tag: letters, then subtags of letters
-/// and digits, separated by "-", each of 1 to 8 characters.
+/// True for a well-formed BCP 47 language tag (book::isLanguageTag).
 bool isLanguageTag(std::string_view tag);
 
 /// The language of a locale name such as "de_DE.UTF-8" ("de"); "en" for

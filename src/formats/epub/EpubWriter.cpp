@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "formats/epub/BookDocuments.h"
 #include "formats/epub/ChapterCompressor.h"
+#include "formats/epub/FrontMatter.h"
 #include "formats/epub/Headings.h"
 #include "formats/epub/Spool.h"
 #include "formats/epub/StyleClasses.h"
@@ -49,10 +51,14 @@ std::string chapterName(std::size_t index) {
 }  // namespace
 
 struct EpubWriter::Impl {
-  Impl(BookInfo i, ByteSink& o) : info(std::move(i)), out(o) { startChapter(xmlLabel(info.title)); }
+  Impl(BookInfo i, ByteSink& o) : info(std::move(i)), out(o) {
+    settleBookInfo(info);
+    startChapter(xmlLabel(info.title));
+  }
 
   BookInfo info;
   ByteSink& out;
+  std::function<CoverPicture(const BookInfo&)> coverFor;
   Spool spool;
   ChapterCompressor compressor{spool};
   StyleClasses classes;
@@ -77,6 +83,42 @@ struct EpubWriter::Impl {
     c.nav.href = c.file.href;
     pending = contentHead(info, c.nav.label);
     chapters.push_back(std::move(c));
+  }
+
+  /// The document's details, for what the caller's did not give.
+  void documentInfo(DocumentInfo& d) {
+    DocumentInfo& mine = info.details;
+    const auto take = [](auto& field, auto& from) {
+      if (field.empty()) field = std::move(from);
+    };
+    take(mine.title, d.title);
+    take(mine.subtitle, d.subtitle);
+    take(mine.authors, d.authors);
+    take(mine.language, d.language);
+    take(mine.publisher, d.publisher);
+    take(mine.date, d.date);
+    take(mine.isbn, d.isbn);
+    take(mine.description, d.description);
+    take(mine.subject, d.subject);
+    take(mine.subjects, d.subjects);
+    take(mine.series, d.series);
+    take(mine.seriesIndex, d.seriesIndex);
+    take(mine.rights, d.rights);
+    take(mine.coverImage, d.coverImage);
+    take(mine.coverAlt, d.coverAlt);
+    if (mine.paragraphs == BookParagraphs::Automatic) mine.paragraphs = d.paragraphs;
+    mine.accessibilityExempt = mine.accessibilityExempt || d.accessibilityExempt;
+    // Details come before the text: the opening chapter, with nothing in
+    // it yet but blank lines, is begun again under their title and language.
+    Chapter& opening = chapters.front();
+    const bool fresh = chapters.size() == 1 && !opening.hasText && !opening.handedOver &&
+                       opening.sections == 0;
+    const std::size_t head = contentHead(info, opening.nav.label).size();
+    settleBookInfo(info);
+    if (fresh) {
+      opening.nav.label = xmlLabel(info.title);
+      pending = contentHead(info, opening.nav.label) + pending.substr(head);
+    }
   }
 
   void paragraph(const Paragraph& p) {
@@ -140,13 +182,21 @@ struct EpubWriter::Impl {
       files.push_back(c.file);
       toc.push_back(c.nav);
     }
+    settleBookInfo(info);
+    if (coverFor) info.cover = coverFor(info);
+    const std::vector<FrontPage> front = frontPages(info, toc);
     const std::string folder = kFolder;
     ZipWriter zip(info.modified);
     zip.addStored("mimetype", kMimetype);
     zip.addDeflated("META-INF/container.xml", containerXml());
-    zip.addDeflated(kPackagePath, packageDocument(info, files));
-    zip.addDeflated(folder + kNavFile, navigationDocument(info, toc));
+    zip.addDeflated(kPackagePath, packageDocument(info, files, front));
+    zip.addDeflated(folder + kNavFile,
+                    navigationDocument(info, toc, landmarks(front, chapters.front().file.href)));
     zip.addDeflated(folder + kStylesheetFile, classes.stylesheet());
+    zip.addDeflated(folder + kFrontStylesheetFile, frontStylesheet());
+    // A picture is compressed already.
+    if (!info.cover.empty()) zip.addStored(folder + coverFileName(info), std::move(info.cover.bytes));
+    for (const FrontPage& p : front) zip.addDeflated(folder + p.href, p.content);
     for (std::size_t k = 0; k < chapters.size(); ++k)
       zip.addDeflatedAlready(
           folder + chapters[k].file.href,
@@ -165,11 +215,20 @@ void EpubWriter::paragraph(Paragraph& p) {
 }
 
 void EpubWriter::finish(Paragraph& last) {
+  impl_->coverFor = coverFor;
   impl_->finish(last);
+}
+
+void EpubWriter::documentInfo(DocumentInfo& info) {
+  impl_->documentInfo(info);
 }
 
 void writeEpub(const Document& doc, const BookInfo& info, ByteSink& out) {
   EpubWriter::Impl w(info, out);
+  if (!doc.info.empty()) {
+    DocumentInfo details = doc.info;
+    w.documentInfo(details);
+  }
   const std::size_t n = doc.paragraphs.size();
   for (std::size_t i = 0; i + 1 < n; ++i) w.paragraph(doc.paragraphs[i]);
   w.finish(doc.paragraphs.back());

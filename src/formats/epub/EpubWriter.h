@@ -13,6 +13,7 @@
 // written (ChapterCompressor) and wait in a temporary file (Spool) until the
 // container is written. The finished book goes to a ByteSink; a SafeFileWriter behind
 // it makes the file whole or not at all.
+#include <functional>
 #include <memory>
 
 #include "formats/epub/BookInfo.h"
@@ -31,6 +32,13 @@ class EpubWriter : public ParagraphSink {
   void paragraph(Paragraph& p) override;
   /// Takes the last paragraph and writes the whole book to the sink.
   void finish(Paragraph& last) override;
+  /// The document's details fill in those the BookInfo left empty: what the
+  /// caller gave wins.
+  void documentInfo(DocumentInfo& info) override;
+
+  /// Gives the cover once the details are complete (before the package is
+  /// written); without it the book has the BookInfo's cover, if any.
+  std::function<CoverPicture(const BookInfo&)> coverFor;
 
  private:
   friend void writeEpub(const Document&, const BookInfo&, ByteSink&);
@@ -38,7 +46,8 @@ class EpubWriter : public ParagraphSink {
   std::unique_ptr<Impl> impl_;
 };
 
-/// The book of a whole document.
+/// The book of a whole document; the document's details fill in those
+/// `info.details` leaves empty.
 void writeEpub(const Document& doc, const BookInfo& info, ByteSink& out);
 
 }  // namespace quillet::epub

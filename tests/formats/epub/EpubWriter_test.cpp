@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "book/BookDetails.h"
 #include "formats/epub/BookInfo.h"
 #include "formats/epub/EpubWriter.h"
 #include "formats/epub/Headings.h"
@@ -110,7 +111,8 @@ TEST(EpubBook, ContainerPackageAndNavigation) {
   EXPECT_TRUE(contains(opf, "<dc:title>A &#38; B</dc:title>"));
   EXPECT_TRUE(contains(opf, "<dc:language>en</dc:language>"));
   EXPECT_TRUE(contains(opf, "<meta property=\"dcterms:modified\">2026-01-02T03:04:05Z</meta>"));
-  EXPECT_TRUE(contains(opf, ">" + kInfo.identifier + "</dc:identifier>"));
+  // Named after the title (and authors), not after where the book is written.
+  EXPECT_TRUE(contains(opf, ">" + book::bookIdentifier({}, "A & B") + "</dc:identifier>"));
   // The words before the first chapter are a part of their own.
   EXPECT_TRUE(contains(opf,
                        "<itemref idref=\"c0001\"/>\n    <itemref idref=\"c0002\"/>\n"
