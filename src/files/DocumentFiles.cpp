@@ -13,6 +13,7 @@
 #include "formats/html/HtmlWriter.h"
 #include "html/qt/Properties01.h"
 #include "platform/Prompts.h"
+#include "formats/ContentKind.h"
 #include "formats/DocumentFile.h"
 #include "richedit/qt/TRichEdit.h"
 #include "util/ByteSink.h"
@@ -154,11 +155,20 @@ void DocumentFiles::openAs(const QString& path, int kind) {
   quillet::LineEnd ends = quillet::LineEnd::Lf;  // an RTF file's text gets the system's
   quillet::DocumentInfo info;
   if (kind == okPlainText) {
+    if (!mayOpenAsText(path)) return;
     const std::string text = quillet::readPlainTextFile(local(path), &ends);
     reEditor_->setTextInPlainFormat(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   } else {
-    quillet::Document doc = quillet::loadDocumentFile(QFile::encodeName(path).toStdString(), &ends);
+    // By what the file holds; on the HTML line, markup that does not say
+    // it is HTML (a fragment) is read as HTML all the same.
+    const std::string file = QFile::encodeName(path).toStdString();
+    quillet::InputFormat format = quillet::detectInputFormat(file);
+    if (kind == okHtml && format == quillet::InputFormat::Text) format = quillet::InputFormat::Html;
+    quillet::DocumentBuilder builder;
+    quillet::readDocumentFile(file, builder, format, {}, quillet::plainTextFormat(),
+                              [&](quillet::LineEnd e) { ends = e; });
+    quillet::Document& doc = builder.document();
     info = std::move(doc.info);
     reEditor_->loadDocument(doc);
   }
@@ -169,6 +179,18 @@ void DocumentFiles::openAs(const QString& path, int kind) {
   state_.DocumentModified = false;
   ended();
   refresh_();
+}
+
+bool DocumentFiles::mayOpenAsText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return true;  // the reader reports it
+  const QByteArray head = file.read(qint64(quillet::kContentHeadBytes));
+  if (!quillet::plainlyNotText(std::string_view(head.constData(), std::size_t(head.size()))))
+    return true;
+  const QString name = path.mid(path.lastIndexOf('/') + 1);
+  return prompts::askYesNo(window_, "Confirm",
+                           name + " does not look like text. Open it as text anyway?") ==
+         prompts::Answer::Yes;
 }
 
 // --- The HTML export, as the save command's HTML kinds write it ---

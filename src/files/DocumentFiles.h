@@ -42,9 +42,9 @@ class DocumentFiles {
   bool SaveDocument();
   void sbNewClick();
   void sbOpenClick();
-  /// Opens `path` as Open does with "Open Rich Text" chosen: RTF when the
-  /// file starts as RTF, plain text otherwise; the folder, name and caption
-  /// follow. Used for a file named on the command line. Throws when the file
+  /// Opens `path` as Open does with "Open Rich Text" chosen: by what the
+  /// file holds (RTF, Word, OpenDocument text, HTML, plain text otherwise;
+  /// an error for other kinds); the folder, name and caption follow. Used for a file named on the command line. Throws when the file
   /// cannot be read, leaving the document, its name and folder as they were.
   void OpenFile(const QString& path);
   /// Writes the document as HTML beside CurrentFolder + CurrentFileName.
@@ -80,6 +80,9 @@ class DocumentFiles {
   /// Reads `path` as `kind` (an OpenKind: a line of the open filter list)
   /// into the editor.
   void openAs(const QString& path, int kind);
+  /// For the "Open Text" line: true unless the file plainly is not text and
+  /// the user answers No to opening it as text anyway.
+  bool mayOpenAsText(const QString& path);
 
   void ended();
   QWidget* window_;

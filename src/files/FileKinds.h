@@ -6,10 +6,21 @@
 #include <cstdint>
 
 /// Lines of "title|description|mask" (see filedialog/FilterRoutines.h).
+/// Every line but "Open Text" reads a file by what it holds, so a Word
+/// document chosen on the HTML line still opens as one.
 inline constexpr const char* kOpenFilters =
-    "Open Rich Text|Rich Text Documents (*.rtf)|*.rtf\r\nOpen Text|Text Documents (*.txt)|*.txt";
+    "Open Rich Text|Rich Text Documents (*.rtf)|*.rtf\r\nOpen Text|Text Documents (*.txt)|*.txt\r\n"
+    "Open Word|Word Documents (*.docx)|*.docx\r\n"
+    "Open OpenDocument|OpenDocument Text (*.odt)|*.odt\r\n"
+    "Open HTML|HTML Documents (*.htm;*.html)|*.htm;*.html";
 /// Open's filter index.
-enum OpenKind : std::int32_t { okRichText = 1, okPlainText = 2 };
+enum OpenKind : std::int32_t {
+  okRichText = 1,
+  okPlainText = 2,
+  okWord = 3,
+  okOpenDocument = 4,
+  okHtml = 5
+};
 
 inline constexpr const char* kSaveFilters =
     "Save As HTM|HTM documents (*.htm)|*.htm\r\nSave As HTML|HTML documents (*.html)|*.html\r\n"

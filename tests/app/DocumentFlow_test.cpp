@@ -65,7 +65,12 @@ void answerFileDialog(const char* name, int filter, bool ok = true) {
 }
 
 enum SaveKind { kHtm = 0, kHtml = 1, kRtf = 2, kText = 3, kEpub = 4 };
-enum OpenKind { kOpenRtf = 0, kOpenText = 1 };
+enum OpenKind { kOpenRtf = 0, kOpenText = 1, kOpenWord = 2, kOpenOdt = 3, kOpenHtml = 4 };
+
+prompts::Answer failOnQuestion(const QString&, const QString& text) {
+  ADD_FAILURE() << "unexpected question: " << text.toStdString();
+  return prompts::Answer::Yes;
+}
 
 struct DocumentFlow : ::testing::Test {
   QTemporaryDir dir;
@@ -77,10 +82,7 @@ struct DocumentFlow : ::testing::Test {
     form->CurrentFolder = folder();
     // A question no test expects fails the test instead of waiting offscreen
     // for an answer that never comes.
-    prompts::hooks().yesNo = [](const QString&, const QString& text) {
-      ADD_FAILURE() << "unexpected question: " << text.toStdString();
-      return prompts::Answer::Yes;
-    };
+    prompts::hooks().yesNo = failOnQuestion;
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
@@ -227,11 +229,13 @@ TEST_F(DocumentFlow, TextIsReadWholeAndSavedAsUtf8WithTheFilesLineEnds) {
     QByteArray file;
     OpenKind kind;
     QByteArray saved;
+    bool asks = false;
   } rows[] = {
       {"LF stays LF", "one\ntwo", kOpenText, "one\ntwo\n"},
       {"CR LF stays CR LF", "one\r\ntwo\r\n", kOpenText, "one\r\ntwo\r\n"},
       {"CR LF through the RTF line", "one\r\ntwo", kOpenRtf, "one\r\ntwo\r\n"},
-      {"NUL read on", QByteArray("a\nb\0c\nd\n", 8), kOpenText, "a\nb\xEF\xBF\xBD" "c\nd\n"},
+      // A NUL makes the text line ask first; answered Yes, the bytes are read.
+      {"NUL read on", QByteArray("a\nb\0c\nd\n", 8), kOpenText, "a\nb\xEF\xBF\xBD" "c\nd\n", true},
       {"NUL read on through the RTF line", QByteArray("a\nb\0c\nd\n", 8), kOpenRtf,
        "a\nb\xEF\xBF\xBD" "c\nd\n"},
       {"1252 read, UTF-8 written", "caf\xe9\r\n", kOpenText, "caf\xc3\xa9\r\n"},
@@ -242,7 +246,15 @@ TEST_F(DocumentFlow, TextIsReadWholeAndSavedAsUtf8WithTheFilesLineEnds) {
     SCOPED_TRACE(r.name);
     writeBytes(folder() + "in.txt", r.file);
     answerFileDialog("in.txt", r.kind);
+    int asked = 0;
+    if (r.asks)
+      prompts::hooks().yesNo = [&](const QString&, const QString&) {
+        ++asked;
+        return prompts::Answer::Yes;
+      };
     form->sbOpenClick();
+    EXPECT_EQ(asked, r.asks ? 1 : 0);
+    prompts::hooks().yesNo = failOnQuestion;
     QFile::remove(folder() + "out.txt");  // another file: a save over it would ask
     answerFileDialog("out.txt", kText);
     form->sbSaveClick();
@@ -283,6 +295,58 @@ TEST_F(DocumentFlow, CancelledOrFailedOpenKeepsTheDocument) {
   }
   EXPECT_EQ(form->reEditor->Text(), "precious");
   EXPECT_EQ(form->State.CurrentFileName, "untitled.rtf");
+}
+
+TEST_F(DocumentFlow, OpenReadsByContentAndRefusesOtherKindsWithTheDocumentKept) {
+  // The open list: the Rich Text and Text lines, then the new kinds.
+  EXPECT_EQ(FileDialogInfo.OpenFilters.split("\r\n"),
+            QStringList({"Open Rich Text|Rich Text Documents (*.rtf)|*.rtf",
+                         "Open Text|Text Documents (*.txt)|*.txt",
+                         "Open Word|Word Documents (*.docx)|*.docx",
+                         "Open OpenDocument|OpenDocument Text (*.odt)|*.odt",
+                         "Open HTML|HTML Documents (*.htm;*.html)|*.htm;*.html"}));
+  type("precious");
+  form->State.DocumentModified = false;
+  const auto failedOpen = [&](const char* name, int kind) {
+    answerFileDialog(name, kind);
+    try {
+      form->sbOpenClick();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("opened");
+  };
+  // A PDF named as RTF, on either line that reads by content.
+  writeBytes(folder() + "book.rtf", "%PDF-1.5\n%\xE2\xE3\n1 0 obj");
+  EXPECT_EQ(failedOpen("book.rtf", kOpenRtf), "Cannot open book.rtf: it is a PDF document");
+  writeBytes(folder() + "book.docx", "%PDF-1.5\n");
+  EXPECT_EQ(failedOpen("book.docx", kOpenWord), "Cannot open book.docx: it is a PDF document");
+  EXPECT_EQ(form->reEditor->Text(), "precious");
+  EXPECT_EQ(form->State.CurrentFileName, "untitled.rtf");
+  EXPECT_EQ(form->windowTitle(), "untitled.rtf - Quillet");
+
+  // Through the text line a file that plainly is not text asks first; No
+  // keeps the document.
+  writeBytes(folder() + "photo.txt", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  QString question;
+  prompts::hooks().yesNo = [&](const QString&, const QString& text) {
+    question = text;
+    return prompts::Answer::No;
+  };
+  EXPECT_EQ(failedOpen("photo.txt", kOpenText), "opened");
+  EXPECT_EQ(question, "photo.txt does not look like text. Open it as text anyway?");
+  EXPECT_EQ(form->reEditor->Text(), "precious");
+  EXPECT_EQ(form->State.CurrentFileName, "untitled.rtf");
+
+  // An RTF chosen on the Word line is still read as the RTF it is, and
+  // becomes the document as any opened file does.
+  prompts::hooks().yesNo = failOnQuestion;
+  writeBytes(folder() + "draft.docx", "{\\rtf1\\ansi {\\b bold} words\\par}");
+  EXPECT_EQ(failedOpen("draft.docx", kOpenWord), "opened");
+  EXPECT_EQ(form->reEditor->Text(), "bold words");
+  EXPECT_EQ(form->State.CurrentFileName, "draft.docx");
+  EXPECT_EQ(form->windowTitle(), "draft.docx - Quillet");
+  EXPECT_FALSE(form->State.DocumentModified);
 }
 
 TEST_F(DocumentFlow, YesThenCancelledSaveStopsNewAndKeepsTheWork) {

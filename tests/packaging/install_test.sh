@@ -36,7 +36,7 @@ prefix=$tmp/root/usr/local
 # What a desktop and a software centre read.
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry"
 grep -qx 'Exec=quillet %f' "$prefix/share/applications/$id.desktop" || fail "Exec line"
-grep -qx 'MimeType=text/rtf;application/rtf;text/plain;' "$prefix/share/applications/$id.desktop" ||
+grep -qx 'MimeType=text/rtf;application/rtf;text/plain;application/vnd.openxmlformats-officedocument.wordprocessingml.document;application/vnd.ms-word.document.macroEnabled.12;application/vnd.openxmlformats-officedocument.wordprocessingml.template;application/vnd.ms-word.template.macroEnabled.12;application/vnd.oasis.opendocument.text;application/vnd.oasis.opendocument.text-template;application/vnd.oasis.opendocument.text-flat-xml;text/html;application/xhtml+xml;' "$prefix/share/applications/$id.desktop" ||
   fail "MimeType line"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "Icon line"
 grep -qx "StartupWMClass=$id" "$prefix/share/applications/$id.desktop" || fail "StartupWMClass line"

@@ -222,6 +222,25 @@ TEST_F(Convert, FailuresAreReportedAndTheRestConverted) {
   EXPECT_EQ(file("good.txt"), "ok\n");
 }
 
+TEST_F(Convert, InputsAreReadByContentAndOtherKindsNamed) {
+  // A file of a kind no reader takes: its message, status 1, no output; from
+  // standard input as from a file.
+  put("scan.rtf", "%PDF-1.4\n%\xE2\xE3");
+  EXPECT_EQ(run("scan.rtf"), 1);
+  EXPECT_NE(err_.find("scan.rtf: Cannot open scan.rtf: it is a PDF document"), std::string::npos)
+      << err_;
+  EXPECT_FALSE(fs::exists(dir_ / "scan.txt"));
+  EXPECT_EQ(run("-", "scan.rtf"), 1);
+  EXPECT_NE(err_.find("it is a PDF document"), std::string::npos) << err_;
+  // RTF under another name is RTF; --from still decides when given.
+  put("notes.html", "{\\rtf1 {\\b x}\\par}");
+  ASSERT_EQ(run("-o - notes.html"), 0) << err_;
+  EXPECT_EQ(out_, "x\n");
+  EXPECT_EQ(run("--from odt -o - notes.html"), 1);
+  EXPECT_EQ(run("--from pdf notes.html"), 2);
+  EXPECT_NE(err_.find("--from takes rtf, text, docx, odt or html"), std::string::npos) << err_;
+}
+
 TEST_F(Convert, UsageErrors) {
   EXPECT_EQ(run(""), 2);
   EXPECT_EQ(run("--to pdf x.rtf"), 2);

@@ -1,10 +1,13 @@
-// quillet-convert: converts RTF and plain-text documents to HTML, RTF or
-// plain text from the command line, with the reader and writers the program
-// itself uses. The reader hands paragraphs straight to the writer, so memory
-// stays at about one paragraph whatever the size of the document.
+// quillet-convert: converts RTF, Word, OpenDocument, HTML and plain-text
+// documents to HTML, RTF or plain text from the command line, with the
+// readers and writers the program itself uses. The RTF and text readers hand
+// paragraphs straight to the writer, so memory stays at about one paragraph
+// whatever the size of the document.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -32,14 +35,18 @@ namespace {
 using namespace quillet;
 
 constexpr const char* kUsage =
-    "Usage: quillet-convert [--from rtf|text] [--to rtf|text|html|epub|dump] [--title TEXT]\n"
-    "                       [--language TAG] [-o OUTPUT] [--out-dir DIR] INPUT...\n"
-    "       quillet-convert --count-words [--from rtf|text] INPUT...\n"
+    "Usage: quillet-convert [--from rtf|text|docx|odt|html] [--to rtf|text|html|epub|dump]\n"
+    "                       [--title TEXT] [--language TAG] [-o OUTPUT] [--out-dir DIR]\n"
+    "                       INPUT...\n"
+    "       quillet-convert --count-words [--from rtf|text|docx|odt|html] INPUT...\n"
     "\n"
-    "Converts RTF or plain-text documents as Quillet opens and saves them.\n"
+    "Converts RTF, Word (DOCX), OpenDocument text (ODT), HTML or plain-text\n"
+    "documents as Quillet opens and saves them.\n"
     "\n"
-    "  --from rtf|text  how to read the inputs (default: RTF when a file starts\n"
-    "                   as RTF, plain text otherwise)\n"
+    "  --from rtf|text|docx|odt|html  how to read the inputs (default: by what\n"
+    "                   each file holds, whatever its name: RTF, a Word document,\n"
+    "                   an OpenDocument text, HTML, and plain text otherwise; a\n"
+    "                   file of another kind, such as a PDF, is an error)\n"
     "  --to rtf|text|html|epub|dump  what to write (default: text); epub\n"
     "                   writes an EPUB 3 book with a chapter at each paragraph\n"
     "                   in size H1; dump lists the document as read (its font\n"
@@ -119,8 +126,14 @@ Options parseArgs(int argc, char** argv) {
         o.from = InputFormat::Rtf;
       else if (v == "text")
         o.from = InputFormat::Text;
+      else if (v == "docx")
+        o.from = InputFormat::Docx;
+      else if (v == "odt")
+        o.from = InputFormat::Odt;
+      else if (v == "html")
+        o.from = InputFormat::Html;
       else
-        throw UsageError{"--from takes rtf or text, not '" + v + "'"};
+        throw UsageError{"--from takes rtf, text, docx, odt or html, not '" + v + "'"};
     } else if (a == "--to") {
       const std::string v = value();
       if (v == "rtf")
@@ -217,24 +230,43 @@ class LazyRtfSink : public ParagraphSink {
   std::unique_ptr<RtfWriter> writer_;
 };
 
-/// An input that can be read more than once: a file is opened again,
-/// standard input is kept in memory.
+/// An input as a file the readers can open (a Word or OpenDocument package
+/// is read by its directory, at the end): standard input is copied into a
+/// temporary file first, removed again afterwards.
 class Input {
  public:
   explicit Input(std::string path) : path_(std::move(path)) {
-    if (path_ == "-") {
-      FileSource in(stdin, "standard input");
-      for (std::string_view b = in.read(); !b.empty(); b = in.read()) stdin_.append(b);
+    if (path_ != "-") return;
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir && *dir ? dir : "/tmp") + "/quillet-convert-XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) throw FileError("Cannot create a temporary file for standard input");
+    path_ = name;
+    temporary_ = true;
+    FileSource in(stdin, "standard input");
+    for (std::string_view b = in.read(); !b.empty(); b = in.read()) {
+      for (std::size_t done = 0; done < b.size();) {
+        const ssize_t n = ::write(fd, b.data() + done, b.size() - done);
+        if (n <= 0) {
+          ::close(fd);
+          std::remove(path_.c_str());
+          throw FileError("Cannot create a temporary file for standard input");
+        }
+        done += static_cast<std::size_t>(n);
+      }
     }
+    ::close(fd);
   }
-  std::unique_ptr<ByteSource> open() const {
-    if (path_ == "-") return std::make_unique<StringSource>(stdin_);
-    return std::make_unique<FileSource>(path_);
+  ~Input() {
+    if (temporary_) std::remove(path_.c_str());
   }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+  const std::string& path() const { return path_; }
 
  private:
   std::string path_;
-  std::string stdin_;
+  bool temporary_ = false;
 };
 
 /// The book's title and identifier come from the file it is written to
@@ -256,26 +288,22 @@ void convert(const Input& input, const Options& o, ByteSink& out, const epub::Bo
   switch (o.to) {
     case OutputFormat::Epub: {
       epub::EpubWriter writer(book, out);
-      auto src = input.open();
-      readDocumentStream(*src, writer, o.from);
+      readDocumentFile(input.path(), writer, o.from);
       return;
     }
     case OutputFormat::Rtf: {
       LazyRtfSink sink(out);
-      auto src = input.open();
-      readDocumentStream(*src, sink, o.from, [&](const RtfTables& t) { sink.tables(t); });
+      readDocumentFile(input.path(), sink, o.from, [&](const RtfTables& t) { sink.tables(t); });
       return;
     }
     case OutputFormat::Html: {
       HtmlWriter writer(o.title, out);
-      auto src = input.open();
-      readDocumentStream(*src, writer, o.from);
+      readDocumentFile(input.path(), writer, o.from);
       return;
     }
     case OutputFormat::Dump: {
       DumpWriter writer(out);
-      auto src = input.open();
-      readDocumentStream(*src, writer, o.from,
+      readDocumentFile(input.path(), writer, o.from,
                          [&](const RtfTables& t) { out.write(dumpFonts(t.declared)); },
                          plainTextFormat());  // plain text as the program opens it
       return;
@@ -283,8 +311,7 @@ void convert(const Input& input, const Options& o, ByteSink& out, const epub::Bo
     case OutputFormat::Text: {
       // UTF-8; a text input keeps its line ends, anything else gets LF.
       PlainTextWriter writer(out, LineEnd::Lf);
-      auto src = input.open();
-      readDocumentStream(*src, writer, o.from, {}, CharFormat{},
+      readDocumentFile(input.path(), writer, o.from, {}, CharFormat{},
                          [&](LineEnd ends) { writer.setLineEnd(ends); });
       return;
     }
@@ -320,8 +347,7 @@ class WordCounter : public ParagraphSink {
 std::size_t wordsOf(const std::string& inputPath, const Options& o) {
   const Input input(inputPath);
   WordCounter counter;
-  auto src = input.open();
-  readDocumentStream(*src, counter, o.from);
+  readDocumentFile(input.path(), counter, o.from);
   return counter.words;
 }
 
