@@ -129,7 +129,7 @@ class DocumentBuilder : public ParagraphSink {
   Document& document() { return doc_; }
 
  private:
-  Document doc_{std::vector<Paragraph>{}};
+  Document doc_{std::vector<Paragraph>{}, DocumentInfo{}};
 };
 
 /// Feeds a whole document to a sink.
