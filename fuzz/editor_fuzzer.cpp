@@ -80,7 +80,6 @@
 #include "editing/EditingWiring.h"
 #include "editing/EditorState.h"
 #include "editing/FormatControls.h"
-#include "editing/StandInControls.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
 #include "formats/html/HtmlWriter.h"
@@ -91,6 +90,7 @@
 #include "formats/rtf/RtfWriter.h"
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
+#include "support/EditingWindow.h"
 #include "util/ByteSink.h"
 
 using namespace quillet;
@@ -236,62 +236,25 @@ constexpr int kHtmlPieceCount = sizeof(kHtmlPieces) / sizeof(kHtmlPieces[0]);
 
 // --- The window ----------------------------------------------------------
 
-/// The editor with the format tool bar, the status bar and the subsystems,
-/// wired by the main window's own wiring.
-struct Window {
-  QWidget window;
-  QWidget* toolBar = new QWidget(&window);
-  TRichEdit* editor = new TRichEdit(&window);
-  TStatusBar* statusBar1 = new TStatusBar(&window);
-  EditingControls controls;
-  FormatControls& c = controls.format;
-  EditorState state;
-  std::unique_ptr<CharacterFormatting> chars;
-  std::unique_ptr<ParagraphFormatting> paras;
-  std::unique_ptr<EditCommands> edits;
-  std::unique_ptr<StatusBar> status;
+/// The editing tests' stand-in for the main window, with the search
+/// commands, and a second control that loads what the RTF reader made of the
+/// saved file.
+struct Window : EditingWindow {
   std::unique_ptr<SearchCommands> search;
-  std::unique_ptr<SelectionTracking> tracking;
-  /// A second control, which loads what the RTF reader made of the saved file.
   TRichEdit* reloaded = new TRichEdit(&window);
 
   Window() {
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(toolBar);
-    layout->addWidget(editor);
-    layout->addWidget(statusBar1);
     reloaded->hide();
-    controls = standInControls(toolBar, editor, statusBar1);
-
-    QFont editorFont(kDefaultFontName);
-    editorFont.setPointSize(kDefaultFontPoints);
-    editor->setFont(editorFont);
-    reloaded->setFont(editorFont);
-
+    reloaded->setFont(editor->font());
     search = std::make_unique<SearchCommands>(
         editor, state.DocumentModified, [] { return QPoint(200, 50); }, &window);
-    // The main window's own wiring.
-    MainWindowRoutines r;
-    r.UpdateStatusBar = [this] { status->UpdateStatusBar(); };
-    EditingSubsystems s =
-        wireEditing(&window, &window, controls, state, r, [] { return lockkeys::State{}; });
-    chars = std::move(s.characterFormatting);
-    paras = std::move(s.paragraphFormatting);
-    edits = std::move(s.editCommands);
-    status = std::move(s.statusBar);
-    tracking = std::move(s.selectionTracking);
-    window.resize(521, 300);
     window.show();
   }
 
   /// A new document as the window starts with it, holding `doc`.
   void start(const Document& doc) {
     editor->loadDocument(doc);
-    CharFormat def;
-    editor->DefAttributes().setFormat(def);
-    editor->setSelStart(0);
-    editor->setSelLength(0);
-    editor->SelAttributes().Assign(editor->DefAttributes());
+    applyStartingFormat(*editor);
     state = EditorState();
     tracking->SyncToolBar();
     c.sbAlignLeft->setDown(true);

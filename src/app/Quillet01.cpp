@@ -14,6 +14,7 @@
 #include "editing/EditCommands.h"
 #include "editing/ParagraphFormatting.h"
 #include "editing/SelectionTracking.h"
+#include "editing/StartingFormat.h"
 #include "editing/StatusBar.h"
 #include "editing/TStatusBar.h"
 #include "filedialog/qt/FileDialog01.h"
@@ -42,25 +43,7 @@ void TForm1::FormCreate() {
   FileDialogInfo.OpenFilters = kOpenFilters;
   FileDialogInfo.SaveFilters = kSaveFilters;
 
-  State.CurrentAlignment = quillet::taLeftJustify;
-  State.CurrentColor = quillet::clBlack;
-  State.CurrentFontName = quillet::kDefaultFontName;
-  State.CurrentFontSize = quillet::kDefaultFontPoints;
-  State.CurrentStyle = 0;
-
-  QFont editorFont(quillet::kDefaultFontName);
-  editorFont.setPointSize(quillet::kDefaultFontPoints);
-  reEditor->setFont(editorFont);
-  quillet::CharFormat def;
-  def.color = quillet::clBlack;
-  def.name = quillet::kDefaultFontName;
-  def.style = 0;
-  def.setPoints(quillet::kDefaultFontPoints);
-  reEditor->DefAttributes().setFormat(def);
-
-  reEditor->setSelStart(0);
-  reEditor->setSelLength(0);
-  reEditor->SelAttributes().Assign(reEditor->DefAttributes());
+  applyStartingFormat(*reEditor);
   reEditor->Paragraph().setAlignment(quillet::taLeftJustify);
 
   ProgramFolder = programFolderOverride_.isEmpty() ? QCoreApplication::applicationDirPath()
@@ -87,7 +70,7 @@ void TForm1::FormShow() {
   quillet::setOuterGeometry(this, QRect(pos(), size()));
   LoadFormPlacement(this, settingsPath(), "Form");
   const auto [num, den] = quillet::formScale(this);
-  statusBar->setScale(num, den);
+  editing_.statusBar->setScale(num, den);
 }
 
 void TForm1::FormPaint() {
@@ -132,9 +115,9 @@ void TForm1::UpdateCaption(const QString& fileName) {
   setWindowTitle(caption);
 }
 
-void TForm1::UpdateStatusBar() { statusBar->UpdateStatusBar(); }
+void TForm1::UpdateStatusBar() { editing_.statusBar->UpdateStatusBar(); }
 
-void TForm1::SyncToolBar() { selectionTracking->SyncToolBar(); }
+void TForm1::SyncToolBar() { editing_.selectionTracking->SyncToolBar(); }
 
 bool TForm1::QuerySaveChanges() { return documentFiles->QuerySaveChanges(); }
 

@@ -2,24 +2,19 @@
 // The main window: tool bars, the editing area and the status bar, and the
 // program-wide state (document name and folder, modified flag, current
 // character and paragraph format). It owns the subsystems and routes each
-// control's event to the subsystem that does the work.
+// control's event to the subsystem that does the work; what only the window
+// itself uses is private.
 #include <QString>
 #include <QWidget>
 #include <memory>
 
-#include "editing/EditCommands.h"
+#include "editing/EditingWiring.h"
 #include "editing/EditorState.h"
 
 class TRichEdit;
 class TSpeedButton;
 class TToolBar;
 class TStatusBar;
-class TComboBox;
-class StatusBar;
-class CharacterFormatting;
-class ParagraphFormatting;
-class SelectionTracking;
-class EditCommands;
 class SearchCommands;
 class DocumentFiles;
 class DocumentRecovery;
@@ -44,7 +39,6 @@ class TForm1 : public QWidget {
   /// program or an unwritable folder, beside the executable otherwise
   /// (SettingsLocation.h). Set by FormCreate.
   QString settingsPath() const { return SettingsPath; }
-  QString SettingsPath;
 
   // --- Routines used across subsystems -----------------------------------
   /// Caption: the name followed by " - Quillet".
@@ -57,36 +51,20 @@ class TForm1 : public QWidget {
   void ShowReplaceDialog();
 
   // --- Controls --------------------------------------------------------
-  QWidget* ControlBar1 = nullptr;
   TToolBar* tbStandard = nullptr;
   TToolBar* tbEdit = nullptr;
   TToolBar* tbAbout = nullptr;
   TToolBar* tbFormat = nullptr;
-  TSpeedButton *sbNew = nullptr, *sbOpen = nullptr, *sbSave = nullptr;
-  TSpeedButton *sbUndo = nullptr, *sbFind = nullptr, *sbReplace = nullptr,
-               *sbProperties = nullptr;
-  TSpeedButton *sbSelectAll = nullptr, *sbCut = nullptr, *sbCopy = nullptr, *sbPaste = nullptr;
-  TSpeedButton* sbDelete = nullptr;
-  TSpeedButton* sbAbout = nullptr;
-  TComboBox *cbFontName = nullptr, *cbFontSize = nullptr;
-  TSpeedButton* SpeedButton1 = nullptr;
-  TSpeedButton *sbBold = nullptr, *sbItalic = nullptr, *sbUnderline = nullptr,
-               *sbStrikeOut = nullptr;
-  TSpeedButton* sbColor = nullptr;
-  TSpeedButton *sbAlignLeft = nullptr, *sbAlignCenter = nullptr, *sbAlignRight = nullptr;
-  TSpeedButton *sbIndentIncrease = nullptr, *sbindentDecrease = nullptr;
   TRichEdit* reEditor = nullptr;
   TStatusBar* StatusBar1 = nullptr;
   /// The editor's context menu and its items (pmUndo, pmCut...).
   EditPopupMenu PopupMenu1;
+  /// The format tool bar's boxes and buttons (cbFontName, sbBold...) and the
+  /// edit tool bar's buttons, as the editing subsystems see them.
+  const EditingControls& controls() const { return controls_; }
 
   // --- Subsystems ------------------------------------------------------
-  std::unique_ptr<CharacterFormatting> characterFormatting;
-  std::unique_ptr<ParagraphFormatting> paragraphFormatting;
-  std::unique_ptr<StatusBar> statusBar;
-  std::unique_ptr<EditCommands> editCommands;
   std::unique_ptr<SearchCommands> searchCommands;
-  std::unique_ptr<SelectionTracking> selectionTracking;
   std::unique_ptr<DocumentFiles> documentFiles;
   /// Snapshots of unsaved work, and their recovery after a crash.
   DocumentRecovery* documentRecovery = nullptr;
@@ -113,6 +91,17 @@ class TForm1 : public QWidget {
  private:
   void buildLayout();
   void wireEvents();
+
+  QString SettingsPath;
+  QWidget* ControlBar1 = nullptr;
+  TSpeedButton *sbNew = nullptr, *sbOpen = nullptr, *sbSave = nullptr;
+  TSpeedButton *sbFind = nullptr, *sbReplace = nullptr, *sbProperties = nullptr;
+  TSpeedButton* sbAbout = nullptr;
+  TSpeedButton* SpeedButton1 = nullptr;
+  /// The editing controls (the boxes, the format and edit buttons).
+  EditingControls controls_;
+  /// Formatting, edit commands, selection tracking and the status bar.
+  EditingSubsystems editing_;
   QString programFolderOverride_;
   bool shownOnce_ = false;
 };

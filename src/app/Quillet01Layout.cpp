@@ -111,58 +111,59 @@ void TForm1::buildLayout() {
   tbAbout = makeBar(360, 2);
   tbFormat = makeBar(11, 32);
 
+  FormatControls& f = controls_.format;
   sbNew = glyphButton(tbStandard, Glyph::New, "New document (Ctrl+N)");
   sbOpen = glyphButton(tbStandard, Glyph::Open, "Open (Ctrl+O)");
   sbSave = glyphButton(tbStandard, Glyph::Save, "Save (Ctrl+S)");
 
-  sbUndo = glyphButton(tbEdit, Glyph::Undo, "Undo (Ctrl+Z)");
+  controls_.sbUndo = glyphButton(tbEdit, Glyph::Undo, "Undo (Ctrl+Z)");
   sbFind = glyphButton(tbEdit, Glyph::Find, "Find (Ctrl+F)");
   sbReplace = glyphButton(tbEdit, Glyph::Replace, "Replace (Ctrl+H)");
   sbProperties = glyphButton(tbEdit, Glyph::Properties, "HTML Properties");
   tbEdit->addDivider()->setObjectName("ToolButton5");
-  sbSelectAll = glyphButton(tbEdit, Glyph::SelectAll, "Select All (Ctrl+A)");
-  sbCut = glyphButton(tbEdit, Glyph::Cut, "Cut (Ctrl+X)");
-  sbCopy = glyphButton(tbEdit, Glyph::Copy, "Copy (Ctrl+C)");
-  sbPaste = glyphButton(tbEdit, Glyph::Paste, "Paste (Ctrl+V)");
+  controls_.sbSelectAll = glyphButton(tbEdit, Glyph::SelectAll, "Select All (Ctrl+A)");
+  controls_.sbCut = glyphButton(tbEdit, Glyph::Cut, "Cut (Ctrl+X)");
+  controls_.sbCopy = glyphButton(tbEdit, Glyph::Copy, "Copy (Ctrl+C)");
+  controls_.sbPaste = glyphButton(tbEdit, Glyph::Paste, "Paste (Ctrl+V)");
   tbEdit->addDivider()->setObjectName("ToolButton1");
-  sbDelete = glyphButton(tbEdit, Glyph::Delete, "Delete (Del)");
+  controls_.sbDelete = glyphButton(tbEdit, Glyph::Delete, "Delete (Del)");
 
   sbAbout = glyphButton(tbAbout, Glyph::About, "About...");
 
-  cbFontName =
+  f.cbFontName =
       comboBox(tbFormat, "Font family", 109, {"Monospace", "Sans Serif", "Serif"}, "Sans Serif");
-  cbFontSize = comboBox(tbFormat, "Font size", 76,
-                        {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large",
-                         "H1", "H2", "H3", "H4", "H5", "H6"},
-                        "small");
+  f.cbFontSize = comboBox(tbFormat, "Font size", 76,
+                          {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large",
+                           "H1", "H2", "H3", "H4", "H5", "H6"},
+                          "small");
   SpeedButton1 = new TSpeedButton(tbFormat);
   SpeedButton1->setFixedSize(12, 24);
   SpeedButton1->setEnabled(false);
   tbFormat->addSpacer(SpeedButton1);
-  sbBold = styleButton(tbFormat, "B", "Bold", "Bold (Ctrl+B)", [](QFont&) {});
-  sbItalic =
+  f.sbBold = styleButton(tbFormat, "B", "Bold", "Bold (Ctrl+B)", [](QFont&) {});
+  f.sbItalic =
       styleButton(tbFormat, "I", "Italic", "Italic (Ctrl+T)", [](QFont& f) { f.setItalic(true); });
-  sbUnderline = styleButton(tbFormat, "U", "Underline", "Underline (Ctrl+U)",
-                            [](QFont& f) { f.setUnderline(true); });
-  sbStrikeOut = styleButton(tbFormat, "S", "Strike-out", "Strikeout (Ctrl+K)",
-                            [](QFont& f) { f.setStrikeOut(true); });
+  f.sbUnderline = styleButton(tbFormat, "U", "Underline", "Underline (Ctrl+U)",
+                              [](QFont& f) { f.setUnderline(true); });
+  f.sbStrikeOut = styleButton(tbFormat, "S", "Strike-out", "Strikeout (Ctrl+K)",
+                              [](QFont& f) { f.setStrikeOut(true); });
   tbFormat->addDivider()->setObjectName("ToolButton4");
-  sbColor = glyphButton(tbFormat, Glyph::Color, "Font Color");
+  controls_.sbColor = glyphButton(tbFormat, Glyph::Color, "Font Color");
   tbFormat->addDivider()->setObjectName("ToolButton3");
-  sbAlignLeft = glyphButton(tbFormat, Glyph::AlignLeft, "Align Left (Ctrl+L)");
-  sbAlignCenter = glyphButton(tbFormat, Glyph::AlignCenter, "Center");
-  sbAlignRight = glyphButton(tbFormat, Glyph::AlignRight, "Align Right (Ctrl+R)");
+  f.sbAlignLeft = glyphButton(tbFormat, Glyph::AlignLeft, "Align Left (Ctrl+L)");
+  f.sbAlignCenter = glyphButton(tbFormat, Glyph::AlignCenter, "Center");
+  f.sbAlignRight = glyphButton(tbFormat, Glyph::AlignRight, "Align Right (Ctrl+R)");
   tbFormat->addDivider()->setObjectName("ToolButton2");
-  sbIndentIncrease = glyphButton(tbFormat, Glyph::IndentIncrease, "Increase Indent");
-  sbindentDecrease = glyphButton(tbFormat, Glyph::IndentDecrease, "Decrease Indent");
+  controls_.sbIndentIncrease = glyphButton(tbFormat, Glyph::IndentIncrease, "Increase Indent");
+  controls_.sbindentDecrease = glyphButton(tbFormat, Glyph::IndentDecrease, "Decrease Indent");
 
-  for (auto* b : {sbBold, sbItalic, sbUnderline, sbStrikeOut}) b->setAllowAllUp(true);
-  sbBold->setGroupIndex(1);
-  sbItalic->setGroupIndex(2);
-  sbUnderline->setGroupIndex(3);
-  sbStrikeOut->setGroupIndex(3);
-  for (auto* b : {sbAlignLeft, sbAlignCenter, sbAlignRight}) b->setGroupIndex(5);
-  sbAlignLeft->setDown(true);
+  for (auto* b : {f.sbBold, f.sbItalic, f.sbUnderline, f.sbStrikeOut}) b->setAllowAllUp(true);
+  f.sbBold->setGroupIndex(1);
+  f.sbItalic->setGroupIndex(2);
+  f.sbUnderline->setGroupIndex(3);
+  f.sbStrikeOut->setGroupIndex(3);
+  for (auto* b : {f.sbAlignLeft, f.sbAlignCenter, f.sbAlignRight}) b->setGroupIndex(5);
+  f.sbAlignLeft->setDown(true);
 
   // Pin the designed widths once; tbFormatResize keeps them.
   tbStandard->resize(kStandardBarWidth, 24);
@@ -180,4 +181,6 @@ void TForm1::buildLayout() {
   StatusBar1 = new TStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
   column->addWidget(StatusBar1);
+  controls_.editor = reEditor;
+  controls_.statusBar = StatusBar1;
 }

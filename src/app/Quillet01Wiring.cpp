@@ -11,27 +11,6 @@
 #include "spelling/qt/EditorSpelling.h"
 
 void TForm1::wireEvents() {
-  EditingControls controls;
-  controls.editor = reEditor;
-  controls.statusBar = StatusBar1;
-  controls.format.cbFontName = cbFontName;
-  controls.format.cbFontSize = cbFontSize;
-  controls.format.sbBold = sbBold;
-  controls.format.sbItalic = sbItalic;
-  controls.format.sbUnderline = sbUnderline;
-  controls.format.sbStrikeOut = sbStrikeOut;
-  controls.format.sbAlignLeft = sbAlignLeft;
-  controls.format.sbAlignCenter = sbAlignCenter;
-  controls.format.sbAlignRight = sbAlignRight;
-  controls.sbColor = sbColor;
-  controls.sbIndentIncrease = sbIndentIncrease;
-  controls.sbindentDecrease = sbindentDecrease;
-  controls.sbUndo = sbUndo;
-  controls.sbSelectAll = sbSelectAll;
-  controls.sbCut = sbCut;
-  controls.sbCopy = sbCopy;
-  controls.sbPaste = sbPaste;
-  controls.sbDelete = sbDelete;
   MainWindowRoutines routines;
   routines.NewDocument = [this] { sbNewClick(); };
   routines.OpenDocument = [this] { sbOpenClick(); };
@@ -40,12 +19,7 @@ void TForm1::wireEvents() {
   routines.SaveDocument = [this] { SaveDocument(); };
   routines.UpdateCaption = [this](const QString& name) { UpdateCaption(name); };
   routines.UpdateStatusBar = [this] { UpdateStatusBar(); };
-  EditingSubsystems editing = wireEditing(this, this, controls, State, routines);
-  characterFormatting = std::move(editing.characterFormatting);
-  paragraphFormatting = std::move(editing.paragraphFormatting);
-  statusBar = std::move(editing.statusBar);
-  editCommands = std::move(editing.editCommands);
-  selectionTracking = std::move(editing.selectionTracking);
+  editing_ = wireEditing(this, this, controls_, State, routines);
 
   searchCommands = std::make_unique<SearchCommands>(
       reEditor, State.DocumentModified,
@@ -79,7 +53,7 @@ void TForm1::wireEvents() {
   route(sbProperties, [this] { sbPropertiesClick(); });
   route(sbAbout, [this] { sbAboutClick(); });
 
-  PopupMenu1 = editCommands->BuildPopupMenu(this);
+  PopupMenu1 = editing_.editCommands->BuildPopupMenu(this);
   // Before the menu is attached: its word entries go in before it shows.
   new EditorSpelling(reEditor, PopupMenu1.menu, [this] { return SettingsPath; }, [this] {
     State.DocumentModified = true;

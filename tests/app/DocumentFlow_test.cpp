@@ -100,8 +100,8 @@ struct DocumentFlow : ::testing::Test {
   }
   /// Types a size name into the size box, its old text selected.
   void chooseSize(const char* name) {
-    form->cbFontSize->lineEdit()->selectAll();
-    QTest::keyClicks(form->cbFontSize->lineEdit(), name);
+    form->controls().format.cbFontSize->lineEdit()->selectAll();
+    QTest::keyClicks(form->controls().format.cbFontSize->lineEdit(), name);
     form->reEditor->setFocus();
   }
 };

@@ -87,9 +87,9 @@ TEST_F(MainWindow, StartsWithTheDesignedStateAndCreatesTheSettingsFile) {
   EXPECT_EQ(readAll(folder() + "Quillet.ini"), "SourcePath=" + folder() + "\r\n");
   EXPECT_EQ(form.State.CurrentFileName, "untitled.rtf");
   EXPECT_FALSE(form.State.DocumentModified);
-  EXPECT_EQ(form.cbFontName->Text(), "Sans Serif");
-  EXPECT_EQ(form.cbFontSize->Text(), "small");
-  EXPECT_TRUE(form.sbAlignLeft->Down());
+  EXPECT_EQ(form.controls().format.cbFontName->Text(), "Sans Serif");
+  EXPECT_EQ(form.controls().format.cbFontSize->Text(), "small");
+  EXPECT_TRUE(form.controls().format.sbAlignLeft->Down());
   EXPECT_EQ(form.reEditor->SelAttributes().Name(), "Arial");
   EXPECT_EQ(form.reEditor->SelAttributes().Size(), 10);
   EXPECT_EQ(form.reEditor->SelAttributes().Color(), quillet::clBlack);

@@ -44,7 +44,7 @@ struct FormatKeys : ::testing::Test {
       picker->accept();
     });
     poll.start();
-    desktop::clickOn(*form->sbColor);
+    desktop::clickOn(*form->controls().sbColor);
     EXPECT_FALSE(poll.isActive()) << "no colour picker was shown";
   }
   /// The attributes of the characters from `start` on.
@@ -83,7 +83,7 @@ TEST_P(UndoOfAFormat, ShowsTheFormatAtTheCaret) {
   desktop::typeText("abc");
   desktop::chord("shift", "Home");
   desktop::chord("ctrl", "b");
-  ASSERT_TRUE(form->sbBold->Down());
+  ASSERT_TRUE(form->controls().format.sbBold->Down());
   ASSERT_TRUE(formatAt(0).style & quillet::fsBold);
   form->reEditor->Select(0, 3);
 
@@ -92,7 +92,7 @@ TEST_P(UndoOfAFormat, ShowsTheFormatAtTheCaret) {
       desktop::chord("ctrl", "z");
       break;
     case UndoBy::Button:
-      desktop::clickOn(*form->sbUndo);
+      desktop::clickOn(*form->controls().sbUndo);
       break;
     case UndoBy::Menu: {
       // The context menu's first item is Undo.
@@ -104,7 +104,7 @@ TEST_P(UndoOfAFormat, ShowsTheFormatAtTheCaret) {
   }
   ASSERT_FALSE(formatAt(0).style & quillet::fsBold) << "nothing was undone";
   form->reEditor->setSelStart(3);
-  EXPECT_FALSE(form->sbBold->Down()) << "B stays down over plain text";
+  EXPECT_FALSE(form->controls().format.sbBold->Down()) << "B stays down over plain text";
   EXPECT_FALSE(form->State.CurrentStyle & quillet::fsBold);
 
   // New typing is as plain as the tool bar says.
@@ -112,7 +112,7 @@ TEST_P(UndoOfAFormat, ShowsTheFormatAtTheCaret) {
   desktop::typeText("d");
   ASSERT_EQ(form->reEditor->Text(), "abcd");
   EXPECT_FALSE(formatAt(3).style & quillet::fsBold);
-  EXPECT_FALSE(form->sbBold->Down());
+  EXPECT_FALSE(form->controls().format.sbBold->Down());
 }
 
 std::string wayName(const ::testing::TestParamInfo<UndoBy>& info) {

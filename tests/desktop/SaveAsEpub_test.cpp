@@ -79,10 +79,10 @@ TEST(SaveAsEpub, TwoChaptersTypedThroughTheWindowMakeAValidBook) {
   click(form.reEditor);
 
   for (const char* chapter : {"First", "Second"}) {
-    pick(form.cbFontSize, "H1");
+    pick(form.controls().format.cbFontSize, "H1");
     type(QString("The %1 Chapter").arg(chapter));
     key("Return");
-    pick(form.cbFontSize, "small");
+    pick(form.controls().format.cbFontSize, "small");
     type(QString("Words of the %1 chapter.").arg(chapter).toLower());
     key("Return");
   }

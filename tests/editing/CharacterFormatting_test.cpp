@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "editing/EditingWindow.h"
+#include "support/EditingWindow.h"
 
 using namespace quillet;
 

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-#include "editing/EditingWindow.h"
+#include "support/EditingWindow.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Paragraph formatting: the alignment group and the indent steps.
 #include <gtest/gtest.h>
 
-#include "editing/EditingWindow.h"
+#include "support/EditingWindow.h"
 
 using namespace quillet;
 

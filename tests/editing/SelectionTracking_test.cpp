@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "editing/EditingWindow.h"
+#include "support/EditingWindow.h"
 
 using namespace quillet;
 

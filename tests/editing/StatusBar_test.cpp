@@ -3,7 +3,7 @@
 
 #include <QToolTip>
 
-#include "editing/EditingWindow.h"
+#include "support/EditingWindow.h"
 
 namespace {
 
