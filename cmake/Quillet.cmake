@@ -50,6 +50,7 @@ endfunction()
 # display (label core); with GUI it gets a QApplication on the offscreen
 # platform (label gui). QUILLET_CORPUS_DIR is the shared corpus of third-party
 # documents beside the repository, QUILLET_TEST_DATA this project's fixtures.
+# A program that skips (tests/support/TestExit.h) shows as skipped.
 function(quillet_tests dir)
   cmake_parse_arguments(A "GUI" "" "" ${ARGN})
   set(libs ${A_UNPARSED_ARGUMENTS})
@@ -64,14 +65,15 @@ function(quillet_tests dir)
       set_target_properties(${exe} PROPERTIES AUTOMOC ON)
       target_link_libraries(${exe} PRIVATE ${libs} Qt6::Widgets Qt6::Test GTest::gtest)
     else()
-      add_executable(${exe} ${t})
-      target_link_libraries(${exe} PRIVATE ${libs} GTest::gtest GTest::gtest_main)
+      add_executable(${exe} ${t} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+      target_link_libraries(${exe} PRIVATE ${libs} GTest::gtest)
     endif()
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${exe} PRIVATE
       QUILLET_CORPUS_DIR="${QUILLET_CORPUS_DIR}"
       QUILLET_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
     add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES SKIP_RETURN_CODE 77)
     if(A_GUI)
       set_tests_properties(${exe} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     else()
@@ -90,23 +92,16 @@ endfunction()
 
 # quillet_desktop_tests(DIR LIBS... [ONE_SCREEN names...]): each
 # DIR/*_test.cpp becomes a test program that runs on a real X desktop (Xvfb
-# with the openbox window manager, started once by the "desktop" fixture),
-# once on each screen size: _1920, _1280 and _800; the programs named after
-# ONE_SCREEN (file names without extension) run on the 1920 screen alone.
-# They share one server, so they run one at a time. QUILLET_PROGRAM is the
+# with the openbox window manager), once on each screen size: _1920, _1280
+# and _800; the programs named after ONE_SCREEN (file names without
+# extension) run on the 1920 screen alone. Each run has a server of its own
+# (desktop-session alone), so they run side by side. QUILLET_PROGRAM is the
 # program's path, for tests that run it. Label: desktop (`ctest -L desktop`
 # runs them alone).
 function(quillet_desktop_tests dir)
   cmake_parse_arguments(A "" "" "ONE_SCREEN" ${ARGN})
   set(qt ${A_UNPARSED_ARGUMENTS})
   set(session ${dir}/desktop-session)
-  set(state ${CMAKE_BINARY_DIR}/desktop)
-  if(NOT TEST desktop_start)
-    add_test(NAME desktop_start COMMAND ${session} start ${state})
-    add_test(NAME desktop_stop COMMAND ${session} stop ${state})
-    set_tests_properties(desktop_start PROPERTIES FIXTURES_SETUP desktop LABELS desktop)
-    set_tests_properties(desktop_stop PROPERTIES FIXTURES_CLEANUP desktop LABELS desktop)
-  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   set(widths 1920 1280 800)
   foreach(t ${tests})
@@ -124,9 +119,47 @@ function(quillet_desktop_tests dir)
     endif()
     foreach(screen ${screens})
       list(GET widths ${screen} width)
-      add_test(NAME ${exe}_${width} COMMAND ${session} run ${state} ${screen} $<TARGET_FILE:${exe}>)
-      set_tests_properties(${exe}_${width} PROPERTIES LABELS desktop FIXTURES_REQUIRED desktop
-                           RESOURCE_LOCK desktop TIMEOUT 300)
+      add_test(NAME ${exe}_${width} COMMAND ${session} alone ${screen} $<TARGET_FILE:${exe}>)
+      set_tests_properties(${exe}_${width} PROPERTIES LABELS desktop TIMEOUT 300
+                           SKIP_RETURN_CODE 77)
     endforeach()
+  endforeach()
+endfunction()
+
+# quillet_test_folders(): every test of the calling folder gets folders of its
+# own under <build>/test-folders/<test>/ for what a program keeps of the
+# user's: XDG_CONFIG_HOME (Enchant's word lists), XDG_STATE_HOME (recovery
+# snapshots), XDG_DATA_HOME, XDG_CACHE_HOME, and QUILLET_SETTINGS_FOLDER for
+# the program's Quillet.ini (beside the program in the build folder
+# otherwise, where `make run` keeps its own). A test's own ENVIRONMENT takes
+# precedence. The folders are made afresh, empty, before each ctest run
+# (fixture test_folders; the settings folder the program makes itself) and
+# kept after it, to look into. Deferred to the end of the
+# folder's CMakeLists.txt, so that tests added anywhere in it get them.
+function(quillet_test_folders)
+  set(root ${CMAKE_BINARY_DIR}/test-folders)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  set(vars XDG_CONFIG_HOME config XDG_STATE_HOME state XDG_DATA_HOME data XDG_CACHE_HOME cache
+           QUILLET_SETTINGS_FOLDER settings)
+  set(script "file(REMOVE_RECURSE \"${root}\")\n")
+  foreach(test ${tests})
+    string(APPEND script "file(MAKE_DIRECTORY \"${root}/${test}/config\" \"${root}/${test}/state\" "
+                         "\"${root}/${test}/data\" \"${root}/${test}/cache\")\n")
+  endforeach()
+  file(GENERATE OUTPUT ${root}.cmake CONTENT "${script}")
+  add_test(NAME test_folders COMMAND ${CMAKE_COMMAND} -P ${root}.cmake)
+  set_tests_properties(test_folders PROPERTIES FIXTURES_SETUP test_folders)
+  foreach(test ${tests})
+    get_test_property(${test} ENVIRONMENT own)
+    set(changes "")
+    set(rest ${vars})
+    while(rest)
+      list(POP_FRONT rest var sub)
+      if(NOT "${own}" MATCHES "(^|;)${var}=")
+        list(APPEND changes "${var}=set:${root}/${test}/${sub}")
+      endif()
+    endwhile()
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${changes})
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED test_folders)
   endforeach()
 endfunction()

@@ -52,8 +52,11 @@ void TForm1::FormCreate() {
 
   // Installed, or where the user may not write, the program keeps its
   // settings in the user's configuration folder and starts in the home folder.
-  const quillet::SettingsLocation where = quillet::locateSettings(
-      QFile::encodeName(ProgramFolder).toStdString(), quillet::UserFolders::fromEnvironment());
+  quillet::UserFolders user = quillet::UserFolders::fromEnvironment();
+  // A window given its program folder keeps its settings by that folder.
+  if (!programFolderOverride_.isEmpty()) user.settingsFolder.clear();
+  const quillet::SettingsLocation where =
+      quillet::locateSettings(QFile::encodeName(ProgramFolder).toStdString(), user);
   SettingsPath = QFile::decodeName(where.iniPath.c_str());
   // Kept when the settings file cannot be read: the error is shown and the
   // program starts in the first folder.

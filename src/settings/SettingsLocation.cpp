@@ -69,11 +69,17 @@ UserFolders UserFolders::fromEnvironment() {
     user.home = pw->pw_dir;
   }
   if (const char* config = std::getenv("XDG_CONFIG_HOME")) user.configHome = config;
+  if (const char* settings = std::getenv("QUILLET_SETTINGS_FOLDER")) user.settingsFolder = settings;
   return user;
 }
 
 SettingsLocation locateSettings(const std::string& programFolder, const UserFolders& user,
                                 const std::vector<std::string>& prefixes) {
+  if (!user.settingsFolder.empty() && user.settingsFolder[0] == '/') {
+    const std::string folder = withSlash(user.settingsFolder);
+    makeFolders(folder);
+    return {settingsPath(folder), folder, false};
+  }
   // Root may write into /usr/bin: being writable proves no portable copy.
   if (!isInstalledFolder(programFolder, prefixes) && access(programFolder.c_str(), W_OK) == 0)
     return {settingsPath(programFolder), programFolder, true};

@@ -131,7 +131,9 @@ for name in ("a.rtf", "b.rtf", "d.rtf"):
         f.write("{\\rtf1 %s}" % name)
 env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
            HOME=user, XDG_CONFIG_HOME=user + "/config", XDG_STATE_HOME=user + "/state",
-           XDG_RUNTIME_DIR=user)
+           XDG_RUNTIME_DIR=user,
+           # The copy keeps its settings beside itself, not in the test's folder.
+           QUILLET_SETTINGS_FOLDER="")
 proc = subprocess.Popen([program], cwd=home, env=env)
 
 events = []

@@ -59,7 +59,7 @@ done
 start_xvfb "$tmp"
 printf '{\\rtf1\\ansi Hello from the file manager\\par}' >"$tmp/some.rtf"
 mkdir -p "$tmp/home"
-HOME=$tmp/home XDG_CONFIG_HOME= "$prefix/bin/quillet" "$tmp/some.rtf" >"$tmp/app.log" 2>&1 &
+HOME=$tmp/home XDG_CONFIG_HOME= QUILLET_SETTINGS_FOLDER= "$prefix/bin/quillet" "$tmp/some.rtf" >"$tmp/app.log" 2>&1 &
 app=$!
 wait_for_window '^some\.rtf - Quillet$' >/dev/null || { cat "$tmp/app.log"; fail "no window 'some.rtf - Quillet'"; }
 kill "$app"

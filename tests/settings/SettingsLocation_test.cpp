@@ -112,3 +112,27 @@ TEST_F(SettingsLocationTest, AnInstalledProgramNeverWritesBesideItself) {
   // The same folder outside any prefix: a portable copy.
   EXPECT_TRUE(locateSettings((dir_ / "usr" / "bin").string() + "/", {home_, xdg}, {"/usr"}).portable);
 }
+
+TEST_F(SettingsLocationTest, ANamedSettingsFolderWinsOverBothPlaces) {
+  // The tests' programs run from the build folder, which is writable: without
+  // a folder of their own they would write the Quillet.ini that `make run`
+  // keeps there.
+  const std::string bin = (dir_ / "bin").string() + "/";
+  const std::string prefix = (dir_ / "usr").string();
+  fs::create_directories(dir_ / "usr" / "bin");
+  const std::string named = (dir_ / "own" / "settings").string();
+  const std::string xdg = (dir_ / "xdg").string();
+  for (const std::string& program : {bin, prefix + "/bin/"}) {
+    SCOPED_TRACE(program);
+    const SettingsLocation where = locateSettings(program, {home_, xdg, named}, {prefix});
+    EXPECT_EQ(where.iniPath, named + "/Quillet.ini");
+    EXPECT_EQ(where.firstFolder, named + "/");
+    EXPECT_FALSE(where.portable);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(named.c_str(), &st), 0) << "the folder and its parents are made";
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_FALSE(fs::exists(xdg));
+  // A relative name is no folder of the user's: the usual rules apply.
+  EXPECT_EQ(locateSettings(bin, {home_, xdg, "own/settings"}).iniPath, bin + "Quillet.ini");
+}

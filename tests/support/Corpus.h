@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/TestExit.h"
+
 namespace quillet::test {
 
 /// The corpus's folder of RTF files.
@@ -29,12 +31,14 @@ inline std::string corpusMissing() {
 }  // namespace quillet::test
 
 /// In a test body or a fixture's SetUp: skips the test when the corpus is
-/// missing, or fails it when CI is set.
+/// missing (and the program with it, for ctest's summary), or fails it when
+/// CI is set.
 #define QUILLET_REQUIRE_CORPUS()                                          \
   do {                                                                    \
     const std::string quilletMissing_ = ::quillet::test::corpusMissing(); \
     if (!quilletMissing_.empty()) {                                       \
       if (std::getenv("CI")) FAIL() << quilletMissing_;                   \
+      ::quillet::test::programSkipped() = true;                           \
       GTEST_SKIP() << quilletMissing_;                                    \
     }                                                                     \
   } while (0)

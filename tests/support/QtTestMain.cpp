@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/TestExit.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Recovery snapshots of the windows under test go to a folder of their
@@ -13,5 +15,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quillet 1.0");
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return quillet::test::exitStatus(RUN_ALL_TESTS());
 }

@@ -1,0 +1,9 @@
+// Entry point of the test programs that need no display.
+#include <gtest/gtest.h>
+
+#include "support/TestExit.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return quillet::test::exitStatus(RUN_ALL_TESTS());
+}
