@@ -41,10 +41,6 @@ bool isMultiByteCodepage(int codepage);
 /// trail byte the page leaves undefined together, other bytes one at a time.
 void appendDecoded(std::string& out, int codepage, std::string_view bytes);
 
-/// The Windows code page of a font character set (RTF \fcharset), or 0 when
-/// the set names none (default, symbol, OEM sets the program cannot read).
-int codepageOfCharset(int charset);
-
 /// The Windows-1252 byte of a code point, or -1 when 1252 cannot store it.
 int encodeCp1252(char32_t cp);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/rtf/RtfCharsets.h"
 #include "util/Codepage.h"
 
 namespace quillet {
