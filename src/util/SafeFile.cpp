@@ -114,7 +114,7 @@ class SafeFileWriter::BackgroundSync {
 
   /// Waits for a sync under way and stops; false when any sync failed. Once
   /// a failure has been reported, the kernel may not report it again to the
-  /// final sync, so it must not be lost here.
+  /// final sync, so it must not be lost here (nor its reason, error()).
   bool finish() {
     {
       std::lock_guard lock(mutex_);
@@ -124,6 +124,7 @@ class SafeFileWriter::BackgroundSync {
     if (thread_.joinable()) thread_.join();
     return !failed_;
   }
+  int error() const { return error_; }
 
  private:
   void run() {
@@ -134,8 +135,10 @@ class SafeFileWriter::BackgroundSync {
       const unsigned asked = requested_;
       lock.unlock();
       const bool ok = fdatasync(fd_) == 0;
+      const int error = ok ? 0 : errno;
       lock.lock();
       done_ = asked;
+      if (!ok && !failed_) error_ = error;
       failed_ = failed_ || !ok;
     }
   }
@@ -147,6 +150,7 @@ class SafeFileWriter::BackgroundSync {
   unsigned done_ = 0;
   bool stop_ = false;
   bool failed_ = false;
+  int error_ = 0;
   std::thread thread_;  ///< last: starts once everything above is set up
 };
 
@@ -183,7 +187,7 @@ std::string followLinks(const std::string& path) {
     ssize_t n = 0;
     for (;;) {
       n = readlink(current.c_str(), buf.data(), buf.size());
-      if (n < 0) throw cannotCreate(path);
+      if (n < 0) throw cannotCreate(path, errno);
       if (static_cast<std::size_t>(n) < buf.size()) break;
       buf.resize(buf.size() * 2);  // the link changed while it was read
     }
@@ -194,7 +198,7 @@ std::string followLinks(const std::string& path) {
     current =
         next[0] == '/' || slash == std::string::npos ? next : current.substr(0, slash + 1) + next;
   }
-  throw cannotCreate(path);
+  throw cannotCreate(path, ELOOP);
 }
 
 SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {
@@ -202,17 +206,17 @@ SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {
   target_ = followLinks(path_);
   struct stat st {};
   const bool exists = stat(target_.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) throw cannotCreate(path_);
+  if (exists && S_ISDIR(st.st_mode)) throw cannotCreate(path_, EISDIR);
   // Renaming over a file needs only the folder's permission; a file the user
   // may not write must not be replaced behind its permissions' back.
-  if (exists && access(target_.c_str(), W_OK) != 0) throw cannotCreate(path_);
+  if (exists && access(target_.c_str(), W_OK) != 0) throw cannotCreate(path_, errno);
   fd_ = openUnnamed(folderOf(target_));
   if (fd_ < 0) {
     std::string tmpl = target_ + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     fd_ = mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) throw cannotCreate(path_);
+    if (fd_ < 0) throw cannotCreate(path_, errno);
     tempPath_ = name.data();
   }
   if (exists) {
@@ -252,7 +256,11 @@ void SafeFileWriter::writeOut(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw cannotCreate(path_);
+    if (n <= 0) {
+      // A write that makes no progress has run out of room.
+      writeError_ = n < 0 ? errno : ENOSPC;
+      throw cannotCreate(path_, writeError_);
+    }
     bytes.remove_prefix(static_cast<std::size_t>(n));
     written_ += static_cast<std::size_t>(n);
   }
@@ -271,23 +279,24 @@ void SafeFileWriter::writeOut(std::string_view bytes) {
 
 void SafeFileWriter::commit() {
   if (fd_ < 0) throw cannotCreate(path_);
-  bool ok = true;
+  // The first failure's reason is the one reported.
+  int error = 0;
   try {
     writeOut(pending_);
     pending_.clear();
   } catch (const FileError&) {
-    ok = false;
+    error = writeError_ ? writeError_ : EIO;
   }
   if (sync_) {
-    ok = sync_->finish() && ok;
+    if (!sync_->finish() && error == 0) error = sync_->error() ? sync_->error() : EIO;
     sync_.reset();
   }
   // The data (and the size, which is needed to read it back) must be on the
   // disk before the rename makes it the file: otherwise a crash could leave
   // the target empty or cut short instead of old or new.
-  ok = ok && fdatasync(fd_) == 0;
-  if (ok && inPlace_) {
-    if (copyIntoTarget()) {
+  if (error == 0 && fdatasync(fd_) != 0) error = errno;
+  if (error == 0 && inPlace_) {
+    if (copyIntoTarget(error)) {
       close(fd_);
       fd_ = -1;
       return;  // an unnamed copy is gone with its descriptor; the destructor removes a named one
@@ -302,9 +311,9 @@ void SafeFileWriter::commit() {
       committed_ = true;
       syncFolderOf(target_);
     }
-    throw cannotCreate(path_);
+    throw cannotCreate(path_, error);
   }
-  if (!ok) throw cannotCreate(path_);
+  if (error != 0) throw cannotCreate(path_, error);
   if (tempPath_.empty()) {
     // A new file simply gets its name: nothing can be left behind.
     struct stat st {};
@@ -320,17 +329,20 @@ void SafeFileWriter::commit() {
     // process end between the two, that name stays, holding the whole new
     // file; both steps only change the folder, so this is a matter of
     // microseconds, against the whole write and sync before them.
-    if (!linkTemporaryFile()) throw cannotCreate(path_);
+    if (!linkTemporaryFile()) throw cannotCreate(path_, errno);
     // Straight on to the rename: nothing between the two steps.
     const bool renamed = std::rename(tempPath_.c_str(), target_.c_str()) == 0;
+    if (!renamed) error = errno;
     const bool closed = close(fd_) == 0;
+    if (!closed && error == 0) error = errno;
     fd_ = -1;
-    if (!renamed || !closed) throw cannotCreate(path_);
+    if (!renamed || !closed) throw cannotCreate(path_, error);
   } else {
     const bool closed = close(fd_) == 0;
+    if (!closed) error = errno;
     fd_ = -1;
-    if (!closed || std::rename(tempPath_.c_str(), target_.c_str()) != 0)
-      throw cannotCreate(path_);
+    if (closed && std::rename(tempPath_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error != 0) throw cannotCreate(path_, error);
   }
   committed_ = true;
   syncFolderOf(target_);
@@ -348,24 +360,24 @@ bool SafeFileWriter::linkTemporaryFile() {
   return false;
 }
 
-bool SafeFileWriter::copyIntoTarget() {
+bool SafeFileWriter::copyIntoTarget(int& error) {
   const int out = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-  if (out < 0) throw cannotCreate(path_);  // nothing touched yet
+  if (out < 0) throw cannotCreate(path_, errno);  // nothing touched yet
   // Claim the space before the first byte is overwritten, so that a full
   // disk fails while the old content is still whole.
   const off_t size = static_cast<off_t>(written_);
   if (size > 0 && fallocate(out, 0, 0, size) != 0 && (errno == ENOSPC || errno == EDQUOT)) {
+    const int full = errno;
     close(out);
-    throw cannotCreate(path_);
+    throw cannotCreate(path_, full);
   }
   std::vector<char> buf(1 << 20);
-  bool ok = true;
   off_t at = 0;
-  while (ok && at < size) {
+  while (error == 0 && at < size) {
     const ssize_t n = pread(fd_, buf.data(), buf.size(), at);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
+      error = n < 0 ? errno : EIO;
       break;
     }
     for (ssize_t done = 0; done < n;) {
@@ -373,15 +385,16 @@ bool SafeFileWriter::copyIntoTarget() {
           pwrite(out, buf.data() + done, static_cast<std::size_t>(n - done), at + done);
       if (m < 0 && errno == EINTR) continue;
       if (m <= 0) {
-        ok = false;
+        error = m < 0 ? errno : ENOSPC;
         break;
       }
       done += m;
     }
     at += n;
   }
-  ok = ok && ftruncate(out, size) == 0 && fdatasync(out) == 0;
-  return close(out) == 0 && ok;
+  if (error == 0 && (ftruncate(out, size) != 0 || fdatasync(out) != 0)) error = errno;
+  if (close(out) != 0 && error == 0) error = errno;
+  return error == 0;
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {

@@ -26,6 +26,10 @@
 
 namespace quillet {
 
+// Every "Cannot create file <path>" thrown here names the system's reason
+// after it when there is one: "Cannot create file <path>: No space left on
+// device".
+
 /// Reads a whole file; throws "Cannot open file <path>" when it cannot.
 std::string readWholeFile(const std::string& path);
 
@@ -63,7 +67,8 @@ class SafeFileWriter {
   class BackgroundSync;
 
   void writeOut(std::string_view bytes);
-  bool copyIntoTarget();
+  /// False with `error` set when the copy failed part way.
+  bool copyIntoTarget(int& error);
   /// Gives the unnamed temporary file a unique name beside the target.
   bool linkTemporaryFile();
 
@@ -73,6 +78,7 @@ class SafeFileWriter {
   int fd_ = -1;
   std::string pending_;            ///< small writes not yet handed to the kernel
   std::size_t written_ = 0;        ///< bytes handed to the kernel
+  int writeError_ = 0;             ///< errno of the write that failed
   std::size_t syncRequested_ = 0;  ///< size of the file when a background sync was last asked for
   std::unique_ptr<BackgroundSync> sync_;
   bool committed_ = false;

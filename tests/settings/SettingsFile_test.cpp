@@ -115,14 +115,15 @@ TEST_F(SettingsFileTest, ErrorsNameThePath) {
     prepareSettings(ini_, folder_);
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file " + ini_);
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + ini_ + ": Is a directory");
   }
   const std::string nowhere = folder_ + "missing/Quillet.ini";
   try {
     writeSettings(nowhere, folder_);
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file " + nowhere);
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file " + nowhere + ": No such file or directory");
   }
   EXPECT_NO_THROW(writeFormPlacement(nowhere, "Form", {}));
 }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/SmallDisk.h"
 #include "support/Unprivileged.h"
 #include "util/Errors.h"
 
@@ -111,7 +112,13 @@ TEST(SafeFile, ErrorsNameThePath) {
     writeWholeFile(missing, "x");
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing);
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing + ": No such file or directory");
+  }
+  try {
+    writeWholeFile(dir.string(), "x");
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.string() + ": Is a directory");
   }
   try {
     readWholeFile(missing);
@@ -156,32 +163,6 @@ std::string saveUnprivileged(const std::function<void()>& save) {
     }
   });
 }
-
-/// A folder on a tmpfs of 64 KiB, or nothing (with the reason) where this
-/// machine does not let the test mount one.
-class SmallDisk {
- public:
-  explicit SmallDisk(const fs::path& dir) : dir_(dir) {
-    fs::create_directories(dir_);
-    if (::geteuid() != 0) {
-      reason_ = "mounting a small tmpfs needs root";
-    } else if (::mount("quillet-test", dir_.c_str(), "tmpfs", 0, "size=64k") != 0) {
-      reason_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
-    } else {
-      mounted_ = true;
-    }
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  const std::string& reason() const { return reason_; }
-
- private:
-  fs::path dir_;
-  bool mounted_ = false;
-  std::string reason_;
-};
 
 std::size_t filesIn(const fs::path& dir) {
   return static_cast<std::size_t>(
@@ -284,7 +265,8 @@ TEST(SafeFileIdentity, AReadOnlyFileIsNotReplaced) {
   fs::create_symlink("locked.rtf", dir / "link.rtf");
   for (const char* name : {"locked.rtf", "link.rtf"}) {
     const std::string path = (dir / name).string();
-    EXPECT_EQ(saveUnprivileged([&] { writeWholeFile(path, "new"); }), "Cannot create file " + path);
+    EXPECT_EQ(saveUnprivileged([&] { writeWholeFile(path, "new"); }),
+              "Cannot create file " + path + ": Permission denied");
   }
   EXPECT_EQ(readWholeFile(file.string()), "precious");
   EXPECT_EQ(statOf(file).st_mode & 07777, 0444u);
@@ -300,8 +282,17 @@ TEST(SafeFileIdentity, AFullDiskLosesNothing) {
   writeWholeFile((d / "linked.rtf").string(), "old linked");
   fs::create_hard_link(d / "linked.rtf", d / "other.rtf");
   const std::string tooBig(200 << 10, 'x');
-  for (const char* name : {"plain.rtf", "linked.rtf"})
-    EXPECT_THROW(writeWholeFile((d / name).string(), tooBig), FileError) << name;
+  for (const char* name : {"plain.rtf", "linked.rtf"}) {
+    const std::string path = (d / name).string();
+    try {
+      writeWholeFile(path, tooBig);
+      ADD_FAILURE() << name << " was written";
+    } catch (const FileError& e) {
+      // The message first, then the system's reason.
+      EXPECT_EQ(std::string(e.what()), "Cannot create file " + path + ": No space left on device");
+      EXPECT_EQ(e.message(), "Cannot create file " + path);
+    }
+  }
   EXPECT_EQ(readWholeFile((d / "plain.rtf").string()), "old plain");
   EXPECT_EQ(readWholeFile((d / "other.rtf").string()), "old linked");
   EXPECT_EQ(filesIn(d), 3u);  // no temporary file left behind

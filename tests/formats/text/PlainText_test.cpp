@@ -181,9 +181,9 @@ TEST_F(DocumentFiles, ErrorsNameThePath) {
   EXPECT_EQ(message([&] { readPlainTextFile(missing); }), "Cannot open file " + missing);
   EXPECT_EQ(message([&] { loadDocumentFile(dir_.string()); }), "Cannot open file " + dir_.string());
   const std::string noDir = path("no/such/dir/x.rtf");
-  EXPECT_EQ(message([&] { saveRtfFile(noDir, Document{}); }), "Cannot create file " + noDir);
-  EXPECT_EQ(message([&] { writePlainTextFile(noDir, "x", LineEnd::Lf); }),
-            "Cannot create file " + noDir);
+  const std::string noFolder = "Cannot create file " + noDir + ": No such file or directory";
+  EXPECT_EQ(message([&] { saveRtfFile(noDir, Document{}); }), noFolder);
+  EXPECT_EQ(message([&] { writePlainTextFile(noDir, "x", LineEnd::Lf); }), noFolder);
   std::string deep = "{\\rtf1 ";
   deep.append(static_cast<std::size_t>(kMaxRtfDepth) + 1, '{');
   writeWholeFile(path("deep.rtf"), deep);
