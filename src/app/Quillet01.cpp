@@ -84,7 +84,10 @@ void TForm1::FormPaint() {
 
 bool TForm1::FormClose() {
   const bool mayClose = QuerySaveChanges();
-  if (mayClose) documentRecovery->discard();
+  if (mayClose) {
+    documentRecovery->discard();
+    documentFiles->DocumentClosed();
+  }
   // The folder and the placement are remembered on every attempt; a settings
   // file that cannot be written is reported but never keeps the window open.
   guarded([this] {

@@ -1,8 +1,12 @@
 // The subsystems the main window owns, and which handler each control's
 // event reaches (the editing controls' in editing/EditingWiring).
+#include <QAction>
+#include <QMenu>
+
 #include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
 #include "editing/EditingWiring.h"
+#include "platform/TApplication.h"
 #include "platform/TSpeedButton.h"
 #include "platform/TToolBar.h"
 #include "recovery/qt/DocumentRecovery.h"
@@ -32,6 +36,8 @@ void TForm1::wireEvents() {
   documentRecovery = new DocumentRecovery(
       this, reEditor, State, CurrentFolder,
       [this] {
+        // A recovered document's file is locked again, as it was before.
+        documentFiles->AdoptRecovered(CurrentFolder + State.CurrentFileName);
         UpdateCaption(State.CurrentFileName);
         reEditor->setFocus();
         UpdateStatusBar();
@@ -54,6 +60,11 @@ void TForm1::wireEvents() {
   route(sbAbout, [this] { sbAboutClick(); });
 
   PopupMenu1 = editing_.editCommands->BuildPopupMenu(this);
+  PopupMenu1.menu->addSeparator()->setObjectName("pmVersions");
+  QAction* earlier = PopupMenu1.menu->addAction("Earlier Versions...");
+  earlier->setObjectName("pmEarlierVersions");
+  connect(earlier, &QAction::triggered, this,
+          [this] { guarded([this] { documentFiles->ShowEarlierVersions(); }); });
   // Before the menu is attached: its word entries go in before it shows.
   new EditorSpelling(reEditor, PopupMenu1.menu, [this] { return SettingsPath; }, [this] {
     State.DocumentModified = true;

@@ -6,6 +6,7 @@
 
 #include "book/qt/CoverPicture.h"
 #include "files/BackgroundSave.h"
+#include "files/DocumentGuard.h"
 #include "files/FileKinds.h"
 #include "formats/epub/EpubWriter.h"
 #include "files/SaveTarget.h"
@@ -42,7 +43,11 @@ DocumentFiles::DocumentFiles(QWidget* window, TRichEdit* editor, EditorState& st
       state_(state),
       currentFolder_(currentFolder),
       refresh_(std::move(refresh)),
-      save_(std::make_unique<BackgroundSave>(editor)) {}
+      save_(std::make_unique<BackgroundSave>(editor)),
+      guard_(std::make_unique<DocumentGuard>(
+          window, [this] { return state_.DocumentModified; }, [this] { return save_->busy(); })) {
+  guard_->reload = [this] { openAs(QString(ownFile_), okRichText); };
+}
 
 DocumentFiles::~DocumentFiles() = default;
 
@@ -72,7 +77,8 @@ bool DocumentFiles::SaveDocument() {
   FileDialogInfo.FileName = currentFolder_ + state_.CurrentFileName;
   // Another file is replaced only when the user says so.
   FileDialogInfo.MayAcceptSave = [this](int kind, const QString& path) {
-    return savetarget::mayReplace(FileDialog, kind, path, ownFile_);
+    return savetarget::mayReplace(FileDialog, kind, path, ownFile_) &&
+           guard_->mayWrite(savetarget::writtenFile(kind, path));
   };
   const int result = ExecuteFileDialog();
   FileDialogInfo.MayAcceptSave = nullptr;
@@ -92,6 +98,10 @@ bool DocumentFiles::SaveDocument() {
   // Keys typed from here on follow once the outcome is recorded: they
   // neither reach the file nor lose their modified flag.
   const InputHold::Scope held(save_->input());
+  // The document's own kinds keep what they replace; it counts once written.
+  quillet::VersionStore::Pending kept;
+  if (FileDialogInfo.SaveFilterIndex == skRichText || FileDialogInfo.SaveFilterIndex == skPlainText)
+    kept = guard_->keepVersion(path);
   switch (FileDialogInfo.SaveFilterIndex) {
     case skHtm:
     case skHtml:
@@ -120,7 +130,9 @@ bool DocumentFiles::SaveDocument() {
       break;
     }
   }
+  guard_->keptVersion(kept);
   ownFile_ = savetarget::writtenFile(FileDialogInfo.SaveFilterIndex, path);
+  guard_->written(ownFile_);
   state_.DocumentModified = false;
   ended();
   return true;
@@ -133,6 +145,7 @@ void DocumentFiles::sbNewClick() {
   textLineEnds_ = quillet::LineEnd::Lf;
   ownFile_.clear();
   info_ = quillet::DocumentInfo{};
+  guard_->closed();
   ended();
   refresh_();
 }
@@ -151,6 +164,16 @@ void DocumentFiles::sbOpenClick() {
 void DocumentFiles::OpenFile(const QString& path) { openAs(path, okRichText); }
 
 void DocumentFiles::openAs(const QString& path, int kind) {
+  // A file someone else is editing opens only when the user says how.
+  const DocumentGuard::OpenChoice choice = guard_->prepareOpen(path);
+  if (choice == DocumentGuard::OpenChoice::Cancel) return;
+  struct DropUnlessOpened {
+    DocumentGuard& guard;
+    bool opened = false;
+    ~DropUnlessOpened() {
+      if (!opened) guard.dropPrepared();
+    }
+  } prepared{*guard_};
   // The document is replaced only once the new file has been read whole.
   quillet::LineEnd ends = quillet::LineEnd::Lf;  // an RTF file's text gets the system's
   quillet::DocumentInfo info;
@@ -175,7 +198,15 @@ void DocumentFiles::openAs(const QString& path, int kind) {
   textLineEnds_ = ends;
   info_ = std::move(info);
   splitPath(path, currentFolder_, state_.CurrentFileName);
+  if (choice == DocumentGuard::OpenChoice::OpenCopy) {
+    ended();
+    becomeUntitledCopy();
+    refresh_();
+    return;
+  }
   ownFile_ = path;
+  guard_->opened(path);
+  prepared.opened = true;
   state_.DocumentModified = false;
   ended();
   refresh_();

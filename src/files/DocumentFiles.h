@@ -22,6 +22,7 @@
 #include "document/LineEnd.h"
 
 class BackgroundSave;
+class DocumentGuard;
 class QWidget;
 class TRichEdit;
 
@@ -71,6 +72,18 @@ class DocumentFiles {
 
   /// The slow parts of the saves; busy() while one is under way.
   BackgroundSave& background() { return *save_; }
+  /// The document file's lock, its watch for changes by other programs and
+  /// its earlier versions.
+  DocumentGuard& guard() { return *guard_; }
+
+  /// "Earlier Versions...": lists the versions kept of the document's file
+  /// and opens the one chosen as a new untitled document, or puts it in place
+  /// of the current text after asking.
+  void ShowEarlierVersions();
+  /// The window closes with the document let go: its lock goes.
+  void DocumentClosed();
+  /// A document recovered after a crash names `path`: it is locked again.
+  void AdoptRecovered(const QString& path);
 
   /// Called when the document ended cleanly: saved, dropped by New, replaced
   /// by Open, or let go after the save question.
@@ -85,12 +98,17 @@ class DocumentFiles {
   bool mayOpenAsText(const QString& path);
 
   void ended();
+  /// Puts the kept copy `path` in the editor as unsaved text.
+  void loadVersion(const QString& path);
+  /// The document just read becomes a new untitled one with its text.
+  void becomeUntitledCopy();
   QWidget* window_;
   TRichEdit* reEditor_;
   EditorState& state_;
   QString& currentFolder_;
   std::function<void()> refresh_;
   std::unique_ptr<BackgroundSave> save_;
+  std::unique_ptr<DocumentGuard> guard_;
   /// How a save as text ends its lines: as the text file the document was
   /// opened from did, LF for any other document.
   quillet::LineEnd textLineEnds_ = quillet::LineEnd::Lf;

@@ -41,6 +41,21 @@ Answer askYesNo(QWidget* parent, const QString& caption, const QString& text) {
   return box.clickedButton() == yes ? Answer::Yes : Answer::No;
 }
 
+int askChoice(QWidget* parent, const QString& caption, const QString& text,
+              const QStringList& buttons, int defaultButton, int escapeButton) {
+  if (hooks().choice) return hooks().choice(caption, text, buttons);
+  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+  QList<QPushButton*> made;
+  for (int i = 0; i < buttons.size(); ++i)
+    made << box.addButton(buttons[i], i == escapeButton ? QMessageBox::RejectRole
+                                                        : QMessageBox::AcceptRole);
+  if (defaultButton >= 0 && defaultButton < made.size()) box.setDefaultButton(made[defaultButton]);
+  if (escapeButton >= 0 && escapeButton < made.size()) box.setEscapeButton(made[escapeButton]);
+  box.exec();
+  const int chosen = int(made.indexOf(static_cast<QPushButton*>(box.clickedButton())));
+  return chosen >= 0 ? chosen : escapeButton;
+}
+
 QString errorBoxText(const QString& message) {
   if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
   return message;

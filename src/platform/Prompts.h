@@ -4,6 +4,7 @@
 // A test sets a hook; with no hook the real dialog is shown.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -19,6 +20,12 @@ Answer askYesNoCancel(QWidget* parent, const QString& caption, const QString& te
 /// Warning icon, the given caption, buttons "&Yes" and "&No", No the
 /// default; Escape and the close box answer No. Answers Yes or No.
 Answer askYesNo(QWidget* parent, const QString& caption, const QString& text);
+
+/// Question icon, the given caption, one button a text of `buttons` (with
+/// their "&" accelerators), `defaultButton` the default; Escape and the close
+/// box answer `escapeButton`. Returns the index of the button chosen.
+int askChoice(QWidget* parent, const QString& caption, const QString& text,
+              const QStringList& buttons, int defaultButton, int escapeButton);
 
 /// The error box: error icon, OK, captioned with the application title.
 /// The text is the message with "." appended when its last character sorts
@@ -39,6 +46,8 @@ void openUrl(const QString& url);
 struct Hooks {
   std::function<Answer(const QString& caption, const QString& text)> yesNoCancel;
   std::function<Answer(const QString& caption, const QString& text)> yesNo;
+  std::function<int(const QString& caption, const QString& text, const QStringList& buttons)>
+      choice;
   std::function<void(const QString& text)> error;
   std::function<void(const QString& text)> message;
   std::function<bool(const QString& caption, const QString& prompt, QString& value)> input;

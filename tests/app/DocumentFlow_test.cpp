@@ -419,7 +419,16 @@ TEST_F(DocumentFlow, ASaveAsksBeforeReplacingAnotherFile) {
   } steps[] = {
       {"No", "other.rtf", kRtf, prompts::Answer::No, {replaceOther}, false, "other.rtf"},
       {"Yes", "other.rtf", kRtf, prompts::Answer::Yes, {replaceOther}, true, "other.rtf"},
-      {"the document's own file", "other.rtf", kRtf, prompts::Answer::No, {}, true, "other.rtf"},
+      // Each step writes "old" into the file as another program would: over
+      // the document's own file, that is a change the save asks about.
+      {"the document's own file",
+       "other.rtf",
+       kRtf,
+       prompts::Answer::Yes,
+       {"other.rtf was changed by another program since you opened it. Replace it with this "
+        "document?"},
+       true,
+       "other.rtf"},
       {"the derived .htm name",
        "notes.txt",
        kHtml,
@@ -430,8 +439,9 @@ TEST_F(DocumentFlow, ASaveAsksBeforeReplacingAnotherFile) {
       {"the .htm written last is the own file",
        "notes.txt",
        kHtml,
-       prompts::Answer::No,
-       {},
+       prompts::Answer::Yes,
+       {"notes.htm was changed by another program since you opened it. Replace it with this "
+        "document?"},
        true,
        "notes.htm"},
       {"the name typed is not",
