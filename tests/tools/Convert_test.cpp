@@ -11,6 +11,7 @@
 #include "formats/DocumentFile.h"
 #include "formats/text/PlainText.h"
 #include "support/Corpus.h"
+#include "support/SmallDisk.h"
 #include "util/SafeFile.h"
 
 using namespace quillet;
@@ -252,3 +253,15 @@ TEST_F(Convert, UsageErrors) {
 }
 
 }  // namespace
+
+TEST_F(Convert, AFullDiskIsNamedAfterTheMessage) {
+  const SmallDisk disk(dir_ / "disk", "64k");
+  if (!disk.mounted()) GTEST_SKIP() << "full-disk conversion skipped: " << disk.reason();
+  put("disk/big.txt", "old");
+  put("big.rtf", "{\\rtf1 " + std::string(200 << 10, 'x') + "\\par}");
+  EXPECT_EQ(run("-o disk/big.txt big.rtf"), 1);
+  EXPECT_NE(err_.find("Cannot create file disk/big.txt: No space left on device"), std::string::npos)
+      << err_;
+  EXPECT_EQ(file("disk/big.txt"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "disk"), fs::directory_iterator{}), 1);
+}
