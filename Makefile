@@ -7,18 +7,24 @@ CMAKE_FLAGS ?=
 PREFIX  ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run test install package bench fuzz asan clean
+.PHONY: all deps configure build run test install package bench fuzz asan clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+# The build kinds are CMake's presets (CMakePresets.json): default, asan,
+# bench, fuzz.
+configure: deps
+	cmake --preset default -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only the program and what it links: the tests are built by `make test`.
+run: configure
+	cmake --build $(BUILD) -j$(JOBS) --target quillet
 	./$(BUILD)/quillet
 
 test: build
@@ -35,16 +41,17 @@ package: build
 
 # The Qt-free core's tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLET_CORE_ONLY=ON -DQUILLET_SANITIZE=ON >/dev/null
+	cmake --preset asan >/dev/null
 	cmake --build build-asan -j$(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+	ctest --preset asan -j$(JOBS)
 
 bench: deps
 	@scripts/install-deps --extra
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --preset bench >/dev/null
 	cmake --build build-bench -j$(JOBS)
 	bench/run-all build-bench
 
+# The libFuzzer targets (fuzz/CMakeLists.txt), FUZZ_SECONDS each.
 fuzz: deps
 	@scripts/install-deps --extra
 	fuzz/run $(or $(FUZZ_SECONDS),60)
