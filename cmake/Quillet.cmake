@@ -90,18 +90,24 @@ function(quillet_runs_converter exe)
   add_dependencies(${exe} quillet-convert)
 endfunction()
 
-# quillet_desktop_tests(DIR LIBS... [ONE_SCREEN names...]): each
-# DIR/*_test.cpp becomes a test program that runs on a real X desktop (Xvfb
-# with the openbox window manager), once on each screen size: _1920, _1280
-# and _800; the programs named after ONE_SCREEN (file names without
-# extension) run on the 1920 screen alone. Each run has a server of its own
+# quillet_desktop_tests(DIR LIBS... [ONE_SCREEN names...] [ONE_SCREEN_CASES cases...]):
+# each DIR/*_test.cpp becomes a test program that runs on a real X desktop
+# (Xvfb with the openbox window manager), once on each screen size: _1920,
+# _1280 and _800; the programs named after ONE_SCREEN (file names without
+# extension), and the cases named after ONE_SCREEN_CASES (Suite.Name), run
+# on the 1920 screen alone. Each run has a server of its own
 # (desktop-session alone), so they run side by side. QUILLET_PROGRAM is the
 # program's path, for tests that run it. Label: desktop (`ctest -L desktop`
 # runs them alone).
 function(quillet_desktop_tests dir)
-  cmake_parse_arguments(A "" "" "ONE_SCREEN" ${ARGN})
+  cmake_parse_arguments(A "" "" "ONE_SCREEN;ONE_SCREEN_CASES" ${ARGN})
   set(qt ${A_UNPARSED_ARGUMENTS})
   set(session ${dir}/desktop-session)
+  set(others "")
+  if(A_ONE_SCREEN_CASES)
+    list(JOIN A_ONE_SCREEN_CASES ":" cases)
+    set(others "--gtest_filter=-${cases}")
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   set(widths 1920 1280 800)
   foreach(t ${tests})
@@ -119,7 +125,12 @@ function(quillet_desktop_tests dir)
     endif()
     foreach(screen ${screens})
       list(GET widths ${screen} width)
-      add_test(NAME ${exe}_${width} COMMAND ${session} alone ${screen} $<TARGET_FILE:${exe}>)
+      set(filter "")
+      if(NOT screen EQUAL 0)
+        set(filter ${others})
+      endif()
+      add_test(NAME ${exe}_${width}
+               COMMAND ${session} alone ${screen} $<TARGET_FILE:${exe}> ${filter})
       set_tests_properties(${exe}_${width} PROPERTIES LABELS desktop TIMEOUT 300
                            SKIP_RETURN_CODE 77)
     endforeach()
