@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/OwnFolders.h"
 #include "support/TestExit.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   // own, never into the user's state folder (nor is the user's offered).
   QTemporaryDir state;
   qputenv("XDG_STATE_HOME", state.path().toUtf8());
+  const quillet::test::OwnFolders folders;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quillet 1.0");
   ::testing::InitGoogleTest(&argc, argv);
