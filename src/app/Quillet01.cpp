@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "about/AboutBox01.h"
+#include "desk/Desk.h"
 #include "files/DocumentFiles.h"
 #include "files/FileKinds.h"
 #include "app/ToolBarWidths.h"
@@ -87,12 +88,15 @@ bool TForm1::FormClose() {
   if (mayClose) {
     documentRecovery->discard();
     documentFiles->DocumentClosed();
+    desk->save();
   }
   // The folder and the placement are remembered on every attempt; a settings
   // file that cannot be written is reported but never keeps the window open.
   guarded([this] {
     quillet::writeSettings(QFile::encodeName(settingsPath()).toStdString(),
                            QFile::encodeName(CurrentFolder).toStdString());
+    // A full-screen window is remembered at its normal place.
+    if (isFullScreen()) setWindowState(windowState() & ~Qt::WindowFullScreen);
     SaveFormPlacement(this, settingsPath(), "Form");
   });
   return mayClose;

@@ -18,6 +18,8 @@ class TStatusBar;
 class SearchCommands;
 class DocumentFiles;
 class DocumentRecovery;
+class Desk;
+class QHBoxLayout;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -56,6 +58,8 @@ class TForm1 : public QWidget {
   TToolBar* tbAbout = nullptr;
   TToolBar* tbFormat = nullptr;
   TRichEdit* reEditor = nullptr;
+  /// The editor's row, where the book panel joins it.
+  QHBoxLayout* EditorRow = nullptr;
   TStatusBar* StatusBar1 = nullptr;
   /// The editor's context menu and its items (pmUndo, pmCut...).
   EditPopupMenu PopupMenu1;
@@ -68,6 +72,8 @@ class TForm1 : public QWidget {
   std::unique_ptr<DocumentFiles> documentFiles;
   /// Snapshots of unsaved work, and their recovery after a crash.
   DocumentRecovery* documentRecovery = nullptr;
+  /// Punctuation as you type, the book panel, zoom, full screen, help.
+  Desk* desk = nullptr;
 
   // --- Event handlers --------------------------------------------------
   void FormCreate();

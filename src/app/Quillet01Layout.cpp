@@ -176,7 +176,12 @@ void TForm1::buildLayout() {
   reEditor->setAccessibleName("Document");
   reEditor->setProperty("quilletNoScale", true);
   reEditor->setContextMenuPolicy(Qt::CustomContextMenu);
-  column->addWidget(reEditor, 1);
+  // The editor's row: the book panel goes in before it when shown.
+  EditorRow = new QHBoxLayout;
+  EditorRow->setContentsMargins(0, 0, 0, 0);
+  EditorRow->setSpacing(0);
+  EditorRow->addWidget(reEditor, 1);
+  column->addLayout(EditorRow, 1);
 
   StatusBar1 = new TStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");

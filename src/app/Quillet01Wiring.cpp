@@ -5,6 +5,8 @@
 
 #include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
+#include "desk/Desk.h"
+#include <QBoxLayout>
 #include "editing/EditingWiring.h"
 #include "platform/TApplication.h"
 #include "platform/TSpeedButton.h"
@@ -12,6 +14,7 @@
 #include "recovery/qt/DocumentRecovery.h"
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
+#include "spelling/SpellEngine.h"
 #include "spelling/qt/EditorSpelling.h"
 
 void TForm1::wireEvents() {
@@ -21,6 +24,10 @@ void TForm1::wireEvents() {
   routines.ShowFindDialog = [this] { ShowFindDialog(); };
   routines.ShowReplaceDialog = [this] { ShowReplaceDialog(); };
   routines.SaveDocument = [this] { SaveDocument(); };
+  routines.ToggleBookPanel = [this] { desk->toggleBookPanel(); };
+  routines.ToggleFullScreen = [this] { desk->toggleFullScreen(); };
+  routines.ShowHelp = [this] { desk->showHelp(); };
+  routines.Zoom = [this](int step) { desk->zoom(step); };
   routines.UpdateCaption = [this](const QString& name) { UpdateCaption(name); };
   routines.UpdateStatusBar = [this] { UpdateStatusBar(); };
   editing_ = wireEditing(this, this, controls_, State, routines);
@@ -66,9 +73,28 @@ void TForm1::wireEvents() {
   connect(earlier, &QAction::triggered, this,
           [this] { guarded([this] { documentFiles->ShowEarlierVersions(); }); });
   // Before the menu is attached: its word entries go in before it shows.
-  new EditorSpelling(reEditor, PopupMenu1.menu, [this] { return SettingsPath; }, [this] {
+  auto* spelling =
+      new EditorSpelling(reEditor, PopupMenu1.menu, [this] { return SettingsPath; }, [this] {
+        State.DocumentModified = true;
+        UpdateStatusBar();
+      });
+  Desk::Hooks deskHooks;
+  deskHooks.settingsPath = [this] { return SettingsPath; };
+  // Punctuation follows the spelling's language.
+  deskHooks.language = [spelling]() -> std::string {
+    spelling->load();
+    const std::string tag = spelling->engine().language();
+    return tag.empty() ? quillet::messagesLocale() : tag;
+  };
+  deskHooks.edited = [this] {
     State.DocumentModified = true;
+    UpdateCaption(State.CurrentFileName);
     UpdateStatusBar();
-  });
+  };
+  deskHooks.caretMoved = [this] {
+    SyncToolBar();
+    UpdateStatusBar();
+  };
+  desk = new Desk(this, reEditor, EditorRow, PopupMenu1.menu, std::move(deskHooks));
   EditCommands::AttachPopupMenu(reEditor, PopupMenu1.menu);
 }

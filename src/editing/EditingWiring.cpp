@@ -1,5 +1,6 @@
 #include "editing/EditingWiring.h"
 
+#include "editing/BodyAfterHeading.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
 #include "platform/TSpeedButton.h"
@@ -19,6 +20,8 @@ EditingSubsystems wireEditing(QWidget* window, QObject* context, const EditingCo
   s.selectionTracking = std::make_unique<SelectionTracking>(
       editor, state, format, *s.characterFormatting, *s.paragraphFormatting, *s.editCommands,
       std::move(routines));
+
+  quillet::startBodyAfterHeadings(editor);
 
   CharacterFormatting* chars = s.characterFormatting.get();
   ParagraphFormatting* paras = s.paragraphFormatting.get();

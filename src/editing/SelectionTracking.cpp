@@ -17,6 +17,18 @@ bool isNavigationKey(int key) {
   return key >= vk::Prior && key <= vk::Down;
 }
 
+constexpr int kF1 = 112, kF5 = 116, kF11 = 122;
+constexpr int kPlus = 187, kMinus = 189, kNumPlus = 107, kNumMinus = 109;
+
+/// Keys of the view alone: help, the book panel, full screen, and with
+/// Ctrl the zoom.
+bool isViewKey(int key, bool ctrl) {
+  if (key == kF1 || key == kF5 || key == kF11) return true;
+  return ctrl && (key == kPlus || key == kNumPlus || key == kMinus || key == kNumMinus || key == '0');
+}
+
+bool isModifierKey(int key) { return key == vk::Control || key == vk::Shift || key == vk::Menu; }
+
 }  // namespace
 
 SelectionTracking::SelectionTracking(TRichEdit* editor, EditorState& state,
@@ -80,7 +92,12 @@ void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
   if (ctrl && key == 'N') run(routines_.NewDocument);
   if (ctrl && key == 'O') run(routines_.OpenDocument);
 
-  if (editor_->SelLength() > 0) {
+  // A view command changes nothing, and neither does letting go of the
+  // modifiers it was typed with.
+  const bool viewOnly = isViewKey(key, ctrl) || (isModifierKey(key) && afterViewKey_);
+  afterViewKey_ = viewOnly;
+
+  if (editor_->SelLength() > 0 && !viewOnly) {
     if (ctrl && key == 'X') editCommands_.CutSelection();
     if (ctrl && key == 'C') editCommands_.CopySelection();
     if (ctrl && key == 'V') editCommands_.PasteClipboard();
@@ -100,6 +117,7 @@ void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
         flipAndApply(controls_.sbBold, &CharacterFormatting::ApplyBold);
         break;
       case 'T':
+      case 'I':  // the italic key of other programs too
         flipAndApply(controls_.sbItalic, &CharacterFormatting::ApplyItalic);
         break;
       case 'U':
@@ -126,12 +144,29 @@ void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
       case 'Z':  // Ctrl+Z alone undoes on the press, in the editor
         if (shift & ssShift) editCommands_.RedoEdit();
         break;
+      case kPlus:
+      case kNumPlus:
+        if (routines_.Zoom) routines_.Zoom(+1);
+        break;
+      case kMinus:
+      case kNumMinus:
+        if (routines_.Zoom) routines_.Zoom(-1);
+        break;
+      case '0':
+        if (routines_.Zoom) routines_.Zoom(0);
+        break;
       default:
         break;
     }
   }
 
-  if (!isNavigationKey(key) && shift == 0) state_.DocumentModified = true;
+  if (shift == 0) {
+    if (key == kF1) run(routines_.ShowHelp);
+    if (key == kF5) run(routines_.ToggleBookPanel);
+    if (key == kF11) run(routines_.ToggleFullScreen);
+  }
+
+  if (!isNavigationKey(key) && !viewOnly && shift == 0) state_.DocumentModified = true;
   if (isNavigationKey(key)) SyncToolBar();
 
   if (routines_.UpdateCaption) routines_.UpdateCaption(state_.CurrentFileName);

@@ -30,6 +30,11 @@ struct MainWindowRoutines {
   std::function<void()> ShowFindDialog;
   std::function<void()> ShowReplaceDialog;
   std::function<void()> SaveDocument;
+  std::function<void()> ToggleBookPanel;   ///< F5
+  std::function<void()> ToggleFullScreen;  ///< F11
+  std::function<void()> ShowHelp;          ///< F1
+  /// Ctrl+plus (or Ctrl+=), Ctrl+minus, Ctrl+0: +1, -1, 0.
+  std::function<void(int step)> Zoom;
   std::function<void(const QString& fileName)> UpdateCaption;
   std::function<void()> UpdateStatusBar;
 };
@@ -54,10 +59,13 @@ class SelectionTracking {
   /// A key released in the editor: `key` is its virtual-key code, `shift`
   /// the modifiers still held. Runs New and Open (Ctrl+N, Ctrl+O) first,
   /// then the other Ctrl shortcuts (X, C, V only with a selection; F, H, B,
-  /// T, U, K, S, L, E, R, Y and Shift+Z always: the alignment keys put their
-  /// button down first, so the tool bar shows them at once), marks the document as modified
-  /// for any release while text is selected and for any key other than the
-  /// caret-movement keys released with no modifier, synchronises the tool
+  /// T and I, U, K, S, L, E, R, Y, Shift+Z, plus, minus and 0 always: the
+  /// alignment keys put their button down first, so the tool bar shows them
+  /// at once) and F1, F5 and F11, marks the document as modified for any
+  /// release while text is selected and for any key other than the
+  /// caret-movement keys released with no modifier, but never for the view
+  /// commands (F1, F5, F11 and the zoom) nor for letting go of the
+  /// modifiers held for them; synchronises the tool
   /// bar after a caret-movement key, then refreshes caption and status bar
   /// and gives the editor the focus within the main window (a find or
   /// replace dialog just opened keeps the keyboard).
@@ -77,4 +85,6 @@ class SelectionTracking {
   ParagraphFormatting& paragraphFormatting_;
   EditCommands& editCommands_;
   MainWindowRoutines routines_;
+  /// The last key released was a view command or a modifier let go after one.
+  bool afterViewKey_ = false;
 };

@@ -169,7 +169,7 @@ std::optional<PunctuationEdit> dash(std::u16string_view before, const Punctuatio
   const bool between =
       (wordLeft && (isSpace(typed) || isWordCharacter(typed))) || (spacedLeft && isSpace(typed));
   if (!between) return std::nullopt;
-  return PunctuationEdit{n - 3, 2, std::u16string(1, r.dash)};
+  return PunctuationEdit{n - 3, 3, std::u16string{r.dash, typed}};
 }
 
 }  // namespace
@@ -218,7 +218,7 @@ std::optional<PunctuationEdit> punctuationFor(std::u16string_view before,
   // '90s: the opening single mark before a digit was an apostrophe.
   if (isDigit(typed) && prev == markOf(r.singleOpen) && prev != kApostrophe &&
       opensAfter(n >= 3 ? before[n - 3] : 0, r))
-    return PunctuationEdit{n - 2, 1, std::u16string(1, kApostrophe)};
+    return PunctuationEdit{n - 2, 2, std::u16string{kApostrophe, typed}};
   if (r.spaceBeforeMarks) {
     // The opening mark has its space already.
     if (typed == u' ' && prev == kNarrowSpace && n >= 3 && before[n - 3] == markOf(r.open))
@@ -226,11 +226,11 @@ std::optional<PunctuationEdit> punctuationFor(std::u16string_view before,
     if (std::u16string_view(u";:!?").find(typed) != std::u16string_view::npos) {
       const char16_t left = n >= 3 ? before[n - 3] : 0;
       if (prev == u' ' && left != 0 && !isSpace(left))
-        return PunctuationEdit{n - 2, 1, std::u16string(1, kNarrowSpace)};
+        return PunctuationEdit{n - 2, 2, std::u16string{kNarrowSpace, typed}};
       // Directly after a word, except a colon (10:30, http:).
       if (typed != u':' && prev != 0 &&
           (isWordCharacter(prev) || prev == markOf(r.close) || prev == u')'))
-        return PunctuationEdit{n - 1, 0, std::u16string(1, kNarrowSpace)};
+        return PunctuationEdit{n - 1, 1, std::u16string{kNarrowSpace, typed}};
     }
   }
   return std::nullopt;
@@ -273,7 +273,11 @@ std::vector<PunctuationEdit> punctuateText(std::u16string_view context, std::u16
       std::size_t k2 = k;
       while (k2 < out.size() && source[k2] < 0) ++k2;
       const std::size_t j2 = k2 < out.size() ? std::size_t(source[k2]) : end;
-      edits.push_back({j, j2 - j, out.substr(k, k2 - k)});
+      // A character an edit took out and put back is no change.
+      std::size_t a = j, b = j2, x = k, y = k2;
+      while (a < b && x < y && text[a] == out[x]) ++a, ++x;
+      while (a < b && x < y && text[b - 1] == out[y - 1]) --b, --y;
+      if (a < b || x < y) edits.push_back({a, b - a, out.substr(x, y - x)});
       k = k2;
       j = j2;
     }

@@ -61,7 +61,9 @@ struct PunctuationEdit {
 
 /// What the character just typed (the last unit of `before`, the text of
 /// its paragraph up to and including it) turns into; nothing when it stays
-/// as typed. The edit lies within the last four units of `before`.
+/// as typed. The edit ends at the end of `before` (the caret), so that
+/// taking it back leaves the caret there, and starts within its last four
+/// units.
 std::optional<PunctuationEdit> punctuationFor(std::u16string_view before,
                                               const PunctuationRules& rules);
 

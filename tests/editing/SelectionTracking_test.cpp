@@ -75,7 +75,7 @@ TEST(SelectionTracking, KeyReleases) {
        None,
        false},
       {"Ctrl+T is italic", 0, None, {P(Qt::Key_T, Ctrl), R(Qt::Key_T, Ctrl)}, Italic, false},
-      {"Ctrl+I is nothing", 0, None, {P(Qt::Key_I, Ctrl), R(Qt::Key_I, Ctrl)}, None, false},
+      {"Ctrl+I is italic too", 0, None, {P(Qt::Key_I, Ctrl), R(Qt::Key_I, Ctrl)}, Italic, false},
       {"Ctrl+K is strike-out", 0, Under, {P(Qt::Key_K, Ctrl), R(Qt::Key_K, Ctrl)}, Strike, false},
       {"Ctrl+U releases strike-out",
        5,
@@ -136,6 +136,66 @@ TEST(SelectionTracking, KeyReleases) {
     if (w.editor->SelLength() > 0) {
       EXPECT_EQ(w.editor->SelAttributes().Style(), r.selStyle) << r.name;
     }
+  }
+}
+
+TEST(SelectionTracking, ViewKeysLeaveTheDocumentUnmodified) {
+  struct Row {
+    const char* name;
+    int selLength;
+    std::vector<Ev> events;
+    std::vector<int> zooms;
+    int panels = 0, fullScreens = 0, helps = 0;
+    bool modified = false;
+  };
+  const Row rows[] = {
+      {"Ctrl+plus, Ctrl let go after it",
+       0,
+       {P(Qt::Key_Control, Ctrl), P(Qt::Key_Plus, Ctrl | Shift), R(Qt::Key_Plus, Ctrl | Shift),
+        R(Qt::Key_Control, Ctrl)},
+       {+1}},
+      {"Ctrl+= and Ctrl+minus and Ctrl+0 with text selected",
+       5,
+       {P(Qt::Key_Equal, Ctrl), R(Qt::Key_Equal, Ctrl), P(Qt::Key_Minus, Ctrl),
+        R(Qt::Key_Minus, Ctrl), P(Qt::Key_0, Ctrl), R(Qt::Key_0, Ctrl), R(Qt::Key_Control, Ctrl)},
+       {+1, -1, 0}},
+      {"F5, F11, F1", 0, {R(Qt::Key_F5), R(Qt::Key_F11), R(Qt::Key_F1)}, {}, 1, 1, 1},
+      {"a typed key after a zoom still counts",
+       0,
+       {R(Qt::Key_Plus, Ctrl), R(Qt::Key_Control, Ctrl), P(Qt::Key_A, {}, "a"),
+        R(Qt::Key_A, {}, "a")},
+       {+1},
+       0,
+       0,
+       0,
+       true},
+      {"Ctrl let go after another shortcut still counts",
+       0,
+       {R(Qt::Key_Plus, Ctrl), R(Qt::Key_B, Ctrl), R(Qt::Key_Control, Ctrl)},
+       {+1},
+       0,
+       0,
+       0,
+       true},
+  };
+  for (const Row& r : rows) {
+    EditingWindow w;
+    std::vector<int> zooms;
+    int panels = 0, fullScreens = 0, helps = 0;
+    MainWindowRoutines routines;
+    routines.Zoom = [&](int step) { zooms.push_back(step); };
+    routines.ToggleBookPanel = [&] { ++panels; };
+    routines.ToggleFullScreen = [&] { ++fullScreens; };
+    routines.ShowHelp = [&] { ++helps; };
+    w.wire(routines);
+    w.load({{"hello world", fmt("Arial", 10)}});
+    w.select(0, r.selLength);
+    send(w, r.events);
+    EXPECT_EQ(zooms, r.zooms) << r.name;
+    EXPECT_EQ(panels, r.panels) << r.name;
+    EXPECT_EQ(fullScreens, r.fullScreens) << r.name;
+    EXPECT_EQ(helps, r.helps) << r.name;
+    EXPECT_EQ(w.state.DocumentModified, r.modified) << r.name;
   }
 }
 

@@ -27,7 +27,8 @@ expected="./usr/local/bin/quillet
 ./usr/local/share/icons/hicolor/scalable/apps/$id.svg
 ./usr/local/share/man/man1/quillet-convert.1.gz
 ./usr/local/share/man/man1/quillet.1.gz
-./usr/local/share/metainfo/$id.metainfo.xml"
+./usr/local/share/metainfo/$id.metainfo.xml
+./usr/local/share/quillet/guide.html"
 actual=$(find . -type f | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "installed files differ:
 $(diff <(echo "$expected") <(echo "$actual"))"

@@ -140,6 +140,38 @@ TEST(SpellingSettings, KeptBesideTheSettingsFile) {
   EXPECT_EQ(s.language, "en_GB");
 }
 
+TEST(SpellingSettings, TheDesksValuesLiveBesideTheSpellingOnes) {
+  const fs::path dir = configHome() / "desk";
+  fs::create_directories(dir);
+  const std::string path = (dir / "Spelling.ini").string();
+  const quillet::SpellingSettings d = quillet::readSpellingSettings(path);
+  EXPECT_TRUE(d.smartPunctuation);
+  EXPECT_FALSE(d.bookPanel) << "the window is the plain one until the panel is asked for";
+  EXPECT_EQ(d.zoom, 100);
+  // One user's update keeps the other's values.
+  quillet::updateSpellingSettings(path, [](quillet::SpellingSettings& s) {
+    s.zoom = 150;
+    s.bookPanel = true;
+    s.dailyGoal = 1000;
+  });
+  quillet::updateSpellingSettings(path, [](quillet::SpellingSettings& s) { s.language = "de_DE"; });
+  const quillet::SpellingSettings s = quillet::readSpellingSettings(path);
+  EXPECT_EQ(s.zoom, 150);
+  EXPECT_TRUE(s.bookPanel);
+  EXPECT_EQ(s.dailyGoal, 1000);
+  EXPECT_EQ(s.language, "de_DE");
+  // Values out of range are brought into it; nonsense gives the default.
+  {
+    std::ofstream f(path, std::ios::trunc);
+    f << "Zoom=9000\r\nBookPanelWidth=5\r\nDailyGoal=-3\r\nSmartPunctuation=maybe\r\n";
+  }
+  const quillet::SpellingSettings odd = quillet::readSpellingSettings(path);
+  EXPECT_EQ(odd.zoom, 400);
+  EXPECT_EQ(odd.bookPanelWidth, 120);
+  EXPECT_EQ(odd.dailyGoal, 0);
+  EXPECT_TRUE(odd.smartPunctuation);
+}
+
 // Run alone with the system's dictionaries hidden (tests/CMakeLists.txt).
 TEST(NoDictionary, NothingIsCheckedAndNothingFails) {
   configHome();

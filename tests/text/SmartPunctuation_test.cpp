@@ -108,8 +108,9 @@ TEST(SmartPunctuation, TagsFindTheirRules) {
   EXPECT_EQ(punctuationRules("").language, "en");
 }
 
-TEST(SmartPunctuation, EachEditEndsNearTheTypedCharacter) {
-  // The editor replaces within the few units it reads back.
+TEST(SmartPunctuation, EachEditEndsAtTheCaret) {
+  // The editor replaces within the few units it reads back, and its undo
+  // leaves the caret after what was typed.
   for (const auto& rules : quillet::allPunctuationRules()) {
     std::u16string text;
     for (char16_t k : std::u16string_view(u"\"A 'b' c -- d... e;\" f '90s word--x \"")) {
@@ -117,7 +118,7 @@ TEST(SmartPunctuation, EachEditEndsNearTheTypedCharacter) {
       auto e = quillet::punctuationFor(text, rules);
       if (!e) continue;
       EXPECT_LE(text.size() - e->start, 4u) << rules.language;
-      EXPECT_LE(e->start + e->length, text.size()) << rules.language;
+      EXPECT_EQ(e->start + e->length, text.size()) << rules.language << ": ends at the caret";
       text.replace(e->start, e->length, e->text);
     }
   }

@@ -80,6 +80,17 @@ void BackgroundLayout::documentLoaded() {
   if (view_.document()->characterCount() > kLayOutAtOnce) start(false);
 }
 
+void BackgroundLayout::relayout() {
+  QTextDocument* doc = view_.document();
+  stop();
+  doc->setLayoutEnabled(false);
+  doc->setLayoutEnabled(true);  // Qt lays out from the top again
+  if (doc->characterCount() > kLayOutAtOnce)
+    start(true);
+  else
+    view_.ensureCursorVisible();
+}
+
 void BackgroundLayout::start(bool reveal) {
   view_.document()->documentLayout()->installEventFilter(this);
   catchingUp_ = true;

@@ -53,6 +53,9 @@ class BackgroundLayout : public QObject {
   void endEdit(const std::function<void()>& edit);
   /// A document was just put in the view: a long one is laid out in slices.
   void documentLoaded();
+  /// The whole document is to be laid out again (another resolution): a
+  /// long one in slices, and the view goes back to the caret.
+  void relayout();
   /// Lays out all text Qt has not yet, and ends catching up.
   void complete();
   /// Ends catching up (the layout is complete, or starts afresh anyway).

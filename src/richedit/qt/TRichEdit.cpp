@@ -546,6 +546,11 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
     while (!d->emptyMarks.empty() && d->emptyMarks.back().steps >= steps) d->emptyMarks.pop_back();
   });
   setTextCursor(QTextCursor(doc));  // Qt hands the old insertion format on
+  if (!d->screenDeviceKnown) {
+    d->screenDevice = doc->documentLayout()->paintDevice();
+    d->screenDeviceKnown = true;
+  }
+  if (d->layoutDevice) doc->documentLayout()->setPaintDevice(d->layoutDevice);
   d->layout->stop();
   d->layout->documentLoaded();
   if (grouped) {
@@ -554,6 +559,12 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
     d->groupSelection = textCursor();
   }
   emit documentReplaced();
+}
+
+void TRichEdit::setLayoutDevice(QPaintDevice* device) {
+  d->layoutDevice = device;
+  document()->documentLayout()->setPaintDevice(device ? device : d->screenDevice);
+  d->layout->relayout();
 }
 
 // --- Selection display -------------------------------------------------------------
@@ -614,9 +625,15 @@ void TRichEdit::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->matches(QKeySequence::Redo)) return e->accept();
-  if (editParagraphsByKey(e)) return;
-  QTextEdit::keyPressEvent(e);
+  const unsigned changes = d->changes;
+  const QString text = e->text();
+  const bool typing = !isReadOnly() && quillet::typesText(e) &&
+                      std::none_of(text.begin(), text.end(), isBreakChar);
+  if (!editParagraphsByKey(e)) QTextEdit::keyPressEvent(e);
+  if (typing && d->changes != changes) emit textTyped(text);
 }
+
+void TRichEdit::setBreakFormatRule(BreakFormatRule rule) { d->breakRule = std::move(rule); }
 
 void TRichEdit::keyReleaseEvent(QKeyEvent* e) {
   QTextEdit::keyReleaseEvent(e);

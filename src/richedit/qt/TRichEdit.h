@@ -17,6 +17,8 @@
 //   has no break of its own: a break inserted there gives the new last
 //   paragraph its format as well. Typing goes on in the format of the break
 //   just typed or pasted.
+// - A break rule (setBreakFormatRule) may give the paragraph an Enter
+//   starts another format: its mark and what is typed into it.
 // - Pasted rich text brings its breaks in their own formats.
 // - Typing before or after a break leaves its format alone; undo and redo
 //   bring back the formats as they were.
@@ -30,6 +32,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -40,6 +43,7 @@
 #include "document/LineEnd.h"
 
 class QMimeData;
+class QPaintDevice;
 class TRichEdit;
 
 /// Character attributes of the selection (or of the insertion format when
@@ -196,6 +200,24 @@ class TRichEdit : public QTextEdit {
   /// quillet::FileError ("Cannot create file <path>").
   void LinesSaveToFile(const QString& path) const;
 
+  // --- Typing ------------------------------------------------------------
+  /// Decides the format of the paragraph an Enter starts, when no text is
+  /// selected: given the paragraph the caret was in and the caret's offset
+  /// in it, returns true and sets `format` to start the new paragraph (its
+  /// mark and the typing in it) in that format instead of the insertion
+  /// format. Part of Enter's undo step. Empty: no rule.
+  using BreakFormatRule =
+      std::function<bool(const QTextBlock& block, int offset, QTextCharFormat& format)>;
+  void setBreakFormatRule(BreakFormatRule rule);
+
+  // --- View ----------------------------------------------------------------
+  /// Lays the text out for `device` instead of the screen (null: the
+  /// screen again), this document and those loaded later: a device of more
+  /// dots per inch shows the text larger. The document, its formats and its
+  /// undo history are untouched. A long document is laid out again in the
+  /// background (LayoutCatchingUp); the view follows the caret.
+  void setLayoutDevice(QPaintDevice* device);
+
   // --- State switched by the HTML export ----------------------------------
   /// Hides the highlight of the selection (the selection itself stays).
   void setHideSelection(bool hide);
@@ -203,6 +225,10 @@ class TRichEdit : public QTextEdit {
   void setReadOnly(bool ro) { QTextEdit::setReadOnly(ro); }
 
  signals:
+  /// A key press typed `text` (printable characters, not a break), which
+  /// the document holds now, before the caret. Edits made on this signal
+  /// are undo steps of their own after the typing's.
+  void textTyped(const QString& text);
   /// A key was released (auto-repeat excluded): the Qt key and the
   /// modifiers reported with the release.
   void keyReleased(int qtKey, Qt::KeyboardModifiers modifiers);

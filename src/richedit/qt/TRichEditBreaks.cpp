@@ -13,11 +13,7 @@
 #include "richedit/qt/TRichEdit.h"
 #include "richedit/qt/TRichEditPrivate.h"
 
-namespace {
-
-// Whether Qt's text control takes the key as typed text: printable text, a
-// tab or a formatting character, but nothing typed with Ctrl or Ctrl+Shift.
-bool typesText(const QKeyEvent* e) {
+bool quillet::typesText(const QKeyEvent* e) {
   const QString text = e->text();
   if (text.isEmpty()) return false;
   const QChar c = text.at(0);
@@ -27,6 +23,8 @@ bool typesText(const QKeyEvent* e) {
   return c.isPrint() || c == u'\t' || c.category() == QChar::Other_PrivateUse ||
          (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
+
+namespace {
 
 bool spansParagraphs(const QTextCursor& c) {
   const QTextDocument* doc = c.document();
@@ -73,7 +71,7 @@ bool TRichEdit::editParagraphsByKey(QKeyEvent* e) {
     if (!c.hasSelection()) c.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
   } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
     if (!c.hasSelection()) c.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
-  } else if (typesText(e)) {
+  } else if (quillet::typesText(e)) {
     typed = e->text();
   } else {
     return false;
@@ -98,9 +96,16 @@ bool TRichEdit::editParagraphsByKey(QKeyEvent* e) {
 
   d->positions.forget();
   c.beginEditBlock();
-  if (breakTyped)
+  if (breakTyped) {
+    QTextCharFormat next;
+    const bool ruled = !c.hasSelection() && d->breakRule &&
+                       d->breakRule(c.block(), c.position() - c.block().position(), next);
     quillet::insertText(c, QStringLiteral("\r"), format);
-  else if (!typed.isEmpty())
+    if (ruled) {
+      quillet::setBreakFormat(c, next);
+      c.setCharFormat(next);
+    }
+  } else if (!typed.isEmpty())
     quillet::insertText(c, typed, format);
   else
     quillet::removeSelection(c);

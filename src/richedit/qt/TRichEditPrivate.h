@@ -1,6 +1,7 @@
 #pragma once
 // State of TRichEdit shared by its source files.
 #include <QBrush>
+#include <QKeyEvent>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <memory>
@@ -20,6 +21,12 @@ struct LastCopy {
   int start = 0, end = 0;  ///< Qt positions of the copied selection
 };
 
+namespace quillet {
+/// Whether Qt's text control takes the key as typed text: printable text, a
+/// tab or a formatting character, but nothing typed with Ctrl or Ctrl+Shift.
+bool typesText(const QKeyEvent* e);
+}  // namespace quillet
+
 struct TRichEdit::Impl {
   quillet::CharFormat defFormat;  ///< black, default face and size, until the program sets it
   int undoGroupDepth = 0;
@@ -38,6 +45,15 @@ struct TRichEdit::Impl {
   quillet::LineCounts lines;
   /// Words per paragraph, for the word counts.
   quillet::WordCounts words;
+
+  /// The format of the paragraph an Enter starts (setBreakFormatRule).
+  BreakFormatRule breakRule;
+
+  /// Where the text is laid out for (setLayoutDevice); null: the screen,
+  /// whose device Qt gave the first layout (screenDevice).
+  QPaintDevice* layoutDevice = nullptr;
+  QPaintDevice* screenDevice = nullptr;
+  bool screenDeviceKnown = false;
 
   /// Laying out long documents and large edits in the background.
   std::unique_ptr<BackgroundLayout> layout;

@@ -106,14 +106,16 @@ void EditorSpelling::setLanguage(const QString& tag) {
 }
 
 void EditorSpelling::save() {
-  quillet::SpellingSettings s;
-  s.check = checkSpelling_->isChecked();
-  s.language = engine_->language();
+  const bool check = checkSpelling_->isChecked();
+  const std::string language = engine_->language();
   const std::string path =
       quillet::spellingSettingsPath(QFile::encodeName(settingsPath_()).toStdString());
   // The choice holds for this session even where it cannot be kept.
   try {
-    quillet::writeSpellingSettings(path, s);
+    quillet::updateSpellingSettings(path, [&](quillet::SpellingSettings& s) {
+      s.check = check;
+      s.language = language;
+    });
   } catch (const quillet::FileError& e) {
     prompts::showError(editor_->window(), QString::fromLocal8Bit(e.what()));
   }

@@ -1,0 +1,268 @@
+#include "desk/BookPanel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "editing/BodyAfterHeading.h"
+#include "richedit/qt/TRichEdit.h"
+
+namespace {
+
+/// A slice of the scan lasts about this long.
+constexpr qint64 kSliceMs = 4;
+/// The typing rests this long before the list is made again.
+constexpr int kRestMs = 400;
+
+QString number(int n) { return QLocale(QLocale::English).toString(n); }
+
+QString words(int n) { return number(n) + (n == 1 ? " word" : " words"); }
+
+}  // namespace
+
+BookPanel::BookPanel(TRichEdit* editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+  setObjectName("BookPanel");
+  setAccessibleName("Book Panel");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 4, 8, 4);
+  list_ = new QListWidget(this);
+  list_->setObjectName("BookPanelChapters");
+  list_->setAccessibleName("Chapters");
+  list_->installEventFilter(this);
+  column->addWidget(list_, 1);
+  auto label = [this, column](const char* name) {
+    auto* l = new QLabel(this);
+    l->setObjectName(name);
+    l->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    l->setFocusPolicy(Qt::TabFocus);  // a screen reader reaches the counts by Tab
+    l->installEventFilter(this);
+    column->addWidget(l);
+    return l;
+  };
+  documentWords_ = label("BookPanelDocumentWords");
+  selectionWords_ = label("BookPanelSelectionWords");
+  sessionWords_ = label("BookPanelSessionWords");
+  goalProgress_ = label("BookPanelGoal");
+  auto* goalLabel = new QLabel("Daily &goal:", this);
+  goalBox_ = new QSpinBox(this);
+  goalBox_->setObjectName("BookPanelGoalBox");
+  goalBox_->setAccessibleName("Daily goal in words");
+  goalBox_->setRange(0, 1000000);
+  goalBox_->setSingleStep(100);
+  goalBox_->setSpecialValueText("None");
+  goalBox_->installEventFilter(this);
+  goalLabel->setBuddy(goalBox_);
+  column->addWidget(goalLabel);
+  column->addWidget(goalBox_);
+  connect(goalBox_, &QSpinBox::valueChanged, this, [this](int v) {
+    goal_ = v;
+    showCounts();
+    if (settingsChanged) settingsChanged();
+  });
+
+  // The right edge widens and narrows the panel.
+  grip_ = new QWidget(this);
+  grip_->setCursor(Qt::SplitHCursor);
+  grip_->installEventFilter(this);
+
+  rest_.setSingleShot(true);
+  rest_.setInterval(kRestMs);
+  connect(&rest_, &QTimer::timeout, this, &BookPanel::startScan);
+  step_.setSingleShot(true);
+  step_.setInterval(0);
+  connect(&step_, &QTimer::timeout, this, &BookPanel::scanStep);
+  connect(list_, &QListWidget::itemActivated, this, &BookPanel::go);
+  connect(list_, &QListWidget::itemClicked, this, &BookPanel::go);
+  connect(editor_, &TRichEdit::documentReplaced, this, &BookPanel::documentChanged);
+  connect(editor_, &QTextEdit::textChanged, this, &BookPanel::schedule);
+  connect(editor_, &QTextEdit::selectionChanged, this, &BookPanel::schedule);
+}
+
+void BookPanel::setWordsEarlierToday(int words) {
+  earlierToday_ = words;
+  showCounts();
+}
+
+void BookPanel::setDailyGoal(int words) {
+  goal_ = words;
+  const QSignalBlocker quiet(goalBox_);
+  goalBox_->setValue(words);
+  showCounts();
+}
+
+int BookPanel::sessionWords() const {
+  return std::max(0, sessionCarry_ + (baseline_ < 0 ? 0 : documentWords_n - baseline_));
+}
+
+void BookPanel::documentChanged() {
+  if (baseline_ >= 0) sessionCarry_ += std::max(0, documentWords_n - baseline_);
+  baseline_ = -1;
+  documentWords_n = 0;
+  shown_.clear();
+  schedule();
+}
+
+void BookPanel::schedule() {
+  if (!isVisible()) return;
+  // A key costs no more than this; a scan under way starts again later.
+  scanBlock_ = -1;
+  step_.stop();
+  rest_.start();
+}
+
+void BookPanel::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  grip_->setGeometry(width() - 6, 0, 6, height());
+}
+
+void BookPanel::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  refreshNow();
+}
+
+void BookPanel::refreshNow() {
+  rest_.stop();
+  startScan();
+  while (scanBlock_ >= 0) scanStep();
+}
+
+void BookPanel::startScan() {
+  documentWords_n = editor_->WordCount();  // counts the paragraphs edited since
+  if (baseline_ < 0) baseline_ = documentWords_n;
+  found_.clear();
+  scanBlock_ = 0;
+  showCounts();
+  step_.start();
+}
+
+void BookPanel::scanStep() {
+  if (scanBlock_ < 0) return;
+  QTextDocument* doc = editor_->document();
+  QElapsedTimer clock;
+  clock.start();
+  QTextBlock b = doc->findBlockByNumber(scanBlock_);
+  int n = 0;
+  for (; b.isValid(); b = b.next()) {
+    if (++n % 256 == 0 && clock.elapsed() >= kSliceMs) {
+      scanBlock_ = b.blockNumber();
+      return step_.start();
+    }
+    // The word counts are the editor's, brought up to date by WordCount.
+    const int w = std::max(0, b.userState());
+    if (const int level = quillet::headingLevel(b)) {
+      found_.push_back({level, b.blockNumber(), b.text().simplified(), 0});
+    }
+    if (!found_.empty()) {
+      found_.back().words += w;
+      // A chapter's words take in its sections'.
+      if (found_.back().level == 2)
+        for (auto h = found_.rbegin() + 1; h != found_.rend(); ++h)
+          if (h->level == 1) {
+            h->words += w;
+            break;
+          }
+    }
+  }
+  scanBlock_ = -1;
+  shown_ = std::move(found_);
+  found_.clear();
+  showList();
+}
+
+void BookPanel::showList() {
+  const int current = list_->currentRow();
+  const QSignalBlocker quiet(list_);
+  // Items are kept where they can be, so that the list does not jump.
+  while (list_->count() > int(shown_.size())) delete list_->takeItem(list_->count() - 1);
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    const Heading& h = shown_[i];
+    const QString name = h.title + ", " + words(h.words);
+    QListWidgetItem* item = list_->item(int(i));
+    if (!item) item = new QListWidgetItem(list_);
+    item->setText((h.level == 2 ? "    " : "") + h.title + "  (" + number(h.words) + ")");
+    item->setData(Qt::AccessibleTextRole, name);
+    item->setToolTip(name);
+    item->setData(Qt::UserRole, h.block);
+  }
+  if (list_->count() > 0) list_->setCurrentRow(std::clamp(current, 0, list_->count() - 1));
+}
+
+void BookPanel::showCounts() {
+  documentWords_->setText("Document: " + words(documentWords_n));
+  selectionWords_->setText("Selection: " + words(editor_->SelWordCount()));
+  sessionWords_->setText("This session: " + words(sessionWords()));
+  const int today = wordsToday();
+  goalProgress_->setText(goal_ > 0 ? number(today) + " of " + number(goal_) + " words today"
+                                   : words(today) + " today");
+}
+
+QStringList BookPanel::itemNames() const {
+  QStringList names;
+  for (int i = 0; i < list_->count(); ++i)
+    names << list_->item(i)->data(Qt::AccessibleTextRole).toString();
+  return names;
+}
+
+void BookPanel::go(QListWidgetItem* item) {
+  if (!item) return;
+  QTextDocument* doc = editor_->document();
+  const QTextBlock b = doc->findBlockByNumber(item->data(Qt::UserRole).toInt());
+  if (!b.isValid()) return;
+  // Program positions count each break before the paragraph as two.
+  editor_->setSelStart(b.position() + b.blockNumber());
+  const QRectF r = doc->documentLayout()->blockBoundingRect(b);
+  editor_->verticalScrollBar()->setValue(int(r.top()));
+  editor_->setFocus(Qt::OtherFocusReason);
+  if (caretMoved) caretMoved();
+}
+
+bool BookPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == grip_) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (e->type() == QEvent::MouseButtonPress) {
+      gripStart_ = int(m->globalPosition().x());
+      widthStart_ = width();
+      return true;
+    }
+    if (e->type() == QEvent::MouseMove && gripStart_ >= 0) {
+      setFixedWidth(std::clamp(widthStart_ + int(m->globalPosition().x()) - gripStart_, 120, 800));
+      grip_->setGeometry(width() - 6, 0, 6, height());
+      return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease && gripStart_ >= 0) {
+      gripStart_ = -1;
+      if (settingsChanged) settingsChanged();
+      return true;
+    }
+    return false;
+  }
+  if (e->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & ~Qt::KeypadModifier) return false;
+    const auto run = [](const std::function<void()>& f) {
+      if (f) f();
+      return true;
+    };
+    switch (k->key()) {
+      case Qt::Key_Escape:
+      case Qt::Key_F5:
+        return run(hideRequested);
+      case Qt::Key_F11:
+        return run(fullScreenRequested);
+      case Qt::Key_F1:
+        return run(helpRequested);
+      default:
+        break;
+    }
+  }
+  return false;
+}

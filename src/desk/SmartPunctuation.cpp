@@ -1,0 +1,84 @@
+#include "desk/SmartPunctuation.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "formats/rtf/SymbolFonts.h"
+#include "richedit/qt/DocumentBridge.h"
+#include "richedit/qt/TRichEdit.h"
+#include "text/SmartPunctuation.h"
+
+namespace {
+
+std::u16string_view utf16(const QString& s) {
+  return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
+}
+
+bool inSymbolFace(const QTextCharFormat& f) {
+  return quillet::symbolFontOf(quillet::fromQt(f, quillet::CharFormat{}).name) !=
+         quillet::SymbolFont::None;
+}
+
+}  // namespace
+
+SmartPunctuation::SmartPunctuation(TRichEdit* editor, std::function<std::string()> language)
+    : QObject(editor), editor_(editor), language_(std::move(language)) {
+  connect(editor_, &TRichEdit::textTyped, this, &SmartPunctuation::typed);
+}
+
+void SmartPunctuation::typed(const QString& text) {
+  // Characters beyond the BMP and composed text are never punctuation.
+  if (!enabled_ || text.size() != 1) return;
+  const QTextCursor c = editor_->textCursor();
+  if (c.hasSelection() || inSymbolFace(c.charFormat())) return;
+  const std::size_t wanted = quillet::punctuationContext(text.at(0).unicode());
+  if (wanted == 0) return;
+  // The paragraph before the caret, as far as the rules look.
+  const int offset = c.positionInBlock();
+  const int from = std::max(0, offset - int(wanted));
+  QString before;
+  if (wanted <= 8) {
+    const QTextDocument* doc = editor_->document();
+    const int blockStart = c.block().position();
+    for (int q = blockStart + from; q < blockStart + offset; ++q) before += doc->characterAt(q);
+  } else {
+    before = c.block().text().mid(from, offset - from);
+  }
+  const auto edit =
+      quillet::punctuationFor(utf16(before), quillet::punctuationRules(language_()));
+  if (!edit) return;
+  const int caret = editor_->SelStart();
+  const int start = caret - offset + from + int(edit->start);
+  editor_->Select(start, int(edit->length));
+  editor_->setSelText(QString::fromStdU16String(edit->text));
+  editor_->Select(caret + int(edit->text.size()) - int(edit->length), 0);
+}
+
+bool SmartPunctuation::convertSelection() {
+  const int start = editor_->SelStart(), length = editor_->SelLength();
+  if (length == 0) return false;
+  const QTextCursor c = editor_->textCursor();
+  const QTextBlock first = editor_->document()->findBlock(c.selectionStart());
+  const QString context = first.text().left(c.selectionStart() - first.position());
+  const QString text = editor_->SelText();
+  const std::vector<quillet::PunctuationEdit> edits = quillet::punctuateText(
+      utf16(context), utf16(text), quillet::punctuationRules(language_()));
+  bool changed = false;
+  int grown = 0;
+  editor_->BeginUndoGroup();
+  for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
+    editor_->Select(start + int(e->start), std::max(1, int(e->length)));
+    if (quillet::symbolFontOf(editor_->SelAttributes().Name().toStdString()) !=
+        quillet::SymbolFont::None)
+      continue;
+    editor_->Select(start + int(e->start), int(e->length));
+    editor_->setSelText(QString::fromStdU16String(e->text));
+    grown += int(e->text.size()) - int(e->length);
+    changed = true;
+  }
+  editor_->Select(start, length + grown);
+  editor_->EndUndoGroup();
+  return changed;
+}
