@@ -2,7 +2,7 @@
 // keeps the insertion format.
 #include <gtest/gtest.h>
 
-#include "editing/EditingWindow.h"
+#include "support/EditingWindow.h"
 
 using namespace quillet;
 
