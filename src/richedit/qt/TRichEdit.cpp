@@ -529,6 +529,8 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   // which Qt asks for their rectangles when they are next replaced: they go
   // before the document does.
   setExtraSelections({});
+  // Laid out for the zoomed screen from the start (setLayoutDevice).
+  if (d->layoutDevice) doc->documentLayout()->setPaintDevice(d->layoutDevice);
   setDocument(doc);
   if (ours) delete old;
   d->positions.setDocument(*doc);
@@ -550,7 +552,6 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
     d->screenDevice = doc->documentLayout()->paintDevice();
     d->screenDeviceKnown = true;
   }
-  if (d->layoutDevice) doc->documentLayout()->setPaintDevice(d->layoutDevice);
   d->layout->stop();
   d->layout->documentLoaded();
   if (grouped) {
