@@ -1,12 +1,12 @@
 // The subsystems the main window owns, and which handler each control's
 // event reaches (the editing controls' in editing/EditingWiring).
 #include <QAction>
+#include <QBoxLayout>
 #include <QMenu>
 
 #include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
 #include "desk/Desk.h"
-#include <QBoxLayout>
 #include "editing/EditingWiring.h"
 #include "platform/TApplication.h"
 #include "platform/TSpeedButton.h"

@@ -23,9 +23,13 @@ constexpr qint64 kSliceMs = 4;
 /// The typing rests this long before the list is made again.
 constexpr int kRestMs = 400;
 
-QString number(int n) { return QLocale(QLocale::English).toString(n); }
+QString number(int n) {
+  return QLocale(QLocale::English).toString(n);
+}
 
-QString words(int n) { return number(n) + (n == 1 ? " word" : " words"); }
+QString words(int n) {
+  return number(n) + (n == 1 ? " word" : " words");
+}
 
 }  // namespace
 

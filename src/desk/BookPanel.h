@@ -60,8 +60,8 @@ class BookPanel : public QWidget {
 
  private:
   struct Heading {
-    int level;    ///< 1 chapter, 2 section
-    int block;    ///< its paragraph's number
+    int level;  ///< 1 chapter, 2 section
+    int block;  ///< its paragraph's number
     QString title;
     int words;
   };

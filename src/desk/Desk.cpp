@@ -144,8 +144,7 @@ void Desk::zoom(int step) {
 }
 
 QString Desk::guidePath() {
-  const QString installed =
-      QCoreApplication::applicationDirPath() + "/../share/quillet/guide.html";
+  const QString installed = QCoreApplication::applicationDirPath() + "/../share/quillet/guide.html";
   if (QFileInfo::exists(installed)) return QFileInfo(installed).canonicalFilePath();
   return QStringLiteral(QUILLET_GUIDE_SOURCE);
 }

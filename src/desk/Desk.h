@@ -27,10 +27,10 @@ class Desk : public QObject {
   Q_OBJECT
  public:
   struct Hooks {
-    std::function<QString()> settingsPath;   ///< the settings file
-    std::function<std::string()> language;   ///< the document's language tag
-    std::function<void()> edited;            ///< a command changed the document
-    std::function<void()> caretMoved;        ///< the panel moved the caret
+    std::function<QString()> settingsPath;  ///< the settings file
+    std::function<std::string()> language;  ///< the document's language tag
+    std::function<void()> edited;           ///< a command changed the document
+    std::function<void()> caretMoved;       ///< the panel moved the caret
   };
   /// The panel goes first into `editorRow`, the layout the editor is in.
   /// Must be made after the spelling's entries are in `popup`.

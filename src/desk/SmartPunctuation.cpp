@@ -46,8 +46,7 @@ void SmartPunctuation::typed(const QString& text) {
   } else {
     before = c.block().text().mid(from, offset - from);
   }
-  const auto edit =
-      quillet::punctuationFor(utf16(before), quillet::punctuationRules(language_()));
+  const auto edit = quillet::punctuationFor(utf16(before), quillet::punctuationRules(language_()));
   if (!edit) return;
   const int caret = editor_->SelStart();
   const int start = caret - offset + from + int(edit->start);
@@ -63,8 +62,8 @@ bool SmartPunctuation::convertSelection() {
   const QTextBlock first = editor_->document()->findBlock(c.selectionStart());
   const QString context = first.text().left(c.selectionStart() - first.position());
   const QString text = editor_->SelText();
-  const std::vector<quillet::PunctuationEdit> edits = quillet::punctuateText(
-      utf16(context), utf16(text), quillet::punctuationRules(language_()));
+  const std::vector<quillet::PunctuationEdit> edits =
+      quillet::punctuateText(utf16(context), utf16(text), quillet::punctuationRules(language_()));
   bool changed = false;
   int grown = 0;
   editor_->BeginUndoGroup();

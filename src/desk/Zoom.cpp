@@ -8,11 +8,13 @@
 
 namespace {
 
-constexpr std::array<int, 14> kSteps{50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400};
+constexpr std::array<int, 14> kSteps{50,  67,  75,  80,  90,  100, 110,
+                                     125, 150, 175, 200, 250, 300, 400};
 
 }  // namespace
 
-Zoom::Zoom(TRichEdit* editor) : QObject(editor), editor_(editor), device_(1, 1, QImage::Format_RGB32) {
+Zoom::Zoom(TRichEdit* editor)
+    : QObject(editor), editor_(editor), device_(1, 1, QImage::Format_RGB32) {
   editor_->viewport()->installEventFilter(this);
 }
 

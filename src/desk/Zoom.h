@@ -1,9 +1,9 @@
 #pragma once
 // The editor's zoom: the text on screen drawn from 50% to 400% of its size.
 // Only the screen changes: the document is laid out for a paint device of
-// that many more dots per inch (TRichEdit::setLayoutDevice), so its formats, undo history and modified state never see the zoom, and
-// the text still wraps at the window's edge. Ctrl with the mouse wheel
-// steps it too.
+// that many more dots per inch (TRichEdit::setLayoutDevice), so its formats, undo history and
+// modified state never see the zoom, and the text still wraps at the window's edge. Ctrl with the
+// mouse wheel steps it too.
 #include <QImage>
 #include <QObject>
 #include <functional>

@@ -19,7 +19,8 @@ int pointsOf(const QTextCharFormat& f) {
 
 bool showsSomething(const QString& text) {
   for (QChar c : text)
-    if (!c.isSpace() && c.category() != QChar::Other_Control && c != QChar::ObjectReplacementCharacter)
+    if (!c.isSpace() && c.category() != QChar::Other_Control &&
+        c != QChar::ObjectReplacementCharacter)
       return true;
   return false;
 }

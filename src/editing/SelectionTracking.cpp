@@ -24,10 +24,13 @@ constexpr int kPlus = 187, kMinus = 189, kNumPlus = 107, kNumMinus = 109;
 /// Ctrl the zoom.
 bool isViewKey(int key, bool ctrl) {
   if (key == kF1 || key == kF5 || key == kF11) return true;
-  return ctrl && (key == kPlus || key == kNumPlus || key == kMinus || key == kNumMinus || key == '0');
+  return ctrl &&
+         (key == kPlus || key == kNumPlus || key == kMinus || key == kNumMinus || key == '0');
 }
 
-bool isModifierKey(int key) { return key == vk::Control || key == vk::Shift || key == vk::Menu; }
+bool isModifierKey(int key) {
+  return key == vk::Control || key == vk::Shift || key == vk::Menu;
+}
 
 }  // namespace
 

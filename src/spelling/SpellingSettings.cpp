@@ -18,7 +18,9 @@ int number(const Lines& lines, std::string_view name, int fallback, int low, int
   return v ? std::clamp(*v, low, high) : fallback;
 }
 
-std::string bit(bool b) { return b ? "1" : "0"; }
+std::string bit(bool b) {
+  return b ? "1" : "0";
+}
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 namespace quillet {
 
 struct SpellingSettings {
-  bool check = true;     ///< CheckSpelling=1 or 0
-  std::string language;  ///< Language=en_US; empty: the locale's (chooseLanguage)
+  bool check = true;             ///< CheckSpelling=1 or 0
+  std::string language;          ///< Language=en_US; empty: the locale's (chooseLanguage)
   bool smartPunctuation = true;  ///< SmartPunctuation=1 or 0
   bool bookPanel = false;        ///< BookPanel=1 or 0: shown
   int bookPanelWidth = 220;      ///< BookPanelWidth, pixels, 120 to 800

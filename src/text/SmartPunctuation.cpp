@@ -67,7 +67,9 @@ bool isSpace(char16_t c) {
          c == 0x2029 || c == kNarrowSpace || c == 0x205F || c == 0x3000;
 }
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
 /// The mark itself of a quotation mark that may carry French spaces.
 char16_t markOf(std::u16string_view s) {
@@ -153,8 +155,7 @@ std::optional<PunctuationEdit> singleQuote(std::u16string_view before, char16_t 
   if (prev != 0 && isWordCharacter(prev))
     return replaceLast(before, 1, std::u16string(1, open ? markOf(r.singleClose) : kApostrophe));
   if (opensAfter(prev, r)) return replaceLast(before, 1, r.singleOpen);
-  return replaceLast(before, 1,
-                     std::u16string(1, open ? markOf(r.singleClose) : kApostrophe));
+  return replaceLast(before, 1, std::u16string(1, open ? markOf(r.singleClose) : kApostrophe));
 }
 
 /// "--" followed by `typed`, between words.
@@ -164,8 +165,8 @@ std::optional<PunctuationEdit> dash(std::u16string_view before, const Punctuatio
   const char16_t typed = before[n - 1], left = before[n - 4];
   const char16_t leftOfSpace = n >= 5 ? before[n - 5] : 0;
   const bool wordLeft = left != u'-' && left != u'\\' && !isSpace(left);
-  const bool spacedLeft = isSpace(left) && leftOfSpace != 0 && !isSpace(leftOfSpace) &&
-                          leftOfSpace != u'-';
+  const bool spacedLeft =
+      isSpace(left) && leftOfSpace != 0 && !isSpace(leftOfSpace) && leftOfSpace != u'-';
   const bool between =
       (wordLeft && (isSpace(typed) || isWordCharacter(typed))) || (spacedLeft && isSpace(typed));
   if (!between) return std::nullopt;
@@ -174,7 +175,9 @@ std::optional<PunctuationEdit> dash(std::u16string_view before, const Punctuatio
 
 }  // namespace
 
-const std::vector<PunctuationRules>& allPunctuationRules() { return kRules; }
+const std::vector<PunctuationRules>& allPunctuationRules() {
+  return kRules;
+}
 
 const PunctuationRules& punctuationRules(std::string_view tag) {
   std::string t(tag.substr(0, tag.find_first_of(".@")));
@@ -207,8 +210,8 @@ std::optional<PunctuationEdit> punctuationFor(std::u16string_view before,
       return singleQuote(before, prev, r);
     case u'.':
       if (n >= 3 && before[n - 2] == u'.' && before[n - 3] == u'.' &&
-          (n == 3 || (before[n - 4] != u'.' && before[n - 4] != kEllipsis &&
-                      before[n - 4] != u'\\')))
+          (n == 3 ||
+           (before[n - 4] != u'.' && before[n - 4] != kEllipsis && before[n - 4] != u'\\')))
         return replaceLast(before, 3, std::u16string(1, kEllipsis));
       return std::nullopt;
     default:

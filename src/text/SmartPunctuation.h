@@ -36,12 +36,13 @@ namespace quillet {
 
 /// A language's typographic conventions.
 struct PunctuationRules {
-  std::string_view language;                    ///< "en", "de_CH", ...
-  std::u16string_view open, close;              ///< what " gives (with French spaces)
-  std::u16string_view nestedOpen, nestedClose;  ///< what " gives inside an open quotation; empty: open again
+  std::string_view language;        ///< "en", "de_CH", ...
+  std::u16string_view open, close;  ///< what " gives (with French spaces)
+  std::u16string_view nestedOpen,
+      nestedClose;  ///< what " gives inside an open quotation; empty: open again
   std::u16string_view singleOpen, singleClose;  ///< what ' gives where it opens or closes
   char16_t dash;                                ///< what -- between words gives
-  bool spaceBeforeMarks;  ///< a narrow no-break space before ; : ! ? (French)
+  bool spaceBeforeMarks;                        ///< a narrow no-break space before ; : ! ? (French)
 };
 
 /// The rules of a language tag ("fr_FR", "de-CH", "pt_BR.UTF-8"): the

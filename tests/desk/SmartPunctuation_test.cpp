@@ -36,7 +36,9 @@ struct Editor {
   }
 };
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
 
 CharFormat face(const char* name, TFontStyles style = 0) {
   CharFormat f;
@@ -50,7 +52,8 @@ CharFormat face(const char* name, TFontStyles style = 0) {
 TEST(SmartPunctuationInTheEditor, TypedTextComesOutTypographic) {
   Editor e;
   e.type("\"Hello,\" she said -- it's done...");
-  EXPECT_EQ(e.editor.Text(), QString::fromUtf16(u"\u201CHello,\u201D she said \u2014 it\u2019s done\u2026"));
+  EXPECT_EQ(e.editor.Text(),
+            QString::fromUtf16(u"\u201CHello,\u201D she said \u2014 it\u2019s done\u2026"));
   EXPECT_EQ(e.editor.SelStart(), e.editor.TextLength()) << "the caret stays after the typing";
   e.language = "de_DE";
   e.type("\r\"Ja\"");

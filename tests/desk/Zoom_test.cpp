@@ -27,7 +27,9 @@ Document twoParagraphs() {
   return doc;
 }
 
-double textHeight(TRichEdit& e) { return e.document()->documentLayout()->documentSize().height(); }
+double textHeight(TRichEdit& e) {
+  return e.document()->documentLayout()->documentSize().height();
+}
 
 void wheel(TRichEdit& e, int delta, Qt::KeyboardModifiers m) {
   QWheelEvent w(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, m,

@@ -30,25 +30,38 @@ TEST(BodyAfterHeading, EnterAtAHeadingsEndStartsTheBodyFormat) {
   struct Row {
     const char* name;
     std::vector<std::pair<std::string, CharFormat>> paragraphs;
-    int caret;             ///< where Enter is typed
+    int caret;              ///< where Enter is typed
     std::size_t typedInto;  ///< the paragraph typed into after it
-    CharFormat typedIn;    ///< the format of the text typed there
-    bool mixed = false;    ///< the second paragraph's last letter in the body's size
+    CharFormat typedIn;     ///< the format of the text typed there
+    bool mixed = false;     ///< the second paragraph's last letter in the body's size
   };
   CharFormat def;
   def.color = clBlack;  // the stand-in window's default
   const Row rows[] = {
       {"chapter after body text: the body's format",
-       {{"Text.", kBody}, {"Two", kH1}}, 10, 2, kBody},
+       {{"Text.", kBody}, {"Two", kH1}},
+       10,
+       2,
+       kBody},
       {"section: the body's format", {{"Text.", kBody}, {"One", kH2}}, 10, 2, kBody},
       {"first heading: the document's default", {{"One", kH1}}, 3, 1, def},
       {"headings and empty paragraphs before are passed by",
-       {{"Text.", kBody}, {"", kH1}, {"Part", kH1}, {"One", kH2}}, 19, 4, kBody},
+       {{"Text.", kBody}, {"", kH1}, {"Part", kH1}, {"One", kH2}},
+       19,
+       4,
+       kBody},
       {"in the middle of a heading: the heading's format",
-       {{"Text.", kBody}, {"Two", kH1}}, 8, 2, kH1},
+       {{"Text.", kBody}, {"Two", kH1}},
+       8,
+       2,
+       kH1},
       {"at the end of body text: its format", {{"Text.", kBody}}, 5, 1, kBody},
       {"a heading's size only in part: no heading",
-       {{"Text.", kBody}, {"Two", kH1}}, 10, 2, fmt("Arial", 12, fsBold), true},
+       {{"Text.", kBody}, {"Two", kH1}},
+       10,
+       2,
+       fmt("Arial", 12, fsBold),
+       true},
   };
   for (const Row& r : rows) {
     EditingWindow w;

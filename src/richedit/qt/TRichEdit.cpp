@@ -628,13 +628,15 @@ void TRichEdit::keyPressEvent(QKeyEvent* e) {
   if (e->matches(QKeySequence::Redo)) return e->accept();
   const unsigned changes = d->changes;
   const QString text = e->text();
-  const bool typing = !isReadOnly() && quillet::typesText(e) &&
-                      std::none_of(text.begin(), text.end(), isBreakChar);
+  const bool typing =
+      !isReadOnly() && quillet::typesText(e) && std::none_of(text.begin(), text.end(), isBreakChar);
   if (!editParagraphsByKey(e)) QTextEdit::keyPressEvent(e);
   if (typing && d->changes != changes) emit textTyped(text);
 }
 
-void TRichEdit::setBreakFormatRule(BreakFormatRule rule) { d->breakRule = std::move(rule); }
+void TRichEdit::setBreakFormatRule(BreakFormatRule rule) {
+  d->breakRule = std::move(rule);
+}
 
 void TRichEdit::keyReleaseEvent(QKeyEvent* e) {
   QTextEdit::keyReleaseEvent(e);
