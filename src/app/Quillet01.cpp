@@ -1,5 +1,6 @@
 #include "app/Quillet01.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include "about/AboutBox01.h"
+#include "desk/BookPanel.h"
 #include "desk/Desk.h"
 #include "files/DocumentFiles.h"
 #include "files/FileKinds.h"
@@ -79,7 +81,8 @@ void TForm1::FormShow() {
 
 void TForm1::FormPaint() {
   UpdateCaption(State.CurrentFileName);
-  reEditor->setFocus();
+  // The book panel keeps the keyboard it was given.
+  if (!desk->bookPanel()->isAncestorOf(QApplication::focusWidget())) reEditor->setFocus();
   UpdateStatusBar();
 }
 

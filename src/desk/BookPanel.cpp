@@ -84,7 +84,8 @@ BookPanel::BookPanel(TRichEdit* editor, QWidget* parent) : QWidget(parent), edit
   step_.setSingleShot(true);
   step_.setInterval(0);
   connect(&step_, &QTimer::timeout, this, &BookPanel::scanStep);
-  connect(list_, &QListWidget::itemActivated, this, &BookPanel::go);
+  // Enter is the filter's; a double click activates as well.
+  connect(list_, &QListWidget::itemDoubleClicked, this, &BookPanel::go);
   connect(list_, &QListWidget::itemClicked, this, &BookPanel::go);
   connect(editor_, &TRichEdit::documentReplaced, this, &BookPanel::documentChanged);
   connect(editor_, &QTextEdit::textChanged, this, &BookPanel::schedule);
@@ -249,14 +250,24 @@ bool BookPanel::eventFilter(QObject* watched, QEvent* e) {
     }
     return false;
   }
-  if (e->type() == QEvent::KeyPress) {
+  // The panel's own keys act on their release, as the window's do: the
+  // editor, which has the keyboard by then, must not see a release of a key
+  // whose press it never had (Enter would count as an edit there).
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
     const auto* k = static_cast<QKeyEvent*>(e);
     if (k->modifiers() & ~Qt::KeypadModifier) return false;
-    const auto run = [](const std::function<void()>& f) {
-      if (f) f();
+    const bool release = e->type() == QEvent::KeyRelease;
+    if (release && k->isAutoRepeat()) return true;
+    const auto run = [release](const std::function<void()>& f) {
+      if (release && f) f();
       return true;
     };
     switch (k->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (watched != list_) return false;
+        if (release) go(list_->currentItem());
+        return true;
       case Qt::Key_Escape:
       case Qt::Key_F5:
         return run(hideRequested);

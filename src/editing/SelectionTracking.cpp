@@ -163,12 +163,6 @@ void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
     }
   }
 
-  if (shift == 0) {
-    if (key == kF1) run(routines_.ShowHelp);
-    if (key == kF5) run(routines_.ToggleBookPanel);
-    if (key == kF11) run(routines_.ToggleFullScreen);
-  }
-
   if (!isNavigationKey(key) && !viewOnly && shift == 0) state_.DocumentModified = true;
   if (isNavigationKey(key)) SyncToolBar();
 
@@ -180,4 +174,11 @@ void SelectionTracking::reEditorKeyUp(int key, TShiftState shift) {
   // types into the dialog. A dialog that was open already is only brought
   // to the front, and the typing goes on here.
   editor_->setFocus();
+
+  // Last: the book panel takes the keyboard when F5 shows it.
+  if (shift == 0) {
+    if (key == kF1) run(routines_.ShowHelp);
+    if (key == kF5) run(routines_.ToggleBookPanel);
+    if (key == kF11) run(routines_.ToggleFullScreen);
+  }
 }
