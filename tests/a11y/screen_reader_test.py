@@ -337,6 +337,39 @@ try:
                     fail("%s: the details table's headers read %r" % (label, headers))
         press(dialog, "Cancel")
         closed(dialog.name)
+
+    # The book panel (F5) over a two-chapter book: a list whose items are
+    # named by heading and words, the counts as text; Down and Enter take the
+    # caret to the second chapter.
+    proc.kill()
+    proc.wait()
+    with open(os.path.join(home, "book.rtf"), "w") as f:
+        f.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs52 Chapter One\\par"
+                "\\fs24 It began here.\\par\\fs52 Chapter Two\\par\\fs24 It ended.\\par}")
+    proc = subprocess.Popen([program, "book.rtf"], cwd=home, env=env)
+    main = wait_for("the book's window", lambda: application() and window("book.rtf"), 30)
+    pump(0.5)
+    key("F5")
+    chapters = wait_for("the book panel's list", lambda: find(
+        main, lambda o: o.getRole() == pyatspi.ROLE_LIST and o.name == "Chapters"))
+    items = [c.name for c in chapters]
+    if items != ["Chapter One, 5 words", "Chapter Two, 4 words"]:
+        fail("book panel: the list reads %r" % items)
+    counts = [o.name for o in walk(main) if o.getRole() == pyatspi.ROLE_LABEL]
+    for text in ("Document: 9 words", "Selection: 0 words"):
+        if text not in counts:
+            fail("book panel: no text reads %r (read %r)" % (text, counts))
+    if not states(chapters).contains(pyatspi.STATE_FOCUSED):
+        fail("book panel: F5 leaves the keyboard elsewhere")
+    start = len(events)
+    key("Down", "Return")
+    editor = named(main, "Document")
+    settle(lambda: states(editor).contains(pyatspi.STATE_FOCUSED), 5)
+    if not states(editor).contains(pyatspi.STATE_FOCUSED):
+        fail("book panel: Enter leaves the keyboard in the panel")
+    caret = editor.queryText().caretOffset
+    if caret != 27:
+        fail("book panel: Enter put the caret at %d, not at the second chapter (27)" % caret)
 finally:
     proc.kill()
     proc.wait()
@@ -346,4 +379,4 @@ finally:
 if failures:
     print("%d accessibility fault(s)" % len(failures))
     sys.exit(1)
-print("every control is named; the status bar and the file list are read")
+print("every control is named; the status bar, the file list and the book panel are read")
