@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The program on a Wayland desktop: a headless sway compositor, the program
 on Qt's wayland platform, keys from wtype through the compositor's virtual
-keyboard. A line is typed and saved through the program's own file dialog,
-more is typed, and the window is closed by the compositor; the question about
+keyboard. A line is typed and saved through the program's own file dialog;
+F5 shows the book panel, Esc hides it and Ctrl+plus zooms (each kept beside
+the spelling settings); more is typed, and the window is closed by the compositor; the question about
 the changes is answered by keys and the document saved again. The settings
 file then keeps the stored position (Wayland tells no window positions) and
 holds the size.
@@ -262,6 +263,17 @@ def run(desktop):
         wait_for("the line in the saved file", lambda: "Written on Wayland" in text(saved), 10)
     except Failure as e:
         raise Failure("%s; the file holds:\n%s" % (e, text(saved)))
+
+    # The book panel and the zoom: F5 shows the panel and gives it the
+    # keyboard, Esc gives the keyboard back; Ctrl+plus zooms. Each is kept
+    # beside the spelling settings at once.
+    desk = os.path.join(program_folder, "Spelling.ini")
+    desktop.keys("-k", "F5")
+    wait_for("the book panel shown", lambda: settings(desk).get("BookPanel") == "1")
+    desktop.keys("-k", "Escape")
+    wait_for("the book panel hidden", lambda: "BookPanel" not in settings(desk))
+    desktop.keys("-M", "ctrl", "-k", "plus", "-m", "ctrl")
+    wait_for("the text zoomed", lambda: settings(desk).get("Zoom") == "110")
 
     desktop.keys(" and more")
     # The compositor's close, as its key binding or a click on a task bar does.
