@@ -81,6 +81,17 @@ void RtfRunBuilder::character(char32_t cp) {
   appendUtf8(run_, cp);
 }
 
+void RtfRunBuilder::utf8(std::string_view text) {
+  flushMultiByte();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t j = text.find_first_of(std::string_view("\r\n\0", 3), i);
+    if (j == std::string_view::npos) j = text.size();
+    run_.append(text.data() + i, j - i);
+    i = j + 1;
+  }
+}
+
 void RtfRunBuilder::flushMultiByte() {
   if (multiByte_.empty()) return;
   const std::size_t before = run_.size();

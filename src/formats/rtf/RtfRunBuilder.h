@@ -35,6 +35,9 @@ class RtfRunBuilder {
   /// Bytes of text in the current code page.
   void bytes(std::string_view bytes);
   void character(char32_t cp);
+  /// Text already in UTF-8 (from an XML reader): taken as it is, but for line
+  /// breaks and NULs, which are not text.
+  void utf8(std::string_view text);
   void tabs(int n) { run_.append(static_cast<std::size_t>(n), '\t'); }
   /// Decodes the multi-byte bytes gathered so far.
   void flushMultiByte();

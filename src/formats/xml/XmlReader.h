@@ -1,0 +1,80 @@
+#pragma once
+// Streaming XML for the readers of office documents, over expat: elements and
+// text are handed to a handler as they are parsed. External entities are
+// never loaded, a document type declaration that declares entities is
+// refused, entity expansion is held to expat's amplification limits, and
+// elements nest at most kMaxXmlDepth deep.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/ByteSource.h"
+
+namespace quillet::xml {
+
+constexpr int kMaxXmlDepth = 4096;
+
+/// Attributes of an element, as expat gives them: name, value, name, value...
+/// Names are "URI local" for attributes in a namespace.
+class XmlAttributes {
+ public:
+  XmlAttributes(const char** a, const std::vector<std::string>* uris, const std::vector<int>* ids)
+      : a_(a), uris_(uris), aliases_(ids) {}
+  /// The value of attribute (ns, local), or nullptr. ns is an index into the
+  /// reader's namespace table, or -1 for no namespace.
+  const char* get(int ns, std::string_view local) const;
+  /// As get(), an empty view for a missing one.
+  std::string_view value(int ns, std::string_view local) const {
+    const char* v = get(ns, local);
+    return v ? std::string_view(v) : std::string_view();
+  }
+
+ private:
+  const char** a_;
+  const std::vector<std::string>* uris_;
+  const std::vector<int>* aliases_;
+};
+
+/// Receives a document's elements and text.
+class XmlHandler {
+ public:
+  virtual ~XmlHandler() = default;
+  /// ns: index into the namespace table given to the reader, -1 for one not
+  /// in it (or none).
+  virtual void start(int ns, std::string_view local, const XmlAttributes& attrs) = 0;
+  virtual void end(int ns, std::string_view local) = 0;
+  /// Character data (UTF-8), in pieces of any size.
+  virtual void text(std::string_view utf8) = 0;
+};
+
+/// One namespace the handler knows, by index; several URIs may share one
+/// index (a strict and a transitional form of the same vocabulary).
+struct XmlNamespace {
+  int id;
+  const char* uri;
+};
+
+class XmlReader {
+ public:
+  /// `name`: the file, for messages; `part`: the part within it ("" for a
+  /// single-file document).
+  XmlReader(std::initializer_list<XmlNamespace> namespaces, std::string name, std::string part);
+  /// Parses the whole of `source` into `handler`. Throws FileError "Cannot
+  /// open NAME: it is damaged (PART: line N: why)" for bad XML; an exception
+  /// thrown by the handler stops the parse and is passed on.
+  void parse(ByteSource& source, XmlHandler& handler);
+  void parse(std::string_view bytes, XmlHandler& handler);
+
+  /// Splits expat's "URI local" name into the namespace id and the local name.
+  int nsOf(std::string_view uri) const;
+
+ private:
+  std::vector<std::string> uris_;
+  std::vector<int> ids_;
+  std::string name_;
+  std::string part_;
+};
+
+}  // namespace quillet::xml
