@@ -708,9 +708,14 @@ void readPackage(const std::string& path, ParagraphSink& sink, ImportReport* rep
   }
   DocumentInfo info;
   if (const std::string core = findRel(rels, "core-properties"); !core.empty() && pkg.has(core)) {
-    CoreHandler h(info);
-    auto src = pkg.open(core, kMaxTablePart);
-    makeXmlReader(path, core).parse(*src, h);
+    // The details are not the document: damaged ones are only left out.
+    try {
+      CoreHandler h(info);
+      auto src = pkg.open(core, kMaxTablePart);
+      makeXmlReader(path, core).parse(*src, h);
+    } catch (const FileError&) {
+      info = DocumentInfo{};
+    }
   }
   const auto docRels = readRels(pkg, main);
   DocxStyles styles;

@@ -1,14 +1,917 @@
 #include "formats/odt/OdtReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "formats/office/OfficeText.h"
+#include "formats/office/PackageChecks.h"
+#include "formats/rtf/RtfRunBuilder.h"
+#include "formats/rtf/SymbolFonts.h"
+#include "formats/xml/XmlReader.h"
+#include "formats/zip/ZipPackage.h"
+#include "util/Codepage.h"
 #include "util/Errors.h"
 
 namespace quillet::odt {
 
-void readOdt(const std::string& path, ParagraphSink&, ImportReport*) {
-  throw FileError("Cannot open " + path + ": OpenDocument files cannot be read yet");
+namespace {
+
+using xml::XmlAttributes;
+
+enum Ns : int { OFFICE = 0, STYLE, TEXT, TABLE, DRAW, FO, SVG, DC, META, MATH, MANIFEST };
+
+xml::XmlReader makeXmlReader(const std::string& name, const std::string& part) {
+  return xml::XmlReader(
+      {
+          {OFFICE, "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
+          {STYLE, "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
+          {TEXT, "urn:oasis:names:tc:opendocument:xmlns:text:1.0"},
+          {TABLE, "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
+          {DRAW, "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"},
+          {FO, "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
+          {FO, "http://www.w3.org/1999/XSL/Format"},
+          {SVG, "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
+          {SVG, "http://www.w3.org/2000/svg"},
+          {DC, "http://purl.org/dc/elements/1.1/"},
+          {META, "urn:oasis:names:tc:opendocument:xmlns:meta:1.0"},
+          {MATH, "http://www.w3.org/1998/Math/MathML"},
+          {MANIFEST, "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0"},
+      },
+      name, part);
 }
 
-void readFlatOdt(ByteSource&, const std::string& name, ParagraphSink&, ImportReport*) {
-  throw FileError("Cannot open " + name + ": OpenDocument files cannot be read yet");
+constexpr std::uint64_t kMaxTablePart = std::uint64_t{64} << 20;
+constexpr int kDefaultHalfPoints = 24;
+
+struct TextProps {
+  std::optional<std::string> fontName;  ///< style:font-name: a declared face's name
+  std::optional<std::string> family;    ///< fo:font-family
+  std::optional<int> halfPoints;
+  std::optional<double> percent;  ///< a size relative to the parent's
+  std::optional<TColor> color;
+  std::optional<bool> bold, italic, underline, strike, hidden;
+  std::string language;  ///< "en-GB" from fo:language and fo:country
+
+  void read(const XmlAttributes& a);
+  void overlay(const TextProps& o) {
+    if (o.fontName || o.family) {
+      fontName = o.fontName;
+      family = o.family;
+    }
+    if (o.halfPoints) {
+      halfPoints = o.halfPoints;
+      percent.reset();
+    } else if (o.percent) {
+      if (halfPoints)
+        halfPoints = std::clamp(static_cast<int>(std::lround(*halfPoints * *o.percent / 100)), 2,
+                                office::kMaxHalfPoints);
+      else
+        percent = o.percent;
+    }
+    if (o.color) color = o.color;
+    if (o.bold) bold = o.bold;
+    if (o.italic) italic = o.italic;
+    if (o.underline) underline = o.underline;
+    if (o.strike) strike = o.strike;
+    if (o.hidden) hidden = o.hidden;
+    if (!o.language.empty()) language = o.language;
+  }
+};
+
+struct ParaProps {
+  std::optional<TAlignment> align;
+  std::optional<int> left, right, indent;
+  void read(const XmlAttributes& a);
+  void overlay(const ParaProps& o) {
+    if (o.align) align = o.align;
+    if (o.left) left = o.left;
+    if (o.right) right = o.right;
+    if (o.indent) indent = o.indent;
+  }
+};
+
+std::optional<TColor> colorOf(std::string_view v) {
+  if (v.size() != 7 || v[0] != '#') return std::nullopt;
+  unsigned rgb = 0;
+  for (char c : v.substr(1)) {
+    const int d = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                         : -1;
+    if (d < 0) return std::nullopt;
+    rgb = rgb << 4 | static_cast<unsigned>(d);
+  }
+  return TColor(rgb >> 16 & 0xFF) | TColor(rgb >> 8 & 0xFF) << 8 | TColor(rgb & 0xFF) << 16;
+}
+
+std::string unquoted(std::string_view s) {
+  std::string t = office::trimmed(s);
+  if (const std::size_t comma = t.find(','); comma != std::string::npos) t = office::trimmed(t.substr(0, comma));
+  if (t.size() >= 2 && (t.front() == '\'' || t.front() == '"') && t.back() == t.front())
+    t = t.substr(1, t.size() - 2);
+  return t;
+}
+
+void TextProps::read(const XmlAttributes& a) {
+  if (const char* v = a.get(STYLE, "font-name")) {
+    fontName = v;
+    family.reset();
+  } else if (const char* f = a.get(FO, "font-family")) {
+    family = unquoted(f);
+    fontName.reset();
+  }
+  if (const char* v = a.get(FO, "font-size")) {
+    const std::string_view s(v);
+    if (s.ends_with("%")) {
+      const double p = std::strtod(std::string(s.substr(0, s.size() - 1)).c_str(), nullptr);
+      if (p > 0 && p < 10000) percent = p;
+    } else if (auto t = office::lengthTwips(s)) {
+      if (*t > 0) {
+        halfPoints = std::clamp(*t / 10, 2, office::kMaxHalfPoints);
+        percent.reset();
+      }
+    }
+  }
+  if (const char* v = a.get(FO, "font-weight")) {
+    const std::string_view s(v);
+    bold = s == "bold" || s == "bolder" || (s.size() == 3 && s >= "600");
+  }
+  if (const char* v = a.get(FO, "font-style")) {
+    const std::string_view s(v);
+    italic = s == "italic" || s == "oblique";
+  }
+  if (const char* v = a.get(STYLE, "text-underline-style")) underline = std::string_view(v) != "none";
+  if (const char* v = a.get(STYLE, "text-underline-type"); v && std::string_view(v) == "none")
+    underline = false;
+  if (const char* v = a.get(STYLE, "text-line-through-style")) strike = std::string_view(v) != "none";
+  if (const char* v = a.get(STYLE, "text-line-through-type"); v && std::string_view(v) == "none")
+    strike = false;
+  if (const char* v = a.get(STYLE, "use-window-font-color"); v && std::string_view(v) == "true")
+    color = clWindowText;
+  else if (const char* c = a.get(FO, "color"))
+    if (auto col = colorOf(c)) color = col;
+  if (const char* v = a.get(TEXT, "display")) hidden = std::string_view(v) == "none";
+  if (const char* l = a.get(FO, "language"); l && std::string_view(l) != "none") {
+    language = l;
+    if (const char* c = a.get(FO, "country"); c && std::string_view(c) != "none")
+      language += "-" + std::string(c);
+  }
+}
+
+void ParaProps::read(const XmlAttributes& a) {
+  if (const char* v = a.get(FO, "text-align")) {
+    const std::string_view s(v);
+    if (s == "start" || s == "left") align = taLeftJustify;
+    else if (s == "end" || s == "right") align = taRightJustify;
+    else if (s == "center") align = taCenter;
+    else if (s == "justify") align = taJustify;
+  }
+  if (const char* v = a.get(FO, "margin-left"))
+    if (auto t = office::lengthTwips(v)) left = t;
+  if (const char* v = a.get(FO, "margin-right"))
+    if (auto t = office::lengthTwips(v)) right = t;
+  if (const char* v = a.get(FO, "text-indent"))
+    if (auto t = office::lengthTwips(v)) indent = t;
+}
+
+struct Style {
+  std::string parent;
+  TextProps text;
+  ParaProps para;
+  std::string listStyle;
+  int outline = 0;  ///< style:default-outline-level
+};
+
+struct ListLevel {
+  bool bullet = false;
+  std::string bulletChar = "\u2022";
+  std::string bulletFace;
+  office::NumberStyle number = office::NumberStyle::None;
+  std::string prefix, suffix;
+  int displayLevels = 1;
+  int start = 1;
+  std::string followedBy = "\t";
+  std::optional<int> left, indent;
+};
+
+using ListStyle = std::array<ListLevel, 10>;
+
+office::NumberStyle numberStyleOf(std::string_view f) {
+  using office::NumberStyle;
+  if (f == "1") return NumberStyle::Decimal;
+  if (f == "a") return NumberStyle::LowerLetter;
+  if (f == "A") return NumberStyle::UpperLetter;
+  if (f == "i") return NumberStyle::LowerRoman;
+  if (f == "I") return NumberStyle::UpperRoman;
+  if (f.empty()) return NumberStyle::None;
+  return NumberStyle::Decimal;
+}
+
+/// One open text:list.
+struct OpenList {
+  std::string style;
+  std::shared_ptr<std::array<int, 10>> counters;  ///< 0: not used since reset
+};
+
+class Handler : public xml::XmlHandler {
+ public:
+  Handler(ParagraphSink& sink, RtfRunBuilder& runs, ImportReport* report)
+      : sink_(sink), runs_(&runs), report_(report) {}
+  void start(int ns, std::string_view local, const XmlAttributes& a) override;
+  void end(int ns, std::string_view local) override;
+  void text(std::string_view s) override;
+  void finish();
+  bool sawBody() const { return sawBody_; }
+  /// Forgets where a part that failed was left.
+  void afterDamagedPart() {
+    inMeta_ = false;
+    metaField_.clear();
+    skip_ = 0;
+  }
+
+ private:
+  void count(const char* kind) {
+    if (report_) report_->count(kind);
+  }
+  const Style& flat(const std::string& family, const std::string& name);
+  std::string faceOf(const TextProps& t) const;
+  CharFormat formatOf(const TextProps& t) const;
+  void beginParagraph(const XmlAttributes& a, int outline);
+  void endParagraph();
+  void pushSpan(const XmlAttributes& a);
+  void applyFormat();
+  void emit(std::string_view utf8);
+  void emitChars(std::string_view utf8);
+  std::string label(ParaProps& para, CharFormat& format);
+  void beginNote(const XmlAttributes& a);
+  void endNote();
+
+  void flushLabel();
+  void startNoteBody();
+  void endNoteBody();
+
+  ParagraphSink& sink_;
+  RtfRunBuilder* runs_;
+  ImportReport* report_;
+  DocumentInfo info_;
+  std::string defaultLanguage_;
+  std::string pendingLabel_;  ///< a list label, until the text (or text:number) follows
+  int frames_ = 0;            ///< draw:frame open
+  const char* frameKind_ = nullptr;
+
+  // Styles.
+  std::map<std::string, Style, std::less<>> styles_;  ///< "family:name"
+  std::map<std::string, Style, std::less<>> flat_;
+  std::map<std::string, std::string, std::less<>> faces_;  ///< declared name -> family
+  Style defaults_;
+  std::map<std::string, ListStyle, std::less<>> lists_;
+  Style* curStyle_ = nullptr;
+  ListStyle* curList_ = nullptr;
+  ListLevel* curLevel_ = nullptr;
+  std::string curFace_;
+  bool inDefault_ = false;
+
+  // Meta.
+  bool inMeta_ = false;
+  std::string metaField_;
+  std::string metaText_;
+  std::string initialCreator_, creator_;
+
+  // Body.
+  bool sawBody_ = false;
+  bool inText_ = false;  ///< within office:text
+  int skip_ = 0;
+  int paragraphDepth_ = 0;  ///< text:p / text:h open (nested ones through notes)
+  bool inParagraph_ = false;
+  ParaFormat para_;
+  CharFormat mark_;
+  TextProps paraText_;
+  std::vector<TextProps> spans_;
+  int headingHalfPoints_ = 0;
+  bool lastSpace_ = true;  ///< white space before this point collapses
+  bool haveLast_ = false;
+  ParaFormat lastPara_;
+  CharFormat lastMark_;
+  bool hidden_ = false;
+  SymbolFont symbols_ = SymbolFont::None;
+
+  std::vector<OpenList> lists_open_;
+  std::map<std::string, std::shared_ptr<std::array<int, 10>>> lastCounters_;
+  bool itemStarts_ = false;  ///< the next paragraph is a list item's first
+  int itemStart_ = -1;       ///< text:start-value of that item
+  bool inNumber_ = false;    ///< text:number: the label as the file shows it
+  bool numberGiven_ = false;
+
+  // Notes.
+  std::vector<office::Note> notes_[2];
+  bool inCitation_ = false;
+  std::string citation_;
+  int noteClass_ = 0;
+  office::ParagraphList noteParagraphs_;
+  std::unique_ptr<RtfRunBuilder> noteRuns_;
+  RtfRunBuilder* bodyRuns_ = nullptr;
+  struct Saved {
+    bool inParagraph;
+    ParaFormat para;
+    CharFormat mark;
+    TextProps paraText;
+    std::vector<TextProps> spans;
+    int heading;
+    bool lastSpace, haveLast;
+    ParaFormat lastPara;
+    CharFormat lastMark;
+    bool itemStarts;
+    int depth;
+  };
+  CharFormat labelFormat_;
+  std::optional<Saved> saved_;
+};
+
+const Style& Handler::flat(const std::string& family, const std::string& name) {
+  const std::string key = family + ":" + name;
+  if (auto it = flat_.find(key); it != flat_.end()) return it->second;
+  std::vector<const Style*> chain;
+  std::string n = name;
+  while (!n.empty() && chain.size() < 32) {
+    const auto it = styles_.find(family + ":" + n);
+    if (it == styles_.end()) break;
+    chain.push_back(&it->second);
+    if (it->second.parent == n) break;
+    n = it->second.parent;
+  }
+  Style f;
+  f.text = defaults_.text;
+  f.para = defaults_.para;
+  for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+    f.text.overlay((*c)->text);
+    f.para.overlay((*c)->para);
+    if (!(*c)->listStyle.empty()) f.listStyle = (*c)->listStyle;
+    if ((*c)->outline) f.outline = (*c)->outline;
+  }
+  return flat_.emplace(key, std::move(f)).first->second;
+}
+
+std::string Handler::faceOf(const TextProps& t) const {
+  if (t.fontName) {
+    const auto it = faces_.find(*t.fontName);
+    return it != faces_.end() && !it->second.empty() ? it->second : *t.fontName;
+  }
+  if (t.family && !t.family->empty()) return *t.family;
+  return "Times New Roman";
+}
+
+CharFormat Handler::formatOf(const TextProps& t) const {
+  CharFormat f;
+  f.name = faceOf(t);
+  int hp = t.halfPoints.value_or(kDefaultHalfPoints);
+  if (!t.halfPoints && t.percent)
+    hp = std::clamp(static_cast<int>(std::lround(hp * *t.percent / 100)), 2, office::kMaxHalfPoints);
+  f.halfPoints = headingHalfPoints_ ? headingHalfPoints_ : hp;
+  f.color = t.color.value_or(clWindowText);
+  TFontStyles s = 0;
+  if (t.bold.value_or(false)) s |= fsBold;
+  if (t.italic.value_or(false)) s |= fsItalic;
+  if (t.underline.value_or(false)) s |= fsUnderline;
+  if (t.strike.value_or(false)) s |= fsStrikeOut;
+  f.style = s;
+  return f;
+}
+
+std::string Handler::label(ParaProps& para, CharFormat& format) {
+  if (lists_open_.empty()) return {};
+  const OpenList& list = lists_open_.back();
+  const int level = std::clamp(static_cast<int>(lists_open_.size()), 1, 10);
+  const auto ls = lists_.find(list.style);
+  static const ListStyle kNone{};
+  const ListStyle& st = ls != lists_.end() ? ls->second : kNone;
+  const ListLevel& lv = st[static_cast<std::size_t>(level - 1)];
+  auto& c = *list.counters;
+  const auto li = static_cast<std::size_t>(level - 1);
+  c[li] = itemStart_ >= 0 ? itemStart_ : c[li] ? c[li] + 1 : lv.start;
+  for (std::size_t k = li + 1; k < 10; ++k) c[k] = 0;
+  if (!para.left && lv.left) para.left = lv.left;
+  if (!para.indent && lv.indent) para.indent = lv.indent;
+  std::string out;
+  if (lv.bullet) {
+    out = lv.bulletChar;
+    const SymbolFont g = symbolFontOf(lv.bulletFace);
+    if (g != SymbolFont::None) {
+      std::size_t i = 0;
+      std::string mapped;
+      while (i < out.size()) {
+        char32_t cp = nextUtf8(out, i);
+        if (const char32_t m = symbolChar(g, cp)) cp = m;
+        appendUtf8(mapped, cp);
+      }
+      out = std::move(mapped);
+    }
+  } else {
+    if (lv.number == office::NumberStyle::None && lv.prefix.empty() && lv.suffix.empty())
+      return {};
+    std::string numbers;
+    const int from = std::max(1, level - lv.displayLevels + 1);
+    for (int k = from; k <= level; ++k) {
+      const ListLevel& l = st[static_cast<std::size_t>(k - 1)];
+      const int v = c[static_cast<std::size_t>(k - 1)] ? c[static_cast<std::size_t>(k - 1)] : l.start;
+      if (l.number == office::NumberStyle::None) continue;
+      if (!numbers.empty()) numbers += '.';
+      numbers += office::formatNumber(v, l.number);
+    }
+    out = lv.prefix + numbers + lv.suffix;
+  }
+  if (!lv.bulletFace.empty() && lv.bullet && symbolFontOf(lv.bulletFace) == SymbolFont::None)
+    format.name = lv.bulletFace;
+  return out + lv.followedBy;
+}
+
+void Handler::beginParagraph(const XmlAttributes& a, int outline) {
+  ++paragraphDepth_;
+  runs_->deliverHeld();
+  inParagraph_ = true;
+  const Style& s = flat("paragraph", std::string(a.value(TEXT, "style-name")));
+  headingHalfPoints_ = outline == 1   ? office::kHeading1HalfPoints
+                       : outline == 2 ? office::kHeading2HalfPoints
+                                      : 0;
+  paraText_ = s.text;
+  spans_.clear();
+  ParaProps p = s.para;
+  mark_ = formatOf(paraText_);
+  std::string lab;
+  numberGiven_ = false;
+  if (itemStarts_) {
+    if (!lists_open_.empty() && lists_open_.back().style.empty()) lists_open_.back().style = s.listStyle;
+    lab = label(p, mark_);
+    itemStarts_ = false;
+    itemStart_ = -1;
+  }
+  const int left = p.left.value_or(0), indent = p.indent.value_or(0);
+  para_ = ParaFormat{};
+  para_.alignment = p.align.value_or(taLeftJustify);
+  para_.firstIndent = left + indent;
+  para_.offset = -indent;
+  para_.rightIndent = p.right.value_or(0);
+  lastSpace_ = true;
+  pendingLabel_ = lab;
+  labelFormat_ = mark_;
+  applyFormat();
+}
+
+void Handler::flushLabel() {
+  if (pendingLabel_.empty()) return;
+  office::setFormat(*runs_, labelFormat_);
+  runs_->utf8(pendingLabel_);
+  pendingLabel_.clear();
+  applyFormat();
+}
+
+void Handler::startNoteBody() {
+  saved_ = Saved{inParagraph_, para_,      mark_,     paraText_, spans_,   headingHalfPoints_,
+                 lastSpace_,   haveLast_,  lastPara_, lastMark_, itemStarts_, paragraphDepth_};
+  inParagraph_ = false;
+  haveLast_ = false;
+  itemStarts_ = false;
+  paragraphDepth_ = 0;
+  noteParagraphs_.paragraphs.clear();
+  noteRuns_ = std::make_unique<RtfRunBuilder>(noteParagraphs_, nullptr);
+  bodyRuns_ = runs_;
+  runs_ = noteRuns_.get();
+}
+
+void Handler::endNoteBody() {
+  if (!noteRuns_) return;
+  if (inParagraph_) endParagraph();
+  runs_->finish(haveLast_ ? lastPara_ : ParaFormat{}, haveLast_ ? lastMark_ : mark_);
+  notes_[noteClass_].push_back({office::trimmed(citation_), std::move(noteParagraphs_.paragraphs)});
+  runs_ = bodyRuns_;
+  noteRuns_.reset();
+  const Saved s = std::move(*saved_);
+  saved_.reset();
+  inParagraph_ = s.inParagraph;
+  para_ = s.para;
+  mark_ = s.mark;
+  paraText_ = s.paraText;
+  spans_ = s.spans;
+  headingHalfPoints_ = s.heading;
+  lastSpace_ = s.lastSpace;
+  haveLast_ = s.haveLast;
+  lastPara_ = s.lastPara;
+  lastMark_ = s.lastMark;
+  itemStarts_ = s.itemStarts;
+  paragraphDepth_ = s.depth;
+  if (inParagraph_) applyFormat();
+}
+
+void Handler::endParagraph() {
+  --paragraphDepth_;
+  flushLabel();
+  inParagraph_ = false;
+  lastPara_ = para_;
+  lastMark_ = mark_;
+  haveLast_ = true;
+  runs_->endParagraph(para_, mark_);
+}
+
+void Handler::applyFormat() {
+  TextProps t = paraText_;
+  for (const TextProps& s : spans_) t.overlay(s);
+  const CharFormat f = formatOf(t);
+  hidden_ = t.hidden.value_or(false);
+  symbols_ = symbolFontOf(f.name);
+  office::setFormat(*runs_, f);
+}
+
+void Handler::pushSpan(const XmlAttributes& a) {
+  const char* name = a.get(TEXT, "style-name");
+  spans_.push_back(name ? flat("text", name).text : TextProps{});
+  if (name) {
+    // Only what the span's own chain sets, over the paragraph's.
+    TextProps own;
+    std::vector<const Style*> chain;
+    std::string n = name;
+    while (!n.empty() && chain.size() < 32) {
+      const auto it = styles_.find("text:" + n);
+      if (it == styles_.end()) break;
+      chain.push_back(&it->second);
+      if (it->second.parent == n) break;
+      n = it->second.parent;
+    }
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c) own.overlay((*c)->text);
+    spans_.back() = own;
+  }
+  applyFormat();
+}
+
+void Handler::emitChars(std::string_view s) {
+  if (!inParagraph_ || hidden_) return;
+  flushLabel();
+  if (inCitation_ && citation_.size() < 64) citation_.append(s);
+  if (symbols_ == SymbolFont::None) return runs_->utf8(s);
+  std::string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    char32_t cp = nextUtf8(s, i);
+    if (cp >= 0xF020 && cp <= 0xF0FF)
+      if (const char32_t m = symbolChar(symbols_, cp)) cp = m;
+    appendUtf8(out, cp);
+  }
+  runs_->utf8(out);
+}
+
+void Handler::emit(std::string_view s) {
+  // White space collapses: a run of spaces, tabs and line ends is one
+  // space, and none at a paragraph's start.
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (!lastSpace_) out += ' ';
+      lastSpace_ = true;
+    } else {
+      out += c;
+      lastSpace_ = false;
+    }
+  }
+  if (!out.empty()) emitChars(out);
+}
+
+void Handler::beginNote(const XmlAttributes& a) {
+  noteClass_ = a.value(TEXT, "note-class") == "endnote" ? 1 : 0;
+  citation_.clear();
+}
+
+void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
+  if (skip_) {
+    ++skip_;
+    return;
+  }
+  if (inMeta_) {
+    metaField_ = std::string(local);
+    metaText_.clear();
+    if (ns != DC && ns != META) metaField_.clear();
+    return;
+  }
+  if (ns == OFFICE) {
+    if (local == "meta") inMeta_ = true;
+    else if (local == "text") {
+      inText_ = true;
+      sawBody_ = true;
+    } else if (local == "annotation") {
+      count("comments");
+      skip_ = 1;
+    } else if (local == "forms" || local == "scripts" || local == "event-listeners" ||
+               local == "annotation-end" || local == "binary-data" || local == "settings") {
+      skip_ = 1;
+    }
+    return;
+  }
+  if (ns == STYLE) {
+    if (local == "font-face") {
+      curFace_ = a.value(STYLE, "name");
+      std::string fam = unquoted(a.value(SVG, "font-family"));
+      faces_[curFace_] = fam.empty() ? curFace_ : fam;
+    } else if (local == "default-style") {
+      inDefault_ = a.value(STYLE, "family") == "paragraph";
+      curStyle_ = inDefault_ ? &defaults_ : nullptr;
+    } else if (local == "style") {
+      const std::string_view family = a.value(STYLE, "family");
+      if (family == "paragraph" || family == "text") {
+        Style& s = styles_[std::string(family) + ":" + std::string(a.value(STYLE, "name"))];
+        s = Style{};
+        s.parent = a.value(STYLE, "parent-style-name");
+        s.listStyle = a.value(STYLE, "list-style-name");
+        if (const char* o = a.get(STYLE, "default-outline-level")) s.outline = std::atoi(o);
+        curStyle_ = &s;
+        flat_.clear();
+      } else {
+        curStyle_ = nullptr;
+      }
+    } else if (local == "text-properties") {
+      if (curStyle_) curStyle_->text.read(a);
+      else if (curLevel_) {
+        if (const char* f = a.get(STYLE, "font-name")) {
+          const auto it = faces_.find(f);
+          curLevel_->bulletFace = it != faces_.end() ? it->second : f;
+        } else if (const char* ff = a.get(FO, "font-family")) {
+          curLevel_->bulletFace = unquoted(ff);
+        }
+      }
+      if (inDefault_) {
+        TextProps t;
+        t.read(a);
+        if (!t.language.empty() && info_.language.empty()) defaultLanguage_ = t.language;
+      }
+    } else if (local == "paragraph-properties") {
+      if (curStyle_) curStyle_->para.read(a);
+    } else if (local == "list-level-label-alignment" && curLevel_) {
+      const std::string_view f = a.value(TEXT, "label-followed-by");
+      curLevel_->followedBy = f == "space" ? " " : f == "nothing" ? "" : "\t";
+      if (const char* v = a.get(FO, "margin-left")) curLevel_->left = office::lengthTwips(v);
+      if (const char* v = a.get(FO, "text-indent")) curLevel_->indent = office::lengthTwips(v);
+    } else if (local == "header" || local == "header-left" || local == "header-first") {
+      count("headers");
+      skip_ = 1;
+    } else if (local == "footer" || local == "footer-left" || local == "footer-first") {
+      count("footers");
+      skip_ = 1;
+    }
+    return;
+  }
+  if (ns == TEXT && !inText_) {
+    if (local == "list-style" || local == "outline-style") {
+      curList_ = &lists_[local == "outline-style" ? std::string("\n outline") : std::string(a.value(STYLE, "name"))];
+      *curList_ = ListStyle{};
+    } else if (curList_ && local.starts_with("list-level-style-")) {
+      const int level = std::clamp(std::atoi(std::string(a.value(TEXT, "level")).c_str()), 1, 10);
+      curLevel_ = &(*curList_)[static_cast<std::size_t>(level - 1)];
+      *curLevel_ = ListLevel{};
+      if (local == "list-level-style-bullet" || local == "list-level-style-image") {
+        curLevel_->bullet = true;
+        if (const char* b = a.get(TEXT, "bullet-char"); b && *b && local.ends_with("bullet"))
+          curLevel_->bulletChar = b;
+      } else {
+        curLevel_->number = numberStyleOf(a.value(STYLE, "num-format"));
+        curLevel_->prefix = a.value(STYLE, "num-prefix");
+        curLevel_->suffix = a.value(STYLE, "num-suffix");
+        if (const char* d = a.get(TEXT, "display-levels"))
+          curLevel_->displayLevels = std::clamp(std::atoi(d), 1, 10);
+        if (const char* s = a.get(TEXT, "start-value")) curLevel_->start = std::max(0, std::atoi(s));
+      }
+    }
+    return;
+  }
+  if (!inText_) return;
+  if (ns == DRAW) {
+    if (local == "frame" || local == "a") {
+      // Its content says what it is.
+      frameKind_ = nullptr;
+      if (local == "frame") {
+        ++frames_;
+      }
+      return;
+    }
+    if (local == "image") frameKind_ = frameKind_ ? frameKind_ : "images";
+    else if (local == "object" || local == "object-ole") frameKind_ = frameKind_ ? frameKind_ : "objects";
+    else if (local == "text-box") frameKind_ = frameKind_ ? frameKind_ : "text boxes";
+    else if (frames_ == 0) count("drawings");
+    skip_ = 1;
+    return;
+  }
+  if (ns == TABLE) return;
+  if (ns != TEXT) return;
+  if (local == "p" || local == "h") {
+    if (inParagraph_ && !noteRuns_) {
+      // A paragraph inside a paragraph (a hostile file) ends the outer one.
+      endParagraph();
+    }
+    int outline = 0;
+    if (local == "h") {
+      const char* o = a.get(TEXT, "outline-level");
+      outline = o ? std::atoi(o) : 1;
+    }
+    beginParagraph(a, outline);
+  } else if (local == "span" || local == "a") {
+    pushSpan(a);
+  } else if (local == "s") {
+    const char* c = a.get(TEXT, "c");
+    const int n = std::clamp(c ? std::atoi(c) : 1, 1, 1000);
+    emitChars(std::string(static_cast<std::size_t>(n), ' '));
+    lastSpace_ = false;
+  } else if (local == "tab") {
+    emitChars("\t");
+    lastSpace_ = false;
+  } else if (local == "line-break") {
+    if (inParagraph_ && !hidden_) {
+      flushLabel();
+      runs_->endParagraph(para_, runs_->format());
+      runs_->deliverHeld();
+      lastSpace_ = true;
+    }
+  } else if (local == "list") {
+    OpenList l;
+    l.style = a.value(TEXT, "style-name");
+    if (l.style.empty() && !lists_open_.empty()) l.style = lists_open_.back().style;
+    const bool continues = a.value(TEXT, "continue-numbering") == "true" ||
+                           a.get(TEXT, "continue-list") != nullptr;
+    if (!lists_open_.empty()) {
+      l.counters = lists_open_.back().counters;
+    } else if (continues && lastCounters_.count(l.style)) {
+      l.counters = lastCounters_[l.style];
+    } else {
+      l.counters = std::make_shared<std::array<int, 10>>();
+    }
+    if (lists_open_.empty()) lastCounters_[l.style] = l.counters;
+    lists_open_.push_back(std::move(l));
+  } else if (local == "list-item") {
+    itemStarts_ = true;
+    if (const char* s = a.get(TEXT, "start-value")) itemStart_ = std::max(0, std::atoi(s));
+  } else if (local == "list-header") {
+    itemStarts_ = false;
+  } else if (local == "number") {
+    inNumber_ = true;
+    numberGiven_ = true;
+    pendingLabel_.clear();
+  } else if (local == "note") {
+    beginNote(a);
+  } else if (local == "note-citation") {
+    inCitation_ = true;
+    citation_.clear();
+    if (const char* l = a.get(TEXT, "label"); l && *l) citation_ = l;
+  } else if (local == "note-body") {
+    if (!noteRuns_) startNoteBody();
+    else skip_ = 1;  // a note within a note
+  } else if (local == "tracked-changes" || local.ends_with("-source") || local.ends_with("-decls") ||
+             local == "hidden-text" || local == "hidden-paragraph" || local == "ruby-text" ||
+             local == "bookmark-ref-decls") {
+    skip_ = 1;
+  }
+}
+
+void Handler::end(int ns, std::string_view local) {
+  if (skip_) {
+    --skip_;
+    return;
+  }
+  if (inMeta_) {
+    if (ns == OFFICE && local == "meta") {
+      inMeta_ = false;
+      return;
+    }
+    const std::string t = office::trimmed(metaText_);
+    if (metaField_ == "title") info_.title = t;
+    else if (metaField_ == "subject") info_.subject = t;
+    else if (metaField_ == "description") info_.description = t;
+    else if (metaField_ == "language") info_.language = t;
+    else if (metaField_ == "keyword" && !t.empty()) info_.subjects.push_back(t);
+    else if (metaField_ == "initial-creator") initialCreator_ = t;
+    else if (metaField_ == "creator") creator_ = t;
+    metaField_.clear();
+    return;
+  }
+  if (ns == OFFICE) {
+    if (local == "text") inText_ = false;
+    return;
+  }
+  if (ns == STYLE) {
+    if (local == "style" || local == "default-style") {
+      curStyle_ = nullptr;
+      inDefault_ = false;
+      flat_.clear();
+    }
+    return;
+  }
+  if (ns == TEXT && !inText_) {
+    if (local == "list-style" || local == "outline-style") curList_ = nullptr;
+    else if (local.starts_with("list-level-style-")) curLevel_ = nullptr;
+    return;
+  }
+  if (ns == DRAW) {
+    if (local == "frame" && frames_ > 0) {
+      --frames_;
+      count(frameKind_ ? frameKind_ : "drawings");
+      frameKind_ = nullptr;
+    }
+    return;
+  }
+  if (ns != TEXT || !inText_) return;
+  if (local == "p" || local == "h") {
+    if (inParagraph_) endParagraph();
+  } else if (local == "span" || local == "a") {
+    if (!spans_.empty()) spans_.pop_back();
+    if (inParagraph_) applyFormat();
+  } else if (local == "list") {
+    if (!lists_open_.empty()) lists_open_.pop_back();
+  } else if (local == "number") {
+    inNumber_ = false;
+  } else if (local == "note-citation") {
+    inCitation_ = false;
+  } else if (local == "note-body") {
+    endNoteBody();
+  }
+}
+
+void Handler::text(std::string_view s) {
+  if (skip_) return;
+  if (inMeta_) {
+    if (!metaField_.empty() && metaText_.size() < 65536) metaText_.append(s);
+    return;
+  }
+  if (inText_ && inParagraph_ && !frames_) emit(s);
+}
+
+void Handler::finish() {
+  if (inParagraph_) endParagraph();
+  if (info_.authors.empty()) {
+    const std::string& a = !initialCreator_.empty() ? initialCreator_ : creator_;
+    if (!a.empty()) info_.authors.push_back({a, {}});
+  }
+  if (info_.language.empty()) info_.language = defaultLanguage_;
+  std::vector<office::Note> all = std::move(notes_[0]);
+  for (office::Note& n : notes_[1]) all.push_back(std::move(n));
+  headingHalfPoints_ = 0;
+  const CharFormat notesFormat = formatOf(flat("paragraph", "Standard").text);
+  if (!info_.empty()) sink_.documentInfo(info_);
+  office::writeNotes(*runs_, all, notesFormat);
+  runs_->finish(haveLast_ ? lastPara_ : ParaFormat{}, haveLast_ ? lastMark_ : notesFormat);
+}
+
+void checkManifest(const zip::ZipPackage& pkg) {
+  if (pkg.has("mimetype")) {
+    const std::string type = office::trimmed(pkg.readAll("mimetype", 4096));
+    if (!type.starts_with("application/vnd.oasis.opendocument.text"))
+    {
+      const bool printable =
+          !type.empty() && type.size() < 100 &&
+          std::all_of(type.begin(), type.end(), [](char c) { return c > ' ' && c < 0x7F; });
+      throw FileError("Cannot open " + pkg.name() + ": it is not an OpenDocument text" +
+                      (printable ? " (it is " + type + ")" : std::string()));
+    }
+  }
+  if (pkg.has("META-INF/manifest.xml")) {
+    const std::string m = pkg.readAll("META-INF/manifest.xml", kMaxTablePart);
+    if (m.find("encryption-data") != std::string::npos)
+      throw FileError(office::protectedMessage(pkg.name()));
+  }
+  if (!pkg.has("content.xml"))
+    throw FileError(zip::damagedMessage(pkg.name(), "content.xml is missing"));
+}
+
+}  // namespace
+
+void readOdt(const std::string& path, ParagraphSink& sink, ImportReport* report) {
+  office::checkPackageFile(path, "an OpenDocument file");
+  zip::ZipPackage pkg(path, path);
+  checkManifest(pkg);
+  RtfRunBuilder runs(sink, nullptr);
+  Handler h(sink, runs, report);
+  if (pkg.has("meta.xml")) {
+    // The details are not the document: a damaged meta.xml loses only them.
+    try {
+      auto src = pkg.open("meta.xml", kMaxTablePart);
+      makeXmlReader(path, "meta.xml").parse(*src, h);
+    } catch (const FileError&) {
+      h.afterDamagedPart();
+    }
+  }
+  for (const char* part : {"styles.xml", "content.xml"}) {
+    if (!pkg.has(part)) continue;
+    auto src = pkg.open(part, std::string_view(part) == "content.xml" ? zip::kMaxPartBytes : kMaxTablePart);
+    makeXmlReader(path, part).parse(*src, h);
+  }
+  h.finish();
+}
+
+void readFlatOdt(ByteSource& source, const std::string& name, ParagraphSink& sink,
+                 ImportReport* report) {
+  RtfRunBuilder runs(sink, nullptr);
+  Handler h(sink, runs, report);
+  makeXmlReader(name, "").parse(source, h);
+  if (!h.sawBody())
+    throw FileError("Cannot open " + name + ": it is not an OpenDocument text");
+  h.finish();
 }
 
 }  // namespace quillet::odt
