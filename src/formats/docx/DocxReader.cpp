@@ -697,14 +697,14 @@ void BodyHandler::finish(std::vector<office::Note>& allNotes) {
 }
 
 void readPackage(const std::string& path, ParagraphSink& sink, ImportReport* report) {
-  zip::ZipPackage pkg(path, path);
+  zip::ZipPackage pkg(path, office::fileNameOf(path));
   const auto rels = readRels(pkg, "");
   std::string main = findRel(rels, "officeDocument");
   if (main.empty() && pkg.has("word/document.xml")) main = "word/document.xml";
   if (main.empty() || !pkg.has(main)) {
     if (pkg.has("content.xml") || pkg.has("mimetype"))
-      throw FileError("Cannot open " + path + ": it is an OpenDocument file, not a Word document");
-    throw FileError("Cannot open " + path + ": it is a ZIP archive, not a Word document");
+      throw FileError("Cannot open " + pkg.name() + ": it is an OpenDocument file, not a Word document");
+    throw FileError("Cannot open " + pkg.name() + ": it is a ZIP archive, not a Word document");
   }
   DocumentInfo info;
   if (const std::string core = findRel(rels, "core-properties"); !core.empty() && pkg.has(core)) {
@@ -712,7 +712,7 @@ void readPackage(const std::string& path, ParagraphSink& sink, ImportReport* rep
     try {
       CoreHandler h(info);
       auto src = pkg.open(core, kMaxTablePart);
-      makeXmlReader(path, core).parse(*src, h);
+      makeXmlReader(pkg.name(), core).parse(*src, h);
     } catch (const FileError&) {
       info = DocumentInfo{};
     }
@@ -721,15 +721,15 @@ void readPackage(const std::string& path, ParagraphSink& sink, ImportReport* rep
   DocxStyles styles;
   if (const std::string t = findRel(docRels, "theme"); !t.empty() && pkg.has(t)) {
     auto src = pkg.open(t, kMaxTablePart);
-    styles.readTheme(*src, path, t);
+    styles.readTheme(*src, pkg.name(), t);
   }
   if (const std::string s = findRel(docRels, "styles"); !s.empty() && pkg.has(s)) {
     auto src = pkg.open(s, kMaxTablePart);
-    styles.readStyles(*src, path, s);
+    styles.readStyles(*src, pkg.name(), s);
   }
   if (const std::string n = findRel(docRels, "numbering"); !n.empty() && pkg.has(n)) {
     auto src = pkg.open(n, kMaxTablePart);
-    styles.readNumbering(*src, path, n);
+    styles.readNumbering(*src, pkg.name(), n);
   }
   if (info.language.empty()) info.language = styles.defaultRun.lang;
   if (!info.empty()) sink.documentInfo(info);
@@ -738,7 +738,7 @@ void readPackage(const std::string& path, ParagraphSink& sink, ImportReport* rep
   BodyHandler body(styles, runs, report);
   {
     auto src = pkg.open(main);
-    makeXmlReader(path, main).parse(*src, body);
+    makeXmlReader(pkg.name(), main).parse(*src, body);
   }
   std::vector<office::Note> notes;
   if (!body.refs.empty()) {
@@ -752,7 +752,7 @@ void readPackage(const std::string& path, ParagraphSink& sink, ImportReport* rep
       const std::string part = findRel(docRels, kind);
       if (part.empty() || !pkg.has(part)) continue;
       auto src = pkg.open(part);
-      makeXmlReader(path, part).parse(*src, body);
+      makeXmlReader(pkg.name(), part).parse(*src, body);
     }
     // Footnotes first, then endnotes, each in the order of the text.
     std::vector<office::Note> ordered;

@@ -883,7 +883,7 @@ void checkManifest(const zip::ZipPackage& pkg) {
 
 void readOdt(const std::string& path, ParagraphSink& sink, ImportReport* report) {
   office::checkPackageFile(path, "an OpenDocument file");
-  zip::ZipPackage pkg(path, path);
+  zip::ZipPackage pkg(path, office::fileNameOf(path));
   checkManifest(pkg);
   RtfRunBuilder runs(sink, nullptr);
   Handler h(sink, runs, report);
@@ -891,7 +891,7 @@ void readOdt(const std::string& path, ParagraphSink& sink, ImportReport* report)
     // The details are not the document: a damaged meta.xml loses only them.
     try {
       auto src = pkg.open("meta.xml", kMaxTablePart);
-      makeXmlReader(path, "meta.xml").parse(*src, h);
+      makeXmlReader(pkg.name(), "meta.xml").parse(*src, h);
     } catch (const FileError&) {
       h.afterDamagedPart();
     }
@@ -899,7 +899,7 @@ void readOdt(const std::string& path, ParagraphSink& sink, ImportReport* report)
   for (const char* part : {"styles.xml", "content.xml"}) {
     if (!pkg.has(part)) continue;
     auto src = pkg.open(part, std::string_view(part) == "content.xml" ? zip::kMaxPartBytes : kMaxTablePart);
-    makeXmlReader(path, part).parse(*src, h);
+    makeXmlReader(pkg.name(), part).parse(*src, h);
   }
   h.finish();
 }

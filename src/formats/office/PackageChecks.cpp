@@ -48,23 +48,29 @@ std::string protectedMessage(const std::string& name) {
          "protected it";
 }
 
+std::string fileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void checkPackageFile(const std::string& path, const std::string& what) {
+  const std::string name = fileNameOf(path);
   std::unique_ptr<std::FILE, FileClose> f(std::fopen(path.c_str(), "rb"));
   if (!f) throw cannotOpen(path);
   unsigned char head[8] = {};
   const std::size_t n = std::fread(head, 1, sizeof head, f.get());
   if (std::ferror(f.get())) throw cannotOpen(path);
-  if (n == 0) throw FileError("Cannot open " + path + ": it is empty");
+  if (n == 0) throw FileError("Cannot open " + name + ": it is empty");
   static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   if (n == 8 && std::memcmp(head, kCompound, 8) == 0) {
-    if (compoundHasStream(f.get(), "EncryptedPackage")) throw FileError(protectedMessage(path));
+    if (compoundHasStream(f.get(), "EncryptedPackage")) throw FileError(protectedMessage(name));
     if (compoundHasStream(f.get(), "WordDocument"))
-      throw FileError("Cannot open " + path +
+      throw FileError("Cannot open " + name +
                       ": it is an old Word document (.doc); save it as .docx or .rtf");
-    throw FileError("Cannot open " + path + ": it is not " + what);
+    throw FileError("Cannot open " + name + ": it is not " + what);
   }
   if (n < 4 || head[0] != 'P' || head[1] != 'K')
-    throw FileError("Cannot open " + path + ": it is not " + what);
+    throw FileError("Cannot open " + name + ": it is not " + what);
 }
 
 std::string trimmed(std::string_view s) {

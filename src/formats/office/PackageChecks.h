@@ -8,10 +8,13 @@
 namespace quillet::office {
 
 /// Throws FileError unless `path` starts as a ZIP archive: "Cannot open file
-/// PATH" when it cannot be read, "Cannot open PATH: it is empty", an old
+/// PATH" when it cannot be read, "Cannot open NAME: it is empty", an old
 /// binary Word document ("save it as .docx or .rtf"), a package protected
 /// by a password, or "it is not WHAT".
 void checkPackageFile(const std::string& path, const std::string& what);
+
+/// The file's name without its folder: how messages name it.
+std::string fileNameOf(const std::string& path);
 
 /// `s` without white space at either end.
 std::string trimmed(std::string_view s);

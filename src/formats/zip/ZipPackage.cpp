@@ -13,6 +13,10 @@ namespace quillet::zip {
 namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
+/// What any part may inflate to, and how many times its compressed size a
+/// larger one may.
+constexpr std::uint64_t kAlwaysAllowed = std::uint64_t{64} << 20;
+constexpr std::uint64_t kMaxRatio = 100;
 
 std::string libzipError(int code) {
   zip_error_t e;
@@ -245,9 +249,14 @@ std::unique_ptr<ByteSource> ZipPackage::open(std::string_view part, std::uint64_
                     "that protected it");
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
-      (st.valid & ZIP_STAT_SIZE) && st.size > limit)
-    throw FileError(damagedMessage(name_, p + " is too large"));
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) == 0) {
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > limit)
+      throw FileError(damagedMessage(name_, p + " is too large"));
+    // XML deflates to a tenth or so; a part that inflates hundreds of times
+    // over is a bomb, whatever size its entry claims.
+    if (st.valid & ZIP_STAT_COMP_SIZE)
+      limit = std::min(limit, std::max(kAlwaysAllowed, st.comp_size * kMaxRatio));
+  }
   zip_file_t* f = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
   if (!f) throw FileError(damagedMessage(name_, p + ": " + zip_strerror(archive_)));
   return std::make_unique<PartSource>(f, limit, name_, p);
