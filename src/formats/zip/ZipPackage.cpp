@@ -28,8 +28,10 @@ std::string libzipError(int code) {
 
 class PartSource : public ByteSource {
  public:
-  PartSource(zip_file_t* file, std::uint64_t limit, const std::string& name, std::string part)
-      : file_(file), limit_(limit), name_(name), part_(std::move(part)), buffer_(kBlock) {}
+  PartSource(zip_file_t* file, std::uint64_t limit, std::uint64_t claimed, const std::string& name,
+             std::string part)
+      : file_(file), limit_(limit), claimed_(claimed), name_(name), part_(std::move(part)),
+        buffer_(kBlock) {}
   ~PartSource() override { zip_fclose(file_); }
 
   std::string_view read() override {
@@ -44,13 +46,16 @@ class PartSource : public ByteSource {
       return {};
     }
     total_ += static_cast<std::uint64_t>(n);
-    if (total_ > limit_) throw FileError(damagedMessage(name_, part_ + " is too large"));
+    if (total_ > limit_)
+      throw FileError(damagedMessage(
+          name_, part_ + (total_ > claimed_ ? " is larger than its entry says" : " is too large")));
     return {buffer_.data(), static_cast<std::size_t>(n)};
   }
 
  private:
   zip_file_t* file_;
   std::uint64_t limit_;
+  std::uint64_t claimed_;
   const std::string& name_;
   std::string part_;
   std::vector<char> buffer_;
@@ -249,6 +254,7 @@ std::unique_ptr<ByteSource> ZipPackage::open(std::string_view part, std::uint64_
                     "that protected it");
   zip_stat_t st;
   zip_stat_init(&st);
+  std::uint64_t claimed = ~std::uint64_t{0};
   if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) == 0) {
     if ((st.valid & ZIP_STAT_SIZE) && st.size > limit)
       throw FileError(damagedMessage(name_, p + " is too large"));
@@ -256,10 +262,15 @@ std::unique_ptr<ByteSource> ZipPackage::open(std::string_view part, std::uint64_
     // over is a bomb, whatever size its entry claims.
     if (st.valid & ZIP_STAT_COMP_SIZE)
       limit = std::min(limit, std::max(kAlwaysAllowed, st.comp_size * kMaxRatio));
+    // Nor may it inflate to more than its entry says.
+    if (st.valid & ZIP_STAT_SIZE) {
+      claimed = st.size;
+      limit = std::min(limit, st.size);
+    }
   }
   zip_file_t* f = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
   if (!f) throw FileError(damagedMessage(name_, p + ": " + zip_strerror(archive_)));
-  return std::make_unique<PartSource>(f, limit, name_, p);
+  return std::make_unique<PartSource>(f, limit, claimed, name_, p);
 }
 
 std::string ZipPackage::readAll(std::string_view part, std::uint64_t limit) const {

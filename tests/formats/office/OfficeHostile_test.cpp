@@ -186,17 +186,16 @@ const char* const kLaughs =
     "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]>";
 
 TEST_F(OwnHostile, ZipBombsStopAtTheirLimit) {
-  // A document part and a content part that inflate to 4 GB from 4 MB.
+  // Document parts that inflate to gigabytes from a few megabytes: one whose
+  // entry claims its size (1 GB), and ones whose entries claim less than
+  // they hold (4 GB written as 0, the size modulo 4 GB).
   const std::string block(1 << 20, ' ');
   const std::string wordHead = std::string("<?xml version=\"1.0\"?><w:document ") + test::kWordNs + "><w:body>";
-  writeBomb(dir / "bomb.docx", "word/document.xml", wordHead, block, 4096);
   const std::string odtHead = std::string("<?xml version=\"1.0\"?><office:document-content ") + test::kOdfNs + ">";
+  writeBomb(dir / "claimed.docx", "word/document.xml", wordHead, block, 1024);
+  writeBomb(dir / "bomb.docx", "word/document.xml", wordHead, block, 4096);
   writeBomb(dir / "bomb.odt", "content.xml", odtHead, block, 4096);
-  expectCleanError(dir / "bomb.docx");
-  expectCleanError(dir / "bomb.odt");
-  // Word's package as a whole: the bomb as its main part.
-  auto parts = test::docxParts(docx);
-  test::writeZip(dir / "small.docx", parts);
+  for (const char* name : {"claimed.docx", "bomb.docx", "bomb.odt"}) expectCleanError(dir / name);
 }
 
 TEST_F(OwnHostile, EntitiesDepthTruncationAndEmptiness) {
