@@ -84,10 +84,14 @@ class CoreHandler : public xml::XmlHandler {
   void end(int, std::string_view) override {
     if (depth_-- != 2 || field_.empty()) return;
     const std::string t = office::trimmed(text_);
-    if (field_ == "title") info_.title = t;
-    else if (field_ == "subject") info_.subject = t;
-    else if (field_ == "description") info_.description = t;
-    else if (field_ == "language") info_.language = t;
+    if (field_ == "title")
+      info_.title = t;
+    else if (field_ == "subject")
+      info_.subject = t;
+    else if (field_ == "description")
+      info_.description = t;
+    else if (field_ == "language")
+      info_.language = t;
     else if (field_ == "creator")
       for (const std::string& n : office::splitList(t, ";")) info_.authors.push_back({n, {}});
     else if (field_ == "keywords")
@@ -125,8 +129,8 @@ class BodyHandler : public xml::XmlHandler {
   /// Ends the document: the notes, then the last paragraph.
   void finish(std::vector<office::Note>& notes);
 
-  std::vector<NoteRef> refs;                ///< notes in the order the text refers to them
-  std::vector<std::string> marks;           ///< their marks
+  std::vector<NoteRef> refs;       ///< notes in the order the text refers to them
+  std::vector<std::string> marks;  ///< their marks
   /// For the notes parts: which notes are wanted, and where they go.
   std::map<std::string, std::size_t> wanted[2];
   std::vector<office::Note>* notes = nullptr;
@@ -155,13 +159,13 @@ class BodyHandler : public xml::XmlHandler {
   ImportReport* report_;
 
   int skip_ = 0;
-  int drawing_ = 0;           ///< depth within a drawing, picture or object
+  int drawing_ = 0;  ///< depth within a drawing, picture or object
   const char* drawingKind_ = nullptr;
   bool inParagraph_ = false, inPPr_ = false, inMarkRPr_ = false;
   bool inRun_ = false, inRunRPr_ = false, inText_ = false;
-  bool resolved_ = false;      ///< the paragraph's format is worked out
+  bool resolved_ = false;  ///< the paragraph's format is worked out
   bool runResolved_ = false;
-  bool joining_ = false;       ///< the last paragraph's mark was deleted
+  bool joining_ = false;  ///< the last paragraph's mark was deleted
   bool markDeleted_ = false;
 
   ParaProps direct_;
@@ -179,8 +183,8 @@ class BodyHandler : public xml::XmlHandler {
   // The run.
   bool runHidden_ = false;
   SymbolFont runSymbols_ = SymbolFont::None;
-  std::vector<bool> fields_;  ///< open fields: true once past their instruction
-  int fieldsHidden_ = 0;      ///< open fields still in their instruction
+  std::vector<bool> fields_;            ///< open fields: true once past their instruction
+  int fieldsHidden_ = 0;                ///< open fields still in their instruction
   std::string* markCapture_ = nullptr;  ///< a custom note mark being read
 
   // Lists: counters by abstract numbering, levels used since their reset.
@@ -263,8 +267,10 @@ void BodyHandler::resolveParagraph() {
   p.overlay(direct_);
   int outline = direct_.outline.value_or(st.para.outline.value_or(-1));
   const std::string name = styles_.nameOf(styleId);
-  if (name == "title" || name == "heading 1") outline = 0;
-  else if (name == "heading 2") outline = 1;
+  if (name == "title" || name == "heading 1")
+    outline = 0;
+  else if (name == "heading 2")
+    outline = 1;
   headingHalfPoints_ = outline == 0   ? office::kHeading1HalfPoints
                        : outline == 1 ? office::kHeading2HalfPoints
                                       : 0;
@@ -312,7 +318,8 @@ std::string BodyHandler::label(int numId, int ilvl, CharFormat& format) {
     const FlatStyle& ns = styles_.flat(abs->styleLink);
     if (ns.para.numId)
       if (auto n2 = styles_.nums.find(std::to_string(*ns.para.numId)); n2 != styles_.nums.end())
-        if (auto a2 = styles_.abstracts.find(n2->second.abstractId); a2 != styles_.abstracts.end()) {
+        if (auto a2 = styles_.abstracts.find(n2->second.abstractId);
+            a2 != styles_.abstracts.end()) {
           absId = a2->first;
           abs = &a2->second;
         }
@@ -330,7 +337,8 @@ std::string BodyHandler::label(int numId, int ilvl, CharFormat& format) {
     numSeen_[numId] = true;
     // A list that overrides its start begins again.
     for (int i = 0; i < 9; ++i)
-      if (num.startOverride[static_cast<std::size_t>(i)]) c.used[static_cast<std::size_t>(i)] = false;
+      if (num.startOverride[static_cast<std::size_t>(i)])
+        c.used[static_cast<std::size_t>(i)] = false;
   }
   const auto li = static_cast<std::size_t>(ilvl);
   if (c.used[li])
@@ -380,12 +388,15 @@ std::string BodyHandler::label(int numId, int ilvl, CharFormat& format) {
   }
   if (r.halfPoints && !headingHalfPoints_) format.halfPoints = *r.halfPoints;
   if (r.color) format.color = *r.color;
-  if (r.bold) format.style = static_cast<TFontStyles>(*r.bold ? format.style | fsBold : format.style & ~fsBold);
-  if (r.italic)
-    format.style = static_cast<TFontStyles>(*r.italic ? format.style | fsItalic : format.style & ~fsItalic);
-  if (r.underline)
+  if (r.bold)
     format.style =
-        static_cast<TFontStyles>(*r.underline ? format.style | fsUnderline : format.style & ~fsUnderline);
+        static_cast<TFontStyles>(*r.bold ? format.style | fsBold : format.style & ~fsBold);
+  if (r.italic)
+    format.style =
+        static_cast<TFontStyles>(*r.italic ? format.style | fsItalic : format.style & ~fsItalic);
+  if (r.underline)
+    format.style = static_cast<TFontStyles>(*r.underline ? format.style | fsUnderline
+                                                         : format.style & ~fsUnderline);
   return out + lv.suffix;
 }
 
@@ -506,7 +517,7 @@ void BodyHandler::start(int ns, std::string_view local, const XmlAttributes& a) 
       const std::string_view uri = a.value(-1, "uri");
       drawingKind_ = uri.find("picture") != std::string_view::npos ? "images"
                      : uri.find("chart") != std::string_view::npos ? "charts"
-                                                                    : "drawings";
+                                                                   : "drawings";
     } else if (ns == V && local == "imagedata" && !drawingKind_) {
       drawingKind_ = "images";
     }
@@ -525,20 +536,28 @@ void BodyHandler::start(int ns, std::string_view local, const XmlAttributes& a) 
   }
   if (ns != W) return;
   if (inMarkRPr_) {
-    if (local == "del" || local == "moveFrom") markDeleted_ = true;
-    else if (local.ends_with("Change")) skip_ = 1;
-    else markProps_.read(local, a);
+    if (local == "del" || local == "moveFrom")
+      markDeleted_ = true;
+    else if (local.ends_with("Change"))
+      skip_ = 1;
+    else
+      markProps_.read(local, a);
     return;
   }
   if (inRunRPr_) {
-    if (local.ends_with("Change")) skip_ = 1;
-    else runProps_.read(local, a);
+    if (local.ends_with("Change"))
+      skip_ = 1;
+    else
+      runProps_.read(local, a);
     return;
   }
   if (inPPr_) {
-    if (local == "rPr") inMarkRPr_ = true;
-    else if (local.ends_with("Change") || local == "sectPr") skip_ = 1;
-    else direct_.read(local, a);
+    if (local == "rPr")
+      inMarkRPr_ = true;
+    else if (local.ends_with("Change") || local == "sectPr")
+      skip_ = 1;
+    else
+      direct_.read(local, a);
     return;
   }
   if (local == "t") {
@@ -550,8 +569,10 @@ void BodyHandler::start(int ns, std::string_view local, const XmlAttributes& a) 
   } else if (local == "pPr") {
     if (inParagraph_) inPPr_ = true;
   } else if (local == "rPr") {
-    if (inRun_) inRunRPr_ = true;
-    else skip_ = 1;
+    if (inRun_)
+      inRunRPr_ = true;
+    else
+      skip_ = 1;
   } else if (local == "tab" || local == "ptab") {
     if (inRun_) emitChar('\t');
   } else if (local == "br" || local == "cr") {
@@ -593,8 +614,9 @@ void BodyHandler::start(int ns, std::string_view local, const XmlAttributes& a) 
       const bool endnote = local[0] == 'e';
       std::string mark;
       const char* custom = a.get(W, "customMarkFollows");
-      const bool isCustom = custom && (std::string_view(custom) == "1" || std::string_view(custom) == "true" ||
-                                       std::string_view(custom) == "on");
+      const bool isCustom =
+          custom && (std::string_view(custom) == "1" || std::string_view(custom) == "true" ||
+                     std::string_view(custom) == "on");
       content();
       if (visible()) {
         refs.push_back({endnote, std::string(a.value(W, "id"))});
@@ -703,7 +725,8 @@ void readPackage(const std::string& path, ParagraphSink& sink, ImportReport* rep
   if (main.empty() && pkg.has("word/document.xml")) main = "word/document.xml";
   if (main.empty() || !pkg.has(main)) {
     if (pkg.has("content.xml") || pkg.has("mimetype"))
-      throw FileError("Cannot open " + pkg.name() + ": it is an OpenDocument file, not a Word document");
+      throw FileError("Cannot open " + pkg.name() +
+                      ": it is an OpenDocument file, not a Word document");
     throw FileError("Cannot open " + pkg.name() + ": it is a ZIP archive, not a Word document");
   }
   DocumentInfo info;

@@ -158,12 +158,18 @@ void ParaProps::read(std::string_view local, const XmlAttributes& a) {
     else if (v == "both" || v == "distribute" || v.ends_with("Kashida") || v == "thaiDistribute")
       align = taJustify;
   } else if (local == "ind") {
-    if (auto v = twips(a, "left")) left = v;
-    else if (auto s = twips(a, "start")) left = s;
-    if (auto v = twips(a, "right")) right = v;
-    else if (auto e = twips(a, "end")) right = e;
-    if (auto h = twips(a, "hanging")) first = -*h;
-    else if (auto f = twips(a, "firstLine")) first = f;
+    if (auto v = twips(a, "left"))
+      left = v;
+    else if (auto s = twips(a, "start"))
+      left = s;
+    if (auto v = twips(a, "right"))
+      right = v;
+    else if (auto e = twips(a, "end"))
+      right = e;
+    if (auto h = twips(a, "hanging"))
+      first = -*h;
+    else if (auto f = twips(a, "firstLine"))
+      first = f;
   } else if (local == "outlineLvl") {
     if (auto v = number(a.value(W, "val"))) outline = *v;
   } else if (local == "numId") {
@@ -195,7 +201,8 @@ const FlatStyle& DocxStyles::flatten(const std::string& id, int depth) {
   const auto s = styles.find(id);
   if (s == styles.end() || depth > 32) return none_;
   FlatStyle f;
-  if (!s->second.basedOn.empty() && s->second.basedOn != id) f = flatten(s->second.basedOn, depth + 1);
+  if (!s->second.basedOn.empty() && s->second.basedOn != id)
+    f = flatten(s->second.basedOn, depth + 1);
   const RunProps& r = s->second.run;
   const bool boldBefore = f.boldToggle, italicBefore = f.italicToggle;
   f.run.overlay(r);
@@ -396,9 +403,12 @@ class ThemeHandler : public xml::XmlHandler {
   explicit ThemeHandler(DocxStyles& s) : s_(s) {}
   void start(int ns, std::string_view local, const XmlAttributes& a) override {
     if (ns != A) return;
-    if (local == "minorFont") which_ = 0;
-    else if (local == "majorFont") which_ = 1;
-    else if (local == "latin" && which_ >= 0 && s_.themeFonts[static_cast<std::size_t>(which_)].empty())
+    if (local == "minorFont")
+      which_ = 0;
+    else if (local == "majorFont")
+      which_ = 1;
+    else if (local == "latin" && which_ >= 0 &&
+             s_.themeFonts[static_cast<std::size_t>(which_)].empty())
       s_.themeFonts[static_cast<std::size_t>(which_)] = a.value(-1, "typeface");
   }
   void end(int ns, std::string_view local) override {

@@ -84,7 +84,7 @@ class DocxStyles {
  public:
   RunProps defaultRun;
   ParaProps defaultPara;
-  std::string defaultParaStyle;  ///< the style of paragraphs that name none
+  std::string defaultParaStyle;           ///< the style of paragraphs that name none
   std::array<std::string, 2> themeFonts;  ///< minor, major (Latin)
 
   struct Style {

@@ -110,7 +110,8 @@ std::optional<TColor> colorOf(std::string_view v) {
 
 std::string unquoted(std::string_view s) {
   std::string t = office::trimmed(s);
-  if (const std::size_t comma = t.find(','); comma != std::string::npos) t = office::trimmed(t.substr(0, comma));
+  if (const std::size_t comma = t.find(','); comma != std::string::npos)
+    t = office::trimmed(t.substr(0, comma));
   if (t.size() >= 2 && (t.front() == '\'' || t.front() == '"') && t.back() == t.front())
     t = t.substr(1, t.size() - 2);
   return t;
@@ -144,10 +145,12 @@ void TextProps::read(const XmlAttributes& a) {
     const std::string_view s(v);
     italic = s == "italic" || s == "oblique";
   }
-  if (const char* v = a.get(STYLE, "text-underline-style")) underline = std::string_view(v) != "none";
+  if (const char* v = a.get(STYLE, "text-underline-style"))
+    underline = std::string_view(v) != "none";
   if (const char* v = a.get(STYLE, "text-underline-type"); v && std::string_view(v) == "none")
     underline = false;
-  if (const char* v = a.get(STYLE, "text-line-through-style")) strike = std::string_view(v) != "none";
+  if (const char* v = a.get(STYLE, "text-line-through-style"))
+    strike = std::string_view(v) != "none";
   if (const char* v = a.get(STYLE, "text-line-through-type"); v && std::string_view(v) == "none")
     strike = false;
   if (const char* v = a.get(STYLE, "use-window-font-color"); v && std::string_view(v) == "true")
@@ -165,10 +168,14 @@ void TextProps::read(const XmlAttributes& a) {
 void ParaProps::read(const XmlAttributes& a) {
   if (const char* v = a.get(FO, "text-align")) {
     const std::string_view s(v);
-    if (s == "start" || s == "left") align = taLeftJustify;
-    else if (s == "end" || s == "right") align = taRightJustify;
-    else if (s == "center") align = taCenter;
-    else if (s == "justify") align = taJustify;
+    if (s == "start" || s == "left")
+      align = taLeftJustify;
+    else if (s == "end" || s == "right")
+      align = taRightJustify;
+    else if (s == "center")
+      align = taCenter;
+    else if (s == "justify")
+      align = taJustify;
   }
   if (const char* v = a.get(FO, "margin-left"))
     if (auto t = office::lengthTwips(v)) left = t;
@@ -369,7 +376,8 @@ CharFormat Handler::formatOf(const TextProps& t) const {
   f.name = faceOf(t);
   int hp = t.halfPoints.value_or(kDefaultHalfPoints);
   if (!t.halfPoints && t.percent)
-    hp = std::clamp(static_cast<int>(std::lround(hp * *t.percent / 100)), 2, office::kMaxHalfPoints);
+    hp =
+        std::clamp(static_cast<int>(std::lround(hp * *t.percent / 100)), 2, office::kMaxHalfPoints);
   f.halfPoints = headingHalfPoints_ ? headingHalfPoints_ : hp;
   f.color = t.color.value_or(clWindowText);
   TFontStyles s = 0;
@@ -410,13 +418,13 @@ std::string Handler::label(ParaProps& para, CharFormat& format) {
       out = std::move(mapped);
     }
   } else {
-    if (lv.number == office::NumberStyle::None && lv.prefix.empty() && lv.suffix.empty())
-      return {};
+    if (lv.number == office::NumberStyle::None && lv.prefix.empty() && lv.suffix.empty()) return {};
     std::string numbers;
     const int from = std::max(1, level - lv.displayLevels + 1);
     for (int k = from; k <= level; ++k) {
       const ListLevel& l = st[static_cast<std::size_t>(k - 1)];
-      const int v = c[static_cast<std::size_t>(k - 1)] ? c[static_cast<std::size_t>(k - 1)] : l.start;
+      const int v =
+          c[static_cast<std::size_t>(k - 1)] ? c[static_cast<std::size_t>(k - 1)] : l.start;
       if (l.number == office::NumberStyle::None) continue;
       if (!numbers.empty()) numbers += '.';
       numbers += office::formatNumber(v, l.number);
@@ -443,7 +451,8 @@ void Handler::beginParagraph(const XmlAttributes& a, int outline) {
   std::string lab;
   numberGiven_ = false;
   if (itemStarts_) {
-    if (!lists_open_.empty() && lists_open_.back().style.empty()) lists_open_.back().style = s.listStyle;
+    if (!lists_open_.empty() && lists_open_.back().style.empty())
+      lists_open_.back().style = s.listStyle;
     lab = label(p, mark_);
     itemStarts_ = false;
     itemStart_ = -1;
@@ -469,8 +478,8 @@ void Handler::flushLabel() {
 }
 
 void Handler::startNoteBody() {
-  saved_ = Saved{inParagraph_, para_,      mark_,     paraText_, spans_,   headingHalfPoints_,
-                 lastSpace_,   haveLast_,  lastPara_, lastMark_, itemStarts_, paragraphDepth_};
+  saved_ = Saved{inParagraph_, para_,     mark_,     paraText_, spans_,      headingHalfPoints_,
+                 lastSpace_,   haveLast_, lastPara_, lastMark_, itemStarts_, paragraphDepth_};
   inParagraph_ = false;
   haveLast_ = false;
   itemStarts_ = false;
@@ -595,7 +604,8 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
     return;
   }
   if (ns == OFFICE) {
-    if (local == "meta") inMeta_ = true;
+    if (local == "meta")
+      inMeta_ = true;
     else if (local == "text") {
       inText_ = true;
       sawBody_ = true;
@@ -630,7 +640,8 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
         curStyle_ = nullptr;
       }
     } else if (local == "text-properties") {
-      if (curStyle_) curStyle_->text.read(a);
+      if (curStyle_)
+        curStyle_->text.read(a);
       else if (curLevel_) {
         if (const char* f = a.get(STYLE, "font-name")) {
           const auto it = faces_.find(f);
@@ -662,7 +673,8 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
   }
   if (ns == TEXT && !inText_) {
     if (local == "list-style" || local == "outline-style") {
-      curList_ = &lists_[local == "outline-style" ? std::string("\n outline") : std::string(a.value(STYLE, "name"))];
+      curList_ = &lists_[local == "outline-style" ? std::string("\n outline")
+                                                  : std::string(a.value(STYLE, "name"))];
       *curList_ = ListStyle{};
     } else if (curList_ && local.starts_with("list-level-style-")) {
       const int level = std::clamp(std::atoi(std::string(a.value(TEXT, "level")).c_str()), 1, 10);
@@ -678,7 +690,8 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
         curLevel_->suffix = a.value(STYLE, "num-suffix");
         if (const char* d = a.get(TEXT, "display-levels"))
           curLevel_->displayLevels = std::clamp(std::atoi(d), 1, 10);
-        if (const char* s = a.get(TEXT, "start-value")) curLevel_->start = std::max(0, std::atoi(s));
+        if (const char* s = a.get(TEXT, "start-value"))
+          curLevel_->start = std::max(0, std::atoi(s));
       }
     }
     return;
@@ -693,10 +706,14 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
       }
       return;
     }
-    if (local == "image") frameKind_ = frameKind_ ? frameKind_ : "images";
-    else if (local == "object" || local == "object-ole") frameKind_ = frameKind_ ? frameKind_ : "objects";
-    else if (local == "text-box") frameKind_ = frameKind_ ? frameKind_ : "text boxes";
-    else if (frames_ == 0) count("drawings");
+    if (local == "image")
+      frameKind_ = frameKind_ ? frameKind_ : "images";
+    else if (local == "object" || local == "object-ole")
+      frameKind_ = frameKind_ ? frameKind_ : "objects";
+    else if (local == "text-box")
+      frameKind_ = frameKind_ ? frameKind_ : "text boxes";
+    else if (frames_ == 0)
+      count("drawings");
     skip_ = 1;
     return;
   }
@@ -734,8 +751,8 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
     OpenList l;
     l.style = a.value(TEXT, "style-name");
     if (l.style.empty() && !lists_open_.empty()) l.style = lists_open_.back().style;
-    const bool continues = a.value(TEXT, "continue-numbering") == "true" ||
-                           a.get(TEXT, "continue-list") != nullptr;
+    const bool continues =
+        a.value(TEXT, "continue-numbering") == "true" || a.get(TEXT, "continue-list") != nullptr;
     if (!lists_open_.empty()) {
       l.counters = lists_open_.back().counters;
     } else if (continues && lastCounters_.count(l.style)) {
@@ -761,11 +778,13 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
     citation_.clear();
     if (const char* l = a.get(TEXT, "label"); l && *l) citation_ = l;
   } else if (local == "note-body") {
-    if (!noteRuns_) startNoteBody();
-    else skip_ = 1;  // a note within a note
-  } else if (local == "tracked-changes" || local.ends_with("-source") || local.ends_with("-decls") ||
-             local == "hidden-text" || local == "hidden-paragraph" || local == "ruby-text" ||
-             local == "bookmark-ref-decls") {
+    if (!noteRuns_)
+      startNoteBody();
+    else
+      skip_ = 1;  // a note within a note
+  } else if (local == "tracked-changes" || local.ends_with("-source") ||
+             local.ends_with("-decls") || local == "hidden-text" || local == "hidden-paragraph" ||
+             local == "ruby-text" || local == "bookmark-ref-decls") {
     skip_ = 1;
   }
 }
@@ -781,13 +800,20 @@ void Handler::end(int ns, std::string_view local) {
       return;
     }
     const std::string t = office::trimmed(metaText_);
-    if (metaField_ == "title") info_.title = t;
-    else if (metaField_ == "subject") info_.subject = t;
-    else if (metaField_ == "description") info_.description = t;
-    else if (metaField_ == "language") info_.language = t;
-    else if (metaField_ == "keyword" && !t.empty()) info_.subjects.push_back(t);
-    else if (metaField_ == "initial-creator") initialCreator_ = t;
-    else if (metaField_ == "creator") creator_ = t;
+    if (metaField_ == "title")
+      info_.title = t;
+    else if (metaField_ == "subject")
+      info_.subject = t;
+    else if (metaField_ == "description")
+      info_.description = t;
+    else if (metaField_ == "language")
+      info_.language = t;
+    else if (metaField_ == "keyword" && !t.empty())
+      info_.subjects.push_back(t);
+    else if (metaField_ == "initial-creator")
+      initialCreator_ = t;
+    else if (metaField_ == "creator")
+      creator_ = t;
     metaField_.clear();
     return;
   }
@@ -804,8 +830,10 @@ void Handler::end(int ns, std::string_view local) {
     return;
   }
   if (ns == TEXT && !inText_) {
-    if (local == "list-style" || local == "outline-style") curList_ = nullptr;
-    else if (local.starts_with("list-level-style-")) curLevel_ = nullptr;
+    if (local == "list-style" || local == "outline-style")
+      curList_ = nullptr;
+    else if (local.starts_with("list-level-style-"))
+      curLevel_ = nullptr;
     return;
   }
   if (ns == DRAW) {
@@ -861,8 +889,7 @@ void Handler::finish() {
 void checkManifest(const zip::ZipPackage& pkg) {
   if (pkg.has("mimetype")) {
     const std::string type = office::trimmed(pkg.readAll("mimetype", 4096));
-    if (!type.starts_with("application/vnd.oasis.opendocument.text"))
-    {
+    if (!type.starts_with("application/vnd.oasis.opendocument.text")) {
       const bool printable =
           !type.empty() && type.size() < 100 &&
           std::all_of(type.begin(), type.end(), [](char c) { return c > ' ' && c < 0x7F; });
@@ -898,7 +925,8 @@ void readOdt(const std::string& path, ParagraphSink& sink, ImportReport* report)
   }
   for (const char* part : {"styles.xml", "content.xml"}) {
     if (!pkg.has(part)) continue;
-    auto src = pkg.open(part, std::string_view(part) == "content.xml" ? zip::kMaxPartBytes : kMaxTablePart);
+    auto src = pkg.open(
+        part, std::string_view(part) == "content.xml" ? zip::kMaxPartBytes : kMaxTablePart);
     makeXmlReader(pkg.name(), part).parse(*src, h);
   }
   h.finish();
@@ -909,8 +937,7 @@ void readFlatOdt(ByteSource& source, const std::string& name, ParagraphSink& sin
   RtfRunBuilder runs(sink, nullptr);
   Handler h(sink, runs, report);
   makeXmlReader(name, "").parse(source, h);
-  if (!h.sawBody())
-    throw FileError("Cannot open " + name + ": it is not an OpenDocument text");
+  if (!h.sawBody()) throw FileError("Cannot open " + name + ": it is not an OpenDocument text");
   h.finish();
 }
 

@@ -96,8 +96,8 @@ void XMLCALL onText(void* data, const char* s, int len) {
   }
 }
 
-void XMLCALL onEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int,
-                          const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+void XMLCALL onEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                          const XML_Char*, const XML_Char*, const XML_Char*) {
   static_cast<Parse*>(data)->stop("it declares entities");
 }
 

@@ -30,7 +30,11 @@ class PartSource : public ByteSource {
  public:
   PartSource(zip_file_t* file, std::uint64_t limit, std::uint64_t claimed, const std::string& name,
              std::string part)
-      : file_(file), limit_(limit), claimed_(claimed), name_(name), part_(std::move(part)),
+      : file_(file),
+        limit_(limit),
+        claimed_(claimed),
+        name_(name),
+        part_(std::move(part)),
         buffer_(kBlock) {}
   ~PartSource() override { zip_fclose(file_); }
 
@@ -161,11 +165,13 @@ ZipPackage::ZipPackage(const std::string& path, std::string name) : name_(std::m
   if (!f) throw cannotOpen(name_);
   std::string why;
   try {
-    why = checkDirectory([f](std::uint64_t at, std::size_t n, std::string& out) {
-      out.assign(n, '\0');
-      if (std::fseek(f, static_cast<long>(at), SEEK_SET) != 0) return false;
-      return std::fread(out.data(), 1, n, f) == n;
-    }, fileSize(f));
+    why = checkDirectory(
+        [f](std::uint64_t at, std::size_t n, std::string& out) {
+          out.assign(n, '\0');
+          if (std::fseek(f, static_cast<long>(at), SEEK_SET) != 0) return false;
+          return std::fread(out.data(), 1, n, f) == n;
+        },
+        fileSize(f));
   } catch (...) {
     std::fclose(f);
     zip_discard(archive_);
@@ -215,7 +221,8 @@ void ZipPackage::init(zip_t* archive, int error) {
     std::vector<std::string> names;
     const zip_int64_t n = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < n; ++i)
-      if (const char* s = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0)) names.emplace_back(s);
+      if (const char* s = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0))
+        names.emplace_back(s);
     std::sort(names.begin(), names.end());
     if (std::adjacent_find(names.begin(), names.end()) != names.end()) {
       zip_discard(archive_);

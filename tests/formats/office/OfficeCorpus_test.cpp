@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path corpusDir(const char* kind) { return test::corpusRtfDir().parent_path() / kind; }
+fs::path corpusDir(const char* kind) {
+  return test::corpusRtfDir().parent_path() / kind;
+}
 
 /// Reads the file by its name's extension; the error's text, empty when it read.
 std::string readByName(const fs::path& file) {

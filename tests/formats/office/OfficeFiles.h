@@ -50,14 +50,25 @@ struct DocxParts {
 
 inline Parts docxParts(const DocxParts& d) {
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-  std::string rels = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                     "<Relationship Id=\"rId1\" Type=\"" + rel + "officeDocument\" Target=\"word/document.xml\"/>";
+  std::string rels =
+      "<?xml version=\"1.0\"?><Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"" +
+      rel + "officeDocument\" Target=\"word/document.xml\"/>";
   if (!d.core.empty())
-    rels += "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>";
+    rels +=
+        "<Relationship Id=\"rId2\" "
+        "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+        "core-properties\" Target=\"docProps/core.xml\"/>";
   rels += "</Relationships>";
-  std::string docRels = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                        "<Relationship Id=\"rId1\" Type=\"" + rel + "styles\" Target=\"styles.xml\"/>";
-  Parts parts{{"[Content_Types].xml", "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+  std::string docRels =
+      "<?xml version=\"1.0\"?><Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"" +
+      rel + "styles\" Target=\"styles.xml\"/>";
+  Parts parts{{"[Content_Types].xml",
+               "<?xml version=\"1.0\"?><Types "
+               "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
               {"_rels/.rels", rels},
               {"word/document.xml", std::string("<?xml version=\"1.0\"?><w:document ") + kWordNs +
                                         "><w:body>" + d.body + "</w:body></w:document>"},
@@ -66,9 +77,10 @@ inline Parts docxParts(const DocxParts& d) {
   auto part = [&](const std::string& type, const std::string& file, const std::string& root,
                   const std::string& inner) {
     if (inner.empty()) return;
-    docRels += "<Relationship Id=\"r" + type + "\" Type=\"" + rel + type + "\" Target=\"" + file + "\"/>";
-    parts.emplace_back("word/" + file, std::string("<?xml version=\"1.0\"?><w:") + root + " " + kWordNs + ">" +
-                                           inner + "</w:" + root + ">");
+    docRels +=
+        "<Relationship Id=\"r" + type + "\" Type=\"" + rel + type + "\" Target=\"" + file + "\"/>";
+    parts.emplace_back("word/" + file, std::string("<?xml version=\"1.0\"?><w:") + root + " " +
+                                           kWordNs + ">" + inner + "</w:" + root + ">");
   };
   part("numbering", "numbering.xml", "numbering", d.numbering);
   part("footnotes", "footnotes.xml", "footnotes", d.footnotes);
@@ -76,10 +88,12 @@ inline Parts docxParts(const DocxParts& d) {
   docRels += "</Relationships>";
   parts.emplace_back("word/_rels/document.xml.rels", docRels);
   if (!d.core.empty())
-    parts.emplace_back("docProps/core.xml",
-                       "<?xml version=\"1.0\"?><cp:coreProperties "
-                       "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">" + d.core + "</cp:coreProperties>");
+    parts.emplace_back(
+        "docProps/core.xml",
+        "<?xml version=\"1.0\"?><cp:coreProperties "
+        "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">" +
+            d.core + "</cp:coreProperties>");
   for (const auto& p : d.extra) parts.push_back(p);
   return parts;
 }
@@ -114,14 +128,16 @@ inline Parts odtParts(const OdtParts& o) {
   return {
       {"mimetype", "application/vnd.oasis.opendocument.text"},
       {"META-INF/manifest.xml",
-       head + "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
-              "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+       head + "<manifest:manifest "
+              "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+              "<manifest:file-entry manifest:full-path=\"/\" "
+              "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
               "</manifest:manifest>"},
       {"meta.xml", head + "<office:document-meta " + kOdfNs + "><office:meta>" + o.meta +
                        "</office:meta></office:document-meta>"},
       {"styles.xml", head + "<office:document-styles " + kOdfNs + "><office:font-face-decls>" +
-                         o.fonts + "</office:font-face-decls><office:styles>" + o.defaults + o.styles +
-                         "</office:styles></office:document-styles>"},
+                         o.fonts + "</office:font-face-decls><office:styles>" + o.defaults +
+                         o.styles + "</office:styles></office:document-styles>"},
       {"content.xml", head + "<office:document-content " + kOdfNs + "><office:automatic-styles>" +
                           o.automatic + "</office:automatic-styles><office:body><office:text>" +
                           o.body + "</office:text></office:body></office:document-content>"},
@@ -132,8 +148,9 @@ inline Parts odtParts(const OdtParts& o) {
 inline std::string flatOdt(const OdtParts& o) {
   return std::string("<?xml version=\"1.0\"?><office:document ") + kOdfNs +
          " office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:meta>" + o.meta +
-         "</office:meta><office:font-face-decls>" + o.fonts + "</office:font-face-decls><office:styles>" +
-         o.defaults + o.styles + "</office:styles><office:automatic-styles>" + o.automatic +
+         "</office:meta><office:font-face-decls>" + o.fonts +
+         "</office:font-face-decls><office:styles>" + o.defaults + o.styles +
+         "</office:styles><office:automatic-styles>" + o.automatic +
          "</office:automatic-styles><office:body><office:text>" + o.body +
          "</office:text></office:body></office:document>";
 }

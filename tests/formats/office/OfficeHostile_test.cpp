@@ -130,24 +130,54 @@ void writeBomb(const fs::path& path, const std::string& entry, const std::string
   for (int i = 0; i < copies; ++i) data += blockZ;
   data += endZ;
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(head.data()), static_cast<uInt>(head.size()));
-  const uLong blockCrc = crc32(0, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size()));
-  for (int i = 0; i < copies; ++i) crc = crc32_combine(crc, blockCrc, static_cast<z_off_t>(block.size()));
-  const std::uint64_t size = head.size() + std::uint64_t(block.size()) * static_cast<std::uint64_t>(copies);
+  const uLong blockCrc =
+      crc32(0, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size()));
+  for (int i = 0; i < copies; ++i)
+    crc = crc32_combine(crc, blockCrc, static_cast<z_off_t>(block.size()));
+  const std::uint64_t size =
+      head.size() + std::uint64_t(block.size()) * static_cast<std::uint64_t>(copies);
   auto le = [](std::string& s, std::uint64_t v, int n) {
     for (int i = 0; i < n; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
   };
   // The size is written as what it is modulo 4 GB: the entry claims less.
   std::string local, central, end;
-  le(local, 0x04034b50, 4); le(local, 20, 2); le(local, 0, 2); le(local, 8, 2); le(local, 0, 4);
-  le(local, crc, 4); le(local, data.size(), 4); le(local, size & 0xFFFFFFFF, 4);
-  le(local, entry.size(), 2); le(local, 0, 2); local += entry;
-  le(central, 0x02014b50, 4); le(central, 20, 2); le(central, 20, 2); le(central, 0, 2); le(central, 8, 2);
-  le(central, 0, 4); le(central, crc, 4); le(central, data.size(), 4); le(central, size & 0xFFFFFFFF, 4);
-  le(central, entry.size(), 2); le(central, 0, 2); le(central, 0, 2); le(central, 0, 2); le(central, 0, 2);
-  le(central, 0, 4); le(central, 0, 4); central += entry;
+  le(local, 0x04034b50, 4);
+  le(local, 20, 2);
+  le(local, 0, 2);
+  le(local, 8, 2);
+  le(local, 0, 4);
+  le(local, crc, 4);
+  le(local, data.size(), 4);
+  le(local, size & 0xFFFFFFFF, 4);
+  le(local, entry.size(), 2);
+  le(local, 0, 2);
+  local += entry;
+  le(central, 0x02014b50, 4);
+  le(central, 20, 2);
+  le(central, 20, 2);
+  le(central, 0, 2);
+  le(central, 8, 2);
+  le(central, 0, 4);
+  le(central, crc, 4);
+  le(central, data.size(), 4);
+  le(central, size & 0xFFFFFFFF, 4);
+  le(central, entry.size(), 2);
+  le(central, 0, 2);
+  le(central, 0, 2);
+  le(central, 0, 2);
+  le(central, 0, 2);
+  le(central, 0, 4);
+  le(central, 0, 4);
+  central += entry;
   const std::uint64_t cdOffset = local.size() + data.size();
-  le(end, 0x06054b50, 4); le(end, 0, 2); le(end, 0, 2); le(end, 1, 2); le(end, 1, 2);
-  le(end, central.size(), 4); le(end, cdOffset, 4); le(end, 0, 2);
+  le(end, 0x06054b50, 4);
+  le(end, 0, 2);
+  le(end, 0, 2);
+  le(end, 1, 2);
+  le(end, 1, 2);
+  le(end, central.size(), 4);
+  le(end, cdOffset, 4);
+  le(end, 0, 2);
   std::ofstream(path, std::ios::binary) << local << data << central << end;
 }
 
@@ -180,18 +210,22 @@ class OwnHostile : public ::testing::Test {
 };
 
 const char* const kLaughs =
-    "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+    "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+    "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
     "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
     "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
-    "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]>";
+    "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h "
+    "\"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]>";
 
 TEST_F(OwnHostile, ZipBombsStopAtTheirLimit) {
   // Document parts that inflate to gigabytes from a few megabytes: one whose
   // entry claims its size (1 GB), and ones whose entries claim less than
   // they hold (4 GB written as 0, the size modulo 4 GB).
   const std::string block(1 << 20, ' ');
-  const std::string wordHead = std::string("<?xml version=\"1.0\"?><w:document ") + test::kWordNs + "><w:body>";
-  const std::string odtHead = std::string("<?xml version=\"1.0\"?><office:document-content ") + test::kOdfNs + ">";
+  const std::string wordHead =
+      std::string("<?xml version=\"1.0\"?><w:document ") + test::kWordNs + "><w:body>";
+  const std::string odtHead =
+      std::string("<?xml version=\"1.0\"?><office:document-content ") + test::kOdfNs + ">";
   writeBomb(dir / "claimed.docx", "word/document.xml", wordHead, block, 1024);
   writeBomb(dir / "bomb.docx", "word/document.xml", wordHead, block, 4096);
   writeBomb(dir / "bomb.odt", "content.xml", odtHead, block, 4096);
@@ -204,24 +238,33 @@ TEST_F(OwnHostile, EntitiesDepthTruncationAndEmptiness) {
   nested.reserve(3000000);
   for (int i = 0; i < 1000000; ++i) nested += "<a>";
   std::vector<fs::path> files = {
-      wordWith("laughs.docx", std::string(kLaughs) + "<w:document " + test::kWordNs +
-                                  "><w:body><w:p><w:r><w:t>&h;</w:t></w:r></w:p></w:body></w:document>"),
-      wordWith("external.docx", "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"/etc/passwd\">]><w:document " +
-                                    std::string(test::kWordNs) + "><w:body><w:p><w:r><w:t>&x;</w:t></w:r></w:p></w:body></w:document>"),
-      wordWith("deep.docx", std::string("<?xml version=\"1.0\"?><w:document ") + test::kWordNs + "><w:body>" + nested),
+      wordWith("laughs.docx",
+               std::string(kLaughs) + "<w:document " + test::kWordNs +
+                   "><w:body><w:p><w:r><w:t>&h;</w:t></w:r></w:p></w:body></w:document>"),
+      wordWith(
+          "external.docx",
+          "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"/etc/passwd\">]><w:document " +
+              std::string(test::kWordNs) +
+              "><w:body><w:p><w:r><w:t>&x;</w:t></w:r></w:p></w:body></w:document>"),
+      wordWith("deep.docx", std::string("<?xml version=\"1.0\"?><w:document ") + test::kWordNs +
+                                "><w:body>" + nested),
       odtWith("laughs.odt", std::string(kLaughs) + "<office:document-content " + test::kOdfNs +
-                                "><office:body><office:text><text:p>&h;</text:p></office:text></office:body></office:document-content>"),
-      odtWith("deep.odt", std::string("<?xml version=\"1.0\"?><office:document-content ") + test::kOdfNs +
-                              "><office:body><office:text>" + nested),
+                                "><office:body><office:text><text:p>&h;</text:p></office:text></"
+                                "office:body></office:document-content>"),
+      odtWith("deep.odt", std::string("<?xml version=\"1.0\"?><office:document-content ") +
+                              test::kOdfNs + "><office:body><office:text>" + nested),
   };
   {
-    std::ofstream(dir / "deep.fodt") << "<?xml version=\"1.0\"?><office:document " << test::kOdfNs << ">" << nested;
+    std::ofstream(dir / "deep.fodt")
+        << "<?xml version=\"1.0\"?><office:document " << test::kOdfNs << ">" << nested;
     files.push_back(dir / "deep.fodt");
   }
   for (const char* name : {"truncated.docx", "truncated.odt"}) {
     const fs::path whole = dir / (std::string("whole") + fs::path(name).extension().string());
-    if (whole.extension() == ".docx") test::writeZip(whole, test::docxParts(docx));
-    else test::writeZip(whole, test::odtParts(odt));
+    if (whole.extension() == ".docx")
+      test::writeZip(whole, test::docxParts(docx));
+    else
+      test::writeZip(whole, test::odtParts(odt));
     std::ifstream in(whole, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream(dir / name, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
