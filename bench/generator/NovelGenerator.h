@@ -17,4 +17,9 @@ Document generateNovel(std::size_t approxTextBytes, unsigned seed = 1);
 /// The RTF file of such a document.
 std::string generateNovelRtf(std::size_t approxTextBytes, unsigned seed = 1);
 
+/// The Word document (DOCX) of such a document, with a word processor's
+/// markup: revision ids on every paragraph and run, every run's properties
+/// spelled out, text split into runs every few words, headings in a style.
+std::string generateNovelDocx(std::size_t approxTextBytes, unsigned seed = 1);
+
 }  // namespace quillet

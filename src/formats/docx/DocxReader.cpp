@@ -718,8 +718,7 @@ void BodyHandler::finish(std::vector<office::Note>& allNotes) {
   runs_->finish(lastPara_, lastMark_);
 }
 
-void readPackage(const std::string& path, ParagraphSink& sink, ImportReport* report) {
-  zip::ZipPackage pkg(path, office::fileNameOf(path));
+void readPackage(const zip::ZipPackage& pkg, ParagraphSink& sink, ImportReport* report) {
   const auto rels = readRels(pkg, "");
   std::string main = findRel(rels, "officeDocument");
   if (main.empty() && pkg.has("word/document.xml")) main = "word/document.xml";
@@ -791,7 +790,14 @@ void readPackage(const std::string& path, ParagraphSink& sink, ImportReport* rep
 
 void readDocx(const std::string& path, ParagraphSink& sink, ImportReport* report) {
   office::checkPackageFile(path, "a Word document");
-  readPackage(path, sink, report);
+  const zip::ZipPackage pkg(path, office::fileNameOf(path));
+  readPackage(pkg, sink, report);
+}
+
+void readDocxPackage(std::string_view bytes, const std::string& name, ParagraphSink& sink,
+                     ImportReport* report) {
+  const zip::ZipPackage pkg(bytes, name);
+  readPackage(pkg, sink, report);
 }
 
 }  // namespace quillet::docx

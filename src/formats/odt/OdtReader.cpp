@@ -908,9 +908,9 @@ void checkManifest(const zip::ZipPackage& pkg) {
 
 }  // namespace
 
-void readOdt(const std::string& path, ParagraphSink& sink, ImportReport* report) {
-  office::checkPackageFile(path, "an OpenDocument file");
-  zip::ZipPackage pkg(path, office::fileNameOf(path));
+namespace {
+
+void readPackage(const zip::ZipPackage& pkg, ParagraphSink& sink, ImportReport* report) {
   checkManifest(pkg);
   RtfRunBuilder runs(sink, nullptr);
   Handler h(sink, runs, report);
@@ -930,6 +930,20 @@ void readOdt(const std::string& path, ParagraphSink& sink, ImportReport* report)
     makeXmlReader(pkg.name(), part).parse(*src, h);
   }
   h.finish();
+}
+
+}  // namespace
+
+void readOdt(const std::string& path, ParagraphSink& sink, ImportReport* report) {
+  office::checkPackageFile(path, "an OpenDocument file");
+  const zip::ZipPackage pkg(path, office::fileNameOf(path));
+  readPackage(pkg, sink, report);
+}
+
+void readOdtPackage(std::string_view bytes, const std::string& name, ParagraphSink& sink,
+                    ImportReport* report) {
+  const zip::ZipPackage pkg(bytes, name);
+  readPackage(pkg, sink, report);
 }
 
 void readFlatOdt(ByteSource& source, const std::string& name, ParagraphSink& sink,
