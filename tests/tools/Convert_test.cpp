@@ -138,27 +138,85 @@ TEST_F(Convert, DumpIsTheFontTableThenTheDocumentAsRead) {
   EXPECT_EQ(out_, dumpDocument(loadDocumentFile((dir_ / "b.txt").string())));
 }
 
-TEST_F(Convert, EpubIsTheBookOfTheDocumentNamedAfterItsPath) {
+TEST_F(Convert, EpubIsTheBookOfTheDocument) {
   QUILLET_REQUIRE_CORPUS();
   const fs::path src = test::corpusRtfDir() / "pandoc/formatting.rtf";
   const Document doc = loadDocumentFile(src.string());
+  DocumentInfo options;
+  options.language = "de";
   for (int again = 0; again < 2; ++again) {
-    // Written twice to the same path: the same book, identifier included.
-    ASSERT_EQ(run("--to epub --language de " +
-                      std::string(again ? "-o formatting.epub " : "--out-dir . ") + "'" +
+    // Written twice: the same book, identifier included, whatever the path.
+    ASSERT_EQ(run("--to epub --no-cover --language de " +
+                      std::string(again ? "-o elsewhere.epub " : "--out-dir . ") + "'" +
                       src.string() + "'",
                   "", "SOURCE_DATE_EPOCH=1700000000"),
               0)
         << err_;
+    const char* name = again ? "elsewhere.epub" : "formatting.epub";
     StringSink expected;
-    epub::writeEpub(
-        doc,
-        {"formatting", "de", epub::bookIdentifier("file://" + (dir_ / "formatting.epub").string()),
-         1700000000},
-        expected);
-    EXPECT_TRUE(file("formatting.epub") == expected.data);
+    epub::writeEpub(doc, epub::bookInfoOf(options, "", name, "en", 1700000000), expected);
+    EXPECT_TRUE(file(name) == expected.data) << name;
   }
   EXPECT_EQ(run("--to epub --language 'e n' x.rtf"), 2);
+}
+
+TEST_F(Convert, BookDetailsFromTheCommandLineOverrideTheDocuments) {
+  put("a.rtf",
+      "{\\rtf1{\\info{\\title Tides}{\\author From The File}{\\company Old Press}}Text\\par}");
+  ASSERT_EQ(run("--to epub --no-cover --author 'Ann Example' --author 'Bo Other' --publisher "
+                "'Harbour Press' --date 2026-05-01 --isbn 0-306-40615-2 --description 'The sea.' "
+                "--subject sea --subject boats --series 'Sea Books' --series-index 2 --rights "
+                "'Copyright 2026' a.rtf",
+                "", "SOURCE_DATE_EPOCH=1700000000"),
+            0)
+      << err_;
+  DocumentInfo d;
+  d.title = "Tides";
+  d.authors = {{"Ann Example", ""}, {"Bo Other", ""}};
+  d.publisher = "Harbour Press";
+  d.date = "2026-05-01";
+  d.isbn = "0-306-40615-2";
+  d.description = "The sea.";
+  d.subjects = {"sea", "boats"};
+  d.series = "Sea Books";
+  d.seriesIndex = "2";
+  d.rights = "Copyright 2026";
+  Document doc = loadDocumentFile((dir_ / "a.rtf").string());
+  doc.info = {};
+  StringSink expected;
+  epub::writeEpub(doc, epub::bookInfoOf(d, "", "a.epub", epub::defaultLanguage(), 1700000000),
+                  expected);
+  EXPECT_TRUE(file("a.epub") == expected.data);
+}
+
+// A detail that cannot go into a book: a message naming it, exit status 1,
+// nothing written (not even an empty file), whatever the document says.
+TEST_F(Convert, BadDetailsWriteNothing) {
+  put("a.rtf", "{\\rtf1 Text\\par}");
+  put("notapicture.png", "GIF89a not at all");
+  put("empty.jpg", "");
+  const struct {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--isbn 978-0-306-40615-8", "The ISBN \"978-0-306-40615-8\" is not valid"},
+      {"--date 2026-02-30", "The publication date \"2026-02-30\" is no date"},
+      {"--series-index two", "The number in the series \"two\" is no number"},
+      {"--cover notapicture.png", "The cover is no JPEG or PNG picture."},
+      {"--cover empty.jpg", "The cover picture is empty."},
+      {"--cover missing.jpg", "missing.jpg"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(std::string("--to epub ") + c.args + " a.rtf"), 1) << c.args;
+    EXPECT_NE(err_.find(c.message), std::string::npos) << c.args << ": " << err_;
+    EXPECT_FALSE(fs::exists(dir_ / "a.epub")) << c.args;
+  }
+  // The document's own broken ISBN stops the book as well.
+  put("b.rtf", "{\\rtf1{\\*\\userprops{\\propname ISBN}\\proptype30{\\staticval 123}}Text\\par}");
+  EXPECT_EQ(run("--to epub b.rtf"), 1);
+  EXPECT_NE(err_.find("The ISBN \"123\" is not valid"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(dir_ / "b.epub"));
+  EXPECT_EQ(run("--to epub --cover x.png --no-cover a.rtf"), 2);
 }
 
 TEST_F(Convert, SeveralInputsBesideThemOrInAFolder) {

@@ -1,5 +1,5 @@
 // quillet-convert: converts RTF, Word, OpenDocument, HTML and plain-text
-// documents to HTML, RTF or plain text from the command line, with the
+// documents to HTML, RTF, plain text or EPUB books from the command line, with the
 // readers and writers the program itself uses. The RTF and text readers hand
 // paragraphs straight to the writer, so memory stays at about one paragraph
 // whatever the size of the document.
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "book/BookDetails.h"
 #include "formats/epub/EpubWriter.h"
 #include "formats/html/HtmlWriter.h"
 #include "util/ByteSource.h"
@@ -30,16 +31,19 @@
 #include "util/Errors.h"
 #include "util/SafeFile.h"
 
+#ifdef QUILLET_COVERS
+#include "book/qt/CoverPicture.h"
+#endif
+
 namespace {
 
 using namespace quillet;
 
 constexpr const char* kUsage =
     "Usage: quillet-convert [--from rtf|text|docx|odt|html] [--to rtf|text|html|epub|dump]\n"
-    "                       [--title TEXT] [--language TAG] [-o OUTPUT] [--out-dir DIR]\n"
-    "                       INPUT...\n"
-    "       quillet-convert --count-words [--from rtf|text|docx|odt|html] INPUT...\n"
-    "\n"
+    "                       [--title TEXT] [--language TAG] [BOOK DETAILS...] [-o OUTPUT]\n"
+    "                       [--out-dir DIR] INPUT...\n"
+    "       quillet-convert --count-words [--from rtf|text|docx|odt|html] INPUT...\n"    "\n"
     "Converts RTF, Word (DOCX), OpenDocument text (ODT), HTML or plain-text\n"
     "documents as Quillet opens and saves them.\n"
     "\n"
@@ -55,7 +59,26 @@ constexpr const char* kUsage =
     "  --title TEXT     the title of HTML output and of the book (default for\n"
     "                   the book: the output's name without its extension)\n"
     "  --language TAG   the book's language, such as en or pt-BR (default: the\n"
-    "                   locale's language, else en)\n"
+    "                   document's, else the locale's language, else en)\n"
+    "\n"
+    "The book's details. Each overrides what the document says (an RTF file's\n"
+    "information group and user properties); an RTF output keeps the document's.\n"
+    "  --author NAME    an author; give it once for each (sorted as the last word,\n"
+    "                   a comma, the rest: \"Ann Example\" as \"Example, Ann\")\n"
+    "  --publisher NAME, --rights TEXT (the copyright line), --description TEXT\n"
+    "  --date DATE      the publication date: 2026, 2026-05 or 2026-05-01\n"
+    "  --isbn ISBN      an ISBN-10 or ISBN-13; the book's identifier becomes\n"
+    "                   urn:isbn: and its ISBN-13 (otherwise a UUID named after\n"
+    "                   the title and authors)\n"
+    "  --subject TEXT   a subject (keyword); give it once for each\n"
+    "  --series NAME, --series-index N  the series and the book's number in it\n"
+    "  --cover FILE     the cover picture, JPEG or PNG; one larger than 3.2 million\n"
+    "                   pixels is scaled to fit, one larger than 50 million refused\n"
+    "  --no-cover       no cover at all (by default the document's picture, else\n"
+    "                   one drawn with the title, subtitle and authors)\n"
+    "A detail that is not valid (an ISBN with a wrong check digit, a date that is\n"
+    "no date, a cover that is no picture) is named in a message, exit status 1,\n"
+    "and nothing is written.\n"
     "  -o OUTPUT        the output file (one input only); - is standard output\n"
     "  --out-dir DIR    put outputs in DIR instead of beside their inputs\n"
     "  --count-words    write nothing; print the words of each input as Quillet\n"
@@ -90,6 +113,10 @@ struct Options {
   OutputFormat to = OutputFormat::Text;
   std::string title;
   std::string language = epub::defaultLanguage();
+  /// The book's details given on the command line; they win over the document's.
+  DocumentInfo details;
+  std::optional<std::string> coverFile;
+  bool noCover = false;
   std::optional<std::string> output;
   std::optional<std::string> outDir;
   std::vector<std::string> inputs;
@@ -150,11 +177,36 @@ Options parseArgs(int argc, char** argv) {
         throw UsageError{"--to takes rtf, text, html, epub or dump, not '" + v + "'"};
     } else if (a == "--title") {
       o.title = value();
+      o.details.title = o.title;
     } else if (a == "--language") {
       o.language = value();
       if (!epub::isLanguageTag(o.language))
         throw UsageError{"--language takes a language tag such as en or pt-BR, not '" + o.language +
                          "'"};
+      o.details.language = o.language;
+    } else if (a == "--author") {
+      const std::string name = value();
+      o.details.authors.push_back({name, ""});
+    } else if (a == "--publisher") {
+      o.details.publisher = value();
+    } else if (a == "--date") {
+      o.details.date = value();
+    } else if (a == "--isbn") {
+      o.details.isbn = value();
+    } else if (a == "--description") {
+      o.details.description = value();
+    } else if (a == "--subject") {
+      o.details.subjects.push_back(value());
+    } else if (a == "--series") {
+      o.details.series = value();
+    } else if (a == "--series-index") {
+      o.details.seriesIndex = value();
+    } else if (a == "--rights") {
+      o.details.rights = value();
+    } else if (a == "--cover") {
+      o.coverFile = value();
+    } else if (a == "--no-cover") {
+      o.noCover = true;
     } else if (a == "-o") {
       o.output = value();
     } else if (a == "--out-dir") {
@@ -170,6 +222,7 @@ Options parseArgs(int argc, char** argv) {
   if (o.output && o.outDir) throw UsageError{"-o and --out-dir exclude each other"};
   if (o.countWords && (o.output || o.outDir))
     throw UsageError{"--count-words writes no file: no -o or --out-dir"};
+  if (o.coverFile && o.noCover) throw UsageError{"--cover and --no-cover exclude each other"};
   return o;
 }
 
@@ -218,15 +271,19 @@ class StdoutSink : public ByteSink {
 };
 
 /// Creates the RTF writer once the reader knows the document's tables.
+/// The document's details, which the reader gives before the tables, go
+/// into its header.
 class LazyRtfSink : public ParagraphSink {
  public:
   explicit LazyRtfSink(ByteSink& out) : out_(out) {}
-  void tables(const RtfTables& t) { writer_ = std::make_unique<RtfWriter>(out_, t); }
+  void tables(const RtfTables& t) { writer_ = std::make_unique<RtfWriter>(out_, t, &details_); }
+  void documentInfo(DocumentInfo& info) override { details_ = std::move(info); }
   void paragraph(Paragraph& p) override { writer_->paragraph(p); }
   void finish(Paragraph& last) override { writer_->finish(last); }
 
  private:
   ByteSink& out_;
+  DocumentInfo details_;
   std::unique_ptr<RtfWriter> writer_;
 };
 
@@ -269,25 +326,43 @@ class Input {
   bool temporary_ = false;
 };
 
-/// The book's title and identifier come from the file it is written to
-/// (or, on standard output, the file it is read from).
+/// The book's information before the document is read: the title falls
+/// back on the file it is written to (or, on standard output, the file it
+/// is read from), the details are the command line's, the cover the file
+/// given. The document's own details fill in the rest as it is read.
 epub::BookInfo bookInfo(const std::string& inputPath, const std::string& outputPath,
                         const Options& o) {
   const std::string named = outputPath != "-" ? outputPath : inputPath;
-  std::string absolute = named;
-  if (named != "-") {
-    std::error_code ec;
-    const auto path = std::filesystem::absolute(named, ec);
-    if (!ec) absolute = path.lexically_normal().string();
+  epub::BookInfo book = epub::bookInfoOf(o.details, o.title, named == "-" ? "" : named,
+                                         o.language, epub::modifiedNow());
+  if (o.coverFile) {
+    FileSource in(*o.coverFile);
+    for (std::string_view b = in.read(); !b.empty(); b = in.read())
+      book.details.coverImage.append(b);
+    if (book.details.coverImage.empty()) throw FileError("The cover picture is empty.");
   }
-  return {epub::bookTitle(o.title, named == "-" ? "" : named), o.language,
-          epub::bookIdentifier("file://" + absolute), epub::modifiedNow()};
+  return book;
+}
+
+/// The cover, once the details are complete; a detail that cannot go into
+/// a book ends the conversion before anything is written.
+epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o) {
+  if (const auto problems = book::problemsOf(info.details); !problems.empty())
+    throw FileError(problems.front().message);
+  if (o.noCover) return {};
+#ifdef QUILLET_COVERS
+  return book::coverPicture(info);
+#else
+  if (o.coverFile) throw FileError("This build of quillet-convert makes books without covers.");
+  return {};
+#endif
 }
 
 void convert(const Input& input, const Options& o, ByteSink& out, const epub::BookInfo& book) {
   switch (o.to) {
     case OutputFormat::Epub: {
       epub::EpubWriter writer(book, out);
+      writer.coverFor = [&](const epub::BookInfo& info) { return coverOf(info, o); };
       readDocumentFile(input.path(), writer, o.from);
       return;
     }

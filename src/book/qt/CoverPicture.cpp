@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <cmath>
+#include <cstdio>
 
 #include "book/BookDetails.h"
 #include "book/CoverBytes.h"
@@ -48,6 +49,11 @@ void ensureGuiForFonts() {
   if (QCoreApplication::instance())
     throw FileError("The cover cannot be drawn without Qt's GUI module.");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A program without a window has no use for Qt's notes on its session
+  // (XDG_RUNTIME_DIR and the like); the cover's own failures are exceptions.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
   static int argc = 1;
   static char name[] = "quillet";
   static char* argv[] = {name, nullptr};
@@ -113,7 +119,11 @@ QImage drawnCoverImage(const epub::BookInfo& info) {
 
   const QString title = QString::fromStdString(info.title);
   const QString subtitle = QString::fromStdString(info.details.subtitle).simplified();
-  const QString authors = QString::fromStdString(authorList(info.details.authors)).simplified();
+  // One author a line, so that no name is broken between two.
+  QStringList names;
+  for (const Author& a : info.details.authors)
+    if (const QString n = QString::fromStdString(a.name).simplified(); !n.isEmpty()) names << n;
+  const QString authors = names.join('\n');
 
   QFont serif("serif");
   serif.setStyleHint(QFont::Serif);

@@ -195,7 +195,10 @@ struct EpubWriter::Impl {
     zip.addDeflated(folder + kStylesheetFile, classes.stylesheet());
     zip.addDeflated(folder + kFrontStylesheetFile, frontStylesheet());
     // A picture is compressed already.
-    if (!info.cover.empty()) zip.addStored(folder + coverFileName(info), std::move(info.cover.bytes));
+    if (!info.cover.empty()) {
+      const std::string name = folder + coverFileName(info);
+      zip.addStored(name, std::move(info.cover.bytes));
+    }
     for (const FrontPage& p : front) zip.addDeflated(folder + p.href, p.content);
     for (std::size_t k = 0; k < chapters.size(); ++k)
       zip.addDeflatedAlready(

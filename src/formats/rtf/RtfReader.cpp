@@ -70,6 +70,10 @@ void Reader::openGroup() {
 bool Reader::closeGroup() {
   skipCount_ = 0;
   if (stack_.empty()) return true;  // a stray brace before the document's group
+  // A field ends with the group that began it, not with a group inside it.
+  if (state_.dest == Dest::InfoText &&
+      !(stack_.back().dest == Dest::InfoText && stack_.back().infoField == state_.infoField))
+    details_.endField(state_.infoField);
   if (state_.dest == Dest::FontTable) tables_.endFontGroup();
   if (state_.dest == Dest::StyleSheet && stack_.size() <= styleSheetDepth_ + 1) styles_.endEntry();
   while (!fields_.empty() && fields_.back().depth >= stack_.size()) endField();
@@ -102,7 +106,14 @@ void Reader::text(std::string_view bytes) {
             bytes.substr(0, kMaxInstruction - fields_.back().instruction.size()));
       return;
     case Dest::Upr:
+    case Dest::Info:
+    case Dest::UserProps:
+    case Dest::Cover:
       return;
+    case Dest::InfoText:
+      return detailsText(bytes);
+    case Dest::CoverPicture:
+      return details_.coverHex(bytes);
   }
 }
 
@@ -117,6 +128,8 @@ void Reader::hexByte(unsigned char b) {
     putBytes(std::string_view(&c, 1));
   else if (state_.dest == Dest::FieldInst)
     text(std::string_view(&c, 1));
+  else if (state_.dest == Dest::InfoText)
+    detailsText(std::string_view(&c, 1));
 }
 
 void Reader::putBytes(std::string_view bytes) {
@@ -160,6 +173,7 @@ void Reader::unicode(int param) {
   if (state_.dest == Dest::FontTable) {
     return tables_.fontNameChar(cp);
   }
+  if (state_.dest == Dest::InfoText) return detailsChar(cp);
   // A glyph of a symbol font in its private-use form; Word also writes
   // them in a text face with the symbol font as the associated one.
   if (cp >= 0xF020 && cp <= 0xF0FF) {

@@ -13,6 +13,7 @@
 #include "util/ByteSource.h"
 #include "document/DocumentModel.h"
 #include "formats/rtf/RtfControlWords.h"
+#include "formats/rtf/RtfDocumentInfo.h"
 #include "formats/rtf/RtfDocumentTables.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfRunBuilder.h"
@@ -30,6 +31,12 @@ enum class Dest : std::uint8_t {
   Upr,         ///< the ANSI half of \upr, whose \ud half is read instead
   StyleSheet,  ///< style entries
   FieldInst,   ///< a field's instruction
+  // The book's details (RtfDocumentInfo)
+  Info,          ///< \info, between its fields
+  UserProps,     ///< \userprops, between its properties
+  InfoText,      ///< the text of a field or property (State::infoField)
+  Cover,         ///< Quillet's cover destination
+  CoverPicture,  ///< its \pict, whose hexadecimal digits are the picture
 };
 
 /// Which of a style's words are replayed.
@@ -65,6 +72,7 @@ struct State {
   bool plain = false;  ///< \plain was given since \pard
   // belong to the group
   Dest dest = Dest::Text;
+  RtfInfoField infoField = RtfInfoField::None;  ///< where Dest::InfoText goes
   int uc = 1;  ///< bytes of fallback text after each \uN
 };
 
@@ -82,7 +90,11 @@ class Reader {
  public:
   Reader(ByteSource& source, ParagraphSink& sink,
          const std::function<void(const RtfTables&)>& onTables)
-      : tokens_(source), onTables_(onTables), runs_(sink, [this] {
+      : tokens_(source), onTables_(onTables), sink_(sink), runs_(sink, [this] {
+          if (details_.any()) {
+            DocumentInfo info = details_.take();
+            sink_.documentInfo(info);
+          }
           if (onTables_) onTables_(tables_.tables());
         }) {}
 
@@ -109,6 +121,12 @@ class Reader {
   /// Replays the formatting words of a style onto the state.
   void applyStyle(int n, bool character, StylePart part);
   void styleSheetWord(const RtfControlWord& w, const RtfToken& t);
+  /// The words of the book's details (RtfReaderDetails.cpp); false for a
+  /// word that is none of them.
+  bool detailsWord(const RtfControlWord& w, const RtfToken& t);
+  /// Text of the details' destinations, decoded.
+  void detailsText(std::string_view bytes);
+  void detailsChar(char32_t cp);
   void endField();
 
   // Text
@@ -141,6 +159,8 @@ class Reader {
 
   RtfTokenizer tokens_;
   const std::function<void(const RtfTables&)>& onTables_;
+  ParagraphSink& sink_;
+  RtfInfoCollector details_;
 
   State state_;
   std::vector<State> stack_;

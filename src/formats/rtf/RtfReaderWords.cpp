@@ -60,6 +60,7 @@ void Reader::word(const RtfToken& t) {
     default:
       break;
   }
+  if (detailsWord(*w, t)) return;
   if (w->kind == RtfKind::SkipDest) return skipGroup();
   switch (state_.dest) {
     case Dest::FontTable:
@@ -73,6 +74,8 @@ void Reader::word(const RtfToken& t) {
     case Dest::Text:
     case Dest::Upr:
       return textWord(*w, t);
+    default:
+      return;  // the details' destinations take their words above
   }
 }
 

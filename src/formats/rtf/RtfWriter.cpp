@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "formats/rtf/RtfControlWords.h"
+#include "formats/rtf/RtfLanguages.h"
 #include "formats/rtf/SymbolFonts.h"
 #include "util/ByteScan.h"
 #include "util/Codepage.h"
@@ -142,7 +143,7 @@ RtfTables rtfTablesOf(const Document& doc) {
 }
 
 void writeRtf(const Document& doc, ByteSink& out) {
-  RtfWriter w(out, rtfTablesOf(doc));
+  RtfWriter w(out, rtfTablesOf(doc), &doc.info);
   for (std::size_t i = 0; i < doc.paragraphs.size(); ++i)
     w.write(doc.paragraphs[i], i + 1 == doc.paragraphs.size());
 }
@@ -163,20 +164,26 @@ std::string writeRtf(const Document& doc) {
   return std::move(sink.data);
 }
 
-RtfWriter::RtfWriter(ByteSink& out, const RtfTables& tables) : out_(out) {
+RtfWriter::RtfWriter(ByteSink& out, const RtfTables& tables, const DocumentInfo* details)
+    : out_(out) {
   buf_.reserve(kBlock + 4096);
-  header(tables);
+  header(tables, details && !details->empty() ? details : nullptr);
 }
 
 RtfWriter::~RtfWriter() = default;
 
-void RtfWriter::header(const RtfTables& tables) {
+void RtfWriter::header(const RtfTables& tables, const DocumentInfo* details) {
   buf_.append("{");
   word(rtfWordName(RtfWord::Rtf), 1);
   word(rtfWordName(RtfWord::Ansi));
   word(rtfWordName(RtfWord::Ansicpg), 1252);
   word(rtfWordName(RtfWord::Deff), 0);
   word(rtfWordName(RtfWord::Uc), 1);
+  if (details) {
+    if (const int lcid = rtfLanguageOf(details->language);
+        lcid != 0 && languageTagOfRtf(lcid) == details->language)
+      word(rtfWordName(RtfWord::Deflang), lcid);
+  }
   buf_.append("{");
   word(rtfWordName(RtfWord::Fonttbl));
   std::vector<std::string> faces = tables.fonts;
@@ -218,6 +225,7 @@ void RtfWriter::header(const RtfTables& tables) {
   }
   buf_.append("}\r\n");
   col_ = 0;
+  if (details) this->details(*details);
   word(rtfWordName(RtfWord::Pard));
   word(rtfWordName(RtfWord::Plain));
 }

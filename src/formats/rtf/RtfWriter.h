@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "document/DocumentModel.h"
+#include "formats/rtf/RtfControlWords.h"
 #include "formats/rtf/RtfReader.h"
 #include "util/ByteSink.h"
 
@@ -44,8 +45,10 @@ std::string writeRtf(const Document& doc);
 /// colour not declared is written as the first face or the automatic colour.
 class RtfWriter : public ParagraphSink {
  public:
-  /// Writes the header. The first face is the default font (\deff0).
-  RtfWriter(ByteSink& out, const RtfTables& tables);
+  /// Writes the header. The first face is the default font (\deff0). The
+  /// book's details, when given and not empty, follow the tables
+  /// (RtfDocumentInfo); without them the file is as it always was.
+  RtfWriter(ByteSink& out, const RtfTables& tables, const DocumentInfo* details = nullptr);
   ~RtfWriter() override;
   RtfWriter(const RtfWriter&) = delete;
   RtfWriter& operator=(const RtfWriter&) = delete;
@@ -56,7 +59,11 @@ class RtfWriter : public ParagraphSink {
   void write(const Paragraph& p, bool last);
 
  private:
-  void header(const RtfTables& tables);
+  void header(const RtfTables& tables, const DocumentInfo* details);
+  /// The information group, the user properties and the cover.
+  void details(const DocumentInfo& info);
+  void infoField(RtfWord word, std::string_view utf8);
+  void userProperty(std::string_view name, std::string_view utf8);
   void word(std::string_view name);
   void word(std::string_view name, long long value);
   void setPara(const ParaFormat& f);

@@ -247,7 +247,7 @@ TEST(RtfReader, SinksThatKeepNothingGetTheSameParagraphs) {
   for (const std::string& rtf : docs) {
     Copying sink;
     readRtf(rtf, sink);
-    EXPECT_EQ(sink.doc, read(rtf)) << rtf;
+    EXPECT_EQ(sink.doc.paragraphs, read(rtf).paragraphs) << rtf;
   }
 }
 
