@@ -1,8 +1,8 @@
 // quillet-convert: converts RTF, Word, OpenDocument, HTML and plain-text
-// documents to HTML, RTF, plain text or EPUB books from the command line, with the
-// readers and writers the program itself uses. The RTF and text readers hand
-// paragraphs straight to the writer, so memory stays at about one paragraph
-// whatever the size of the document.
+// documents to HTML, RTF, plain text or EPUB books from the command line,
+// with the readers and writers the program itself uses. The RTF and text
+// readers hand paragraphs straight to the writer, so memory stays at about
+// one paragraph whatever the size of the document.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +43,8 @@ constexpr const char* kUsage =
     "Usage: quillet-convert [--from rtf|text|docx|odt|html] [--to rtf|text|html|epub|dump]\n"
     "                       [--title TEXT] [--language TAG] [BOOK DETAILS...] [-o OUTPUT]\n"
     "                       [--out-dir DIR] INPUT...\n"
-    "       quillet-convert --count-words [--from rtf|text|docx|odt|html] INPUT...\n"    "\n"
+    "       quillet-convert --count-words [--from rtf|text|docx|odt|html] INPUT...\n"
+    "\n"
     "Converts RTF, Word (DOCX), OpenDocument text (ODT), HTML or plain-text\n"
     "documents as Quillet opens and saves them.\n"
     "\n"

@@ -37,7 +37,7 @@ Document doc(std::initializer_list<Paragraph> paragraphs) {
   return d;
 }
 
-const BookInfo kInfo{"A & B", "en", bookIdentifier("file:///tmp/a.epub"), 1767323045};
+const BookInfo kInfo{"A & B", "en", bookIdentifier("file:///tmp/a.epub"), 1767323045, {}, {}};
 
 /// The book's entries in archive order, read with libzip.
 struct Book {
