@@ -4,7 +4,9 @@
 #include <QBoxLayout>
 #include <QMenu>
 
+#include "book/qt/BookProperties.h"
 #include "files/DocumentFiles.h"
+#include "formats/epub/BookInfo.h"
 #include "app/Quillet01.h"
 #include "desk/Desk.h"
 #include "editing/EditingWiring.h"
@@ -96,5 +98,29 @@ void TForm1::wireEvents() {
     UpdateStatusBar();
   };
   desk = new Desk(this, reEditor, EditorRow, PopupMenu1.menu, std::move(deskHooks));
+  // The book's details, last: from the menu and by Ctrl+Shift+P anywhere in
+  // the window.
+  PopupMenu1.menu->addSeparator()->setObjectName("pmBook");
+  QAction* book = PopupMenu1.menu->addAction("Book Properties...");
+  book->setObjectName("pmBookProperties");
+  book->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  book->setShortcutContext(Qt::WindowShortcut);
+  addAction(book);
+  connect(book, &QAction::triggered, this, [this, spelling] {
+    guarded([this, spelling] {
+      // The installed dictionaries' languages, as tags ("en-US").
+      spelling->load();
+      QStringList languages;
+      for (const std::string& tag : spelling->engine().languages())
+        languages << QString::fromStdString(tag).replace('_', '-');
+      QString fallback = QString::fromStdString(spelling->engine().language()).replace('_', '-');
+      if (fallback.isEmpty()) fallback = QString::fromStdString(quillet::epub::defaultLanguage());
+      if (ShowBookProperties(this, documentFiles->bookInfo(), languages, fallback, CurrentFolder)) {
+        State.DocumentModified = true;
+        UpdateStatusBar();
+      }
+      reEditor->setFocus();
+    });
+  });
   EditCommands::AttachPopupMenu(reEditor, PopupMenu1.menu);
 }
