@@ -276,9 +276,10 @@ ListKind orderedKind(std::string_view type) {
 
 class Mapper {
  public:
-  Mapper(ParagraphSink& sink, ImportReport* report) : sink_(sink), report_(report) {
+  Mapper(ParagraphSink& sink, ImportReport* report, const CharFormat& base)
+      : sink_(sink), report_(report) {
     Frame root;
-    root.format = CharFormat{clWindowText, FamilyToFace("Serif"), 24, 0};
+    root.format = base;
     frames_.push_back(root);
   }
 
@@ -485,9 +486,27 @@ void guarded(void* ctx, F&& f) {
 
 void quiet(void*, const char*, ...) {}
 
+/// Whether a page's head names no charset, or one read as Windows-1252.
+bool isWesternPage(std::string_view bytes) {
+  const std::string head = lowerAscii(bytes.substr(0, 4096));
+  const std::size_t at = head.find("charset");
+  if (at == std::string::npos) return true;
+  std::size_t i = at + 7;
+  while (i < head.size() && (head[i] == ' ' || head[i] == '=' || head[i] == '"' || head[i] == '\''))
+    ++i;
+  const std::string_view name = std::string_view(head).substr(i);
+  for (std::string_view western : {"windows-1252", "iso-8859-1", "latin1", "us-ascii", "cp1252", "ascii"})
+    if (name.starts_with(western)) return true;
+  return false;
+}
+
+/// What a browser shows text in when the page says nothing: its serif face
+/// at 16 pixels, the automatic colour.
+CharFormat browserDefault() { return CharFormat{clWindowText, FamilyToFace("Serif"), 24, 0}; }
+
 void readForeign(std::string_view bytes, const std::string& name, ParagraphSink& sink,
-                 ImportReport* report) {
-  Parse parse{Mapper(sink, report), nullptr};
+                 ImportReport* report, const CharFormat& base) {
+  Parse parse{Mapper(sink, report, base), nullptr};
   htmlSAXHandler sax;
   std::memset(&sax, 0, sizeof sax);
   sax.startElement = [](void* ctx, const xmlChar* n, const xmlChar** atts) {
@@ -506,7 +525,15 @@ void readForeign(std::string_view bytes, const std::string& name, ParagraphSink&
   sax.error = quiet;
   sax.fatalError = quiet;
 
-  const bool utf8 = bytes.starts_with("\xEF\xBB\xBF") || isValidUtf8(bytes);
+  // Bytes that are not UTF-8 are Windows-1252, as browsers read pages that
+  // name no charset or Latin-1, unless the page names another charset.
+  std::string converted;
+  bool utf8 = bytes.starts_with("\xEF\xBB\xBF") || isValidUtf8(bytes);
+  if (!utf8 && isWesternPage(bytes)) {
+    converted = cp1252ToUtf8(bytes);
+    bytes = converted;
+    utf8 = true;
+  }
   htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(
       &sax, nullptr, nullptr, 0, nullptr, utf8 ? XML_CHAR_ENCODING_UTF8 : XML_CHAR_ENCODING_NONE);
   if (!ctxt) throw FileError("Cannot open " + name + ": out of memory");
@@ -514,7 +541,9 @@ void readForeign(std::string_view bytes, const std::string& name, ParagraphSink&
   // are given with no user data of our own.
   ctxt->userData = ctxt;
   ctxt->_private = &parse;
-  htmlCtxtUseOptions(ctxt, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  // Text made UTF-8 here stays UTF-8 whatever charset the page names.
+  htmlCtxtUseOptions(ctxt, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                               (utf8 ? HTML_PARSE_IGNORE_ENC : 0));
   constexpr std::size_t kChunk = 64 << 10;
   for (std::size_t at = 0; at < bytes.size() && !parse.failure; at += kChunk) {
     const std::size_t n = std::min(kChunk, bytes.size() - at);
@@ -539,7 +568,14 @@ void readHtml(ByteSource& source, const std::string& name, ParagraphSink& sink,
     return;
   }
   exported = {};
-  readForeign(bytes, name, sink, report);
+  readForeign(bytes, name, sink, report, browserDefault());
+}
+
+void readHtmlFragment(std::string_view html, ParagraphSink& sink, const CharFormat& base) {
+  // HTML's text is upright, plain and unstruck unless it says otherwise.
+  CharFormat plain = base;
+  plain.style = 0;
+  readForeign(html, "the pasted text", sink, nullptr, plain);
 }
 
 }  // namespace quillet::html

@@ -355,6 +355,11 @@ void insertDocument(QTextCursor& c, const Document& model) {
   const QTextBlockFormat hostFormat = c.blockFormat();
   const QTextCharFormat hostMark = c.block().charFormat();
   const std::size_t last = model.paragraphs.size() - 1;
+  // The last of several pasted paragraphs keeps its own format where
+  // nothing of the host paragraph follows it (pasted at a paragraph's end or
+  // into an empty one), as the others do; mid-paragraph the host's rest
+  // keeps the host's, and text pasted within a paragraph never changes it.
+  const bool lastKeepsItsFormat = last > 0 && c.atBlockEnd();
   for (std::size_t i = 0; i <= last; ++i) {
     const Paragraph& p = model.paragraphs[i];
     for (const Run& r : p.runs) {
@@ -369,6 +374,8 @@ void insertDocument(QTextCursor& c, const Document& model) {
       c.setBlockFormat(cache.block(p.format));
       setBreakFormat(c, cache.chars(p.mark));
       c.insertBlock(hostFormat, hostMark);
+    } else if (lastKeepsItsFormat) {
+      c.setBlockFormat(cache.block(p.format));
     }
   }
   c.endEditBlock();

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include "formats/html/HtmlReader.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
 #include "richedit/qt/DocumentBridge.h"
@@ -124,12 +125,15 @@ bool TRichEdit::readRichFormats(const QMimeData* source, quillet::Document& out)
     }
   }
   if (!source->hasHtml()) return false;
-  QTextDocument scratch;
-  QTextCursor(&scratch).insertFragment(QTextDocumentFragment::fromHtml(source->html(), document()));
-  // What the HTML does not say takes the format the paste replaces.
+  // Through the HTML reader's mapping, as an opened page is read (headings
+  // in the sizes H1 and H2...); what the HTML does not say takes the format
+  // the paste replaces.
+  const QByteArray html = source->html().toUtf8();
   const quillet::CharFormat fallback = quillet::fromQt(replacementFormat(), d->defFormat);
-  out = quillet::readDocument(scratch, 0, -1, fallback);
-  quillet::splitLineSeparators(out);
+  quillet::DocumentBuilder builder;
+  quillet::html::readHtmlFragment(std::string_view(html.constData(), std::size_t(html.size())),
+                                  builder, fallback);
+  out = std::move(builder.document());
   return true;
 }
 

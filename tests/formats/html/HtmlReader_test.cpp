@@ -64,6 +64,8 @@ TEST(HtmlExport, WrittenReadAndWrittenAgainIsTheSameBytes) {
       {"beyond the deepest level and below zero",
        {para({{"far", arial}}, at(taLeftJustify, 70)), para({{"neg", arial}}, at(taLeftJustify, -3))}},
       {"characters", {para({{"& < > \t caf\u00e9 \u20ac \u2122 \u0141 \U0001F600 \u00a0|", arial}})}},
+      // 1252 stores neither: both come out as references of their own.
+      {"C1 controls beside the euro sign", {para({{"\u0080\u20ac\u0081\u0099\u2122", arial}})}},
       {"mark differs from the text", {para({{"t", arial}}, {}, calibri), para({{"u", calibri}}, {}, arial)}},
   };
   for (const auto& d : docs) {
@@ -137,8 +139,12 @@ TEST(HtmlFromElsewhere, IsReadAsABrowserShowsIt) {
 
 TEST(HtmlFromElsewhere, TextInOtherEncodingsAndImagesCounted) {
   // Bytes that are not UTF-8 follow the page's own charset.
-  EXPECT_EQ(test::dump(read("<meta charset=windows-1252><p>caf\xe9 \x80</p>")),
-            "caf\u00e9 \u20ac{f=Times New Roman}");
+  for (const char* page : {"<meta charset=windows-1252><p>caf\xe9 \x80</p>",
+                           "<meta charset=\"ISO-8859-1\"><p>caf\xe9 \x80</p>", "<p>caf\xe9 \x80</p>",
+                           "<meta charset=iso-8859-1><p>caf\xc3\xa9 \xe2\x82\xac</p>"})
+    EXPECT_EQ(test::dump(read(page)), "caf\u00e9 \u20ac{f=Times New Roman}") << page;
+  EXPECT_EQ(test::dump(read("<meta charset=koi8-r><p>\xf0\xd2\xc9</p>")),
+            "\u041f\u0440\u0438{f=Times New Roman}");
   ImportReport report;
   read("<p>a<img src=x.png>b<img src='y.png'></p>", &report);
   ASSERT_EQ(report.leftOut.size(), 1u);

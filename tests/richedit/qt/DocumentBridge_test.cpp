@@ -226,6 +226,52 @@ TEST(Clipboard, PastePrefersRtfThenHtmlThenText) {
   }
 }
 
+TEST(Clipboard, PastedParagraphsKeepTheirHeadingsAndAlignments) {
+  const auto paste = [](TRichEdit& re, const char* mime, const QByteArray& bytes) {
+    auto* md = new QMimeData;
+    if (QString(mime) == "text/html")
+      md->setHtml(QString::fromUtf8(bytes));
+    else
+      md->setData(mime, bytes);
+    QApplication::clipboard()->setMimeData(md);
+    re.PasteFromClipboard();
+    return re.toDocument();
+  };
+  {
+    // Headings come in the sizes H1 and H2, not as bold body text.
+    TRichEdit re;
+    const Document d = paste(re, "text/html", "<h1>Chapter</h1><h2>Part</h2><p>Body</p>");
+    ASSERT_EQ(d.paragraphs.size(), 3u);
+    EXPECT_EQ(d.paragraphs[0].runs.at(0).format.points(), 26);
+    EXPECT_EQ(d.paragraphs[1].runs.at(0).format.points(), 24);
+    EXPECT_EQ(d.paragraphs[2].runs.at(0).format.points(), re.DefAttributes().format().points());
+  }
+  // Whole paragraphs as LibreOffice copies them, each with its \par: the
+  // last keeps its centring where it ends a paragraph of the editor...
+  const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\plain\\ql first\\par"
+                         "\\pard\\plain\\qc second\\par}";
+  {
+    TRichEdit re;
+    const Document d = paste(re, "text/rtf", rtf);
+    ASSERT_EQ(d.paragraphs.size(), 2u);
+    EXPECT_EQ(d.paragraphs[0].format.alignment, taLeftJustify);
+    EXPECT_EQ(d.paragraphs[1].format.alignment, taCenter);
+  }
+  {
+    // ...and mid-paragraph the rest of the host paragraph keeps the host's.
+    TRichEdit re;
+    re.setSelText("hostrest");
+    re.SelectAll();
+    re.Paragraph().setAlignment(taRightJustify);
+    re.setSelStart(4);
+    re.setSelLength(0);
+    const Document d = paste(re, "text/rtf", rtf);
+    ASSERT_EQ(d.paragraphs.size(), 2u);
+    EXPECT_EQ(d.paragraphs[1].format.alignment, taRightJustify);
+    EXPECT_EQ(d.plainText(), "hostfirst\r\nsecondrest");
+  }
+}
+
 TEST(Clipboard, CutIsUndoableAndReadOnlyRefusesEdits) {
   TRichEdit re;
   re.setText("cut me");
