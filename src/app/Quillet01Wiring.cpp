@@ -69,11 +69,6 @@ void TForm1::wireEvents() {
   route(sbAbout, [this] { sbAboutClick(); });
 
   PopupMenu1 = editing_.editCommands->BuildPopupMenu(this);
-  PopupMenu1.menu->addSeparator()->setObjectName("pmVersions");
-  QAction* earlier = PopupMenu1.menu->addAction("Earlier Versions...");
-  earlier->setObjectName("pmEarlierVersions");
-  connect(earlier, &QAction::triggered, this,
-          [this] { guarded([this] { documentFiles->ShowEarlierVersions(); }); });
   // Before the menu is attached: its word entries go in before it shows.
   auto* spelling =
       new EditorSpelling(reEditor, PopupMenu1.menu, [this] { return SettingsPath; }, [this] {
@@ -98,6 +93,12 @@ void TForm1::wireEvents() {
     UpdateStatusBar();
   };
   desk = new Desk(this, reEditor, EditorRow, PopupMenu1.menu, std::move(deskHooks));
+  // The document's own file: its earlier versions.
+  PopupMenu1.menu->addSeparator()->setObjectName("pmVersions");
+  QAction* earlier = PopupMenu1.menu->addAction("Earlier Versions...");
+  earlier->setObjectName("pmEarlierVersions");
+  connect(earlier, &QAction::triggered, this,
+          [this] { guarded([this] { documentFiles->ShowEarlierVersions(); }); });
   // The book's details, last: from the menu and by Ctrl+Shift+P anywhere in
   // the window.
   PopupMenu1.menu->addSeparator()->setObjectName("pmBook");
