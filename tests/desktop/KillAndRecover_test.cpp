@@ -1,9 +1,11 @@
 // The program killed with unsaved, formatted work, started again, and the
-// work recovered: real program, real keyboard, real window manager.
+// work recovered: real program, real keyboard, real window manager. A
+// document open from a file is locked again by the program started next.
 #include <signal.h>
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,7 +13,9 @@
 #include <QTest>
 #include <optional>
 
+#include "files/core/LockFile.h"
 #include "formats/DocumentFile.h"
+#include "util/SafeFile.h"
 
 namespace {
 
@@ -145,4 +149,62 @@ TEST(KillAndRecover, UnsavedFormattedWorkSurvivesSigkill) {
   ASSERT_TRUE(second.waitForFinished(20000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_TRUE(QDir(folder).entryList({"*.rtf", "*.rec"}).isEmpty());
+}
+
+TEST(KillAndRecover, AnOpenDocumentsLockIsTakenOverAfterSigkillAndItsWorkRecovered) {
+  QTemporaryDir state, config, docs;
+  const QString folder = state.path() + "/quillet/recovery";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_STATE_HOME", state.path());
+  env.insert("XDG_CONFIG_HOME", config.path());
+  const QString novel = docs.path() + "/novel.rtf";
+  quillet::writeWholeFile(novel.toStdString(), "{\\rtf1\\ansi draft\\par}");
+  const QString lock = QString::fromStdString(quillet::lockFilePath(novel.toStdString()));
+
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.start(QUILLET_PROGRAM, {novel});
+  ASSERT_TRUE(first.waitForStarted());
+  const QString window = waitForWindow("novel.rtf - Quillet");
+  ASSERT_FALSE(window.isEmpty()) << "the program showed no window";
+  EXPECT_TRUE(QFileInfo::exists(lock)) << "no lock while the document is open";
+  keys(window, {"key", "ctrl+End"});
+  keys(window, {"type", "--delay", "30", " more"});
+  ASSERT_TRUE(waitForSnapshot(folder, "draft more")) << "no snapshot of the typed text";
+
+  ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+  ASSERT_TRUE(first.waitForFinished(10000));
+  ASSERT_TRUE(QFileInfo::exists(lock)) << "the killed program's lock is left, as after a crash";
+
+  // Started again on the same file: its own stale lock is taken over without
+  // a question (which would keep the window untitled), and the unsaved work
+  // is offered.
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(QUILLET_PROGRAM, {novel});
+  ASSERT_TRUE(second.waitForStarted());
+  ASSERT_FALSE(waitForWindow("novel.rtf - Quillet").isEmpty()) << "the file did not open";
+  const QString dialog = waitForWindow("Document recovery");
+  ASSERT_FALSE(dialog.isEmpty()) << "the left-over snapshot was not offered";
+  keys(dialog, {"key", "Return"});
+  const QString window2 = waitForWindow("novel.rtf - Quillet");
+  keys(window2, {"key", "ctrl+End"});
+  keys(window2, {"type", "--delay", "30", "!"});
+  ASSERT_TRUE(waitForSnapshot(folder, "draft more!")) << "the recovered text is not in the editor";
+
+  // The lock is the running program's: another process of the same user
+  // finds it in use.
+  quillet::DocumentLock probe;
+  const quillet::LockOwner me = quillet::currentLockOwner(
+      quillet::fileUrl(QFile::encodeName(config.path() + "/quillet").toStdString()));
+  EXPECT_EQ(probe.take(novel.toStdString(), me), quillet::DocumentLock::Outcome::HeldByOther);
+
+  keys(window2, {"key", "alt+F4"});
+  const QString question = waitForWindow("Information");
+  ASSERT_FALSE(question.isEmpty()) << "closing did not ask to save the recovered document";
+  keys(question, {"key", "alt+n"});
+  ASSERT_TRUE(second.waitForFinished(20000));
+  EXPECT_FALSE(QFileInfo::exists(lock)) << "the lock outlived the program";
+  EXPECT_EQ(QString::fromStdString(quillet::readWholeFile(novel.toStdString())),
+            "{\\rtf1\\ansi draft\\par}");
 }
