@@ -20,6 +20,7 @@
 #include "platform/Prompts.h"
 #include "recovery/qt/DocumentRecovery.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/AnswerSave.h"
 
 namespace {
 
@@ -365,30 +366,7 @@ TEST_F(DocumentFlow, YesThenCancelledSaveStopsNewAndKeepsTheWork) {
   EXPECT_EQ(form->State.CurrentFileName, "untitled.rtf");
 }
 
-namespace {
-
-/// Operates the save dialog once it is up: `name` typed, filter line
-/// `filter` picked, OK. A dialog that stays open is noted in `stayedWith`
-/// (the name box's text) and cancelled.
-void answerSave(const char* name, int filter, QString* stayedWith) {
-  auto operate = std::make_shared<std::function<void()>>();
-  *operate = [=] {
-    if (!FileDialog || !FileDialog->isVisible()) return QTimer::singleShot(10, *operate);
-    FileDialog->cbFilters->setCurrentIndex(filter);
-    emit FileDialog->cbFilters->activated(filter);
-    FileDialog->ebFilename->clear();
-    QTest::keyClicks(FileDialog->ebFilename, name);
-    QTest::mouseClick(FileDialog->btnOK, Qt::LeftButton);
-    stayedWith->clear();
-    if (FileDialog && FileDialog->isVisible()) {
-      *stayedWith = FileDialog->ebFilename->text();
-      QTest::mouseClick(FileDialog->btnCancel, Qt::LeftButton);
-    }
-  };
-  QTimer::singleShot(0, *operate);
-}
-
-}  // namespace
+using test::answerSave;
 
 // A save replaces another file only when the user says so: the question
 // names the file the save writes (for HTML the derived .htm name), No goes

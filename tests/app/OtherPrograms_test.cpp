@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,10 +27,13 @@
 #include "files/DocumentFiles.h"
 #include "files/DocumentGuard.h"
 #include "files/EarlierVersions.h"
+#include "files/FileKinds.h"
 #include "files/core/LockFile.h"
 #include "platform/Prompts.h"
 #include "platform/TApplication.h"
+#include "recovery/qt/DocumentRecovery.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/AnswerSave.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/SmallDisk.h"
 #include "util/SafeFile.h"
@@ -51,27 +55,6 @@ QString quoted(const QString& path) { return "'" + path + "'"; }
 
 std::string lockOf(const QString& doc) {
   return quillet::lockFilePath(QFile::encodeName(doc).toStdString());
-}
-
-/// Answers the save dialog once it is up: `name` typed, Rich Text picked,
-/// OK. A dialog that stays open is noted in `stayedWith` (the name box's
-/// text) and cancelled.
-void answerSave(const QString& name, QString* stayedWith) {
-  auto operate = std::make_shared<std::function<void()>>();
-  *operate = [=] {
-    if (!FileDialog || !FileDialog->isVisible()) return QTimer::singleShot(10, *operate);
-    FileDialog->cbFilters->setCurrentIndex(2);  // Save As Rich Text
-    emit FileDialog->cbFilters->activated(2);
-    FileDialog->ebFilename->clear();
-    QTest::keyClicks(FileDialog->ebFilename, name);
-    QTest::mouseClick(FileDialog->btnOK, Qt::LeftButton);
-    stayedWith->clear();
-    if (FileDialog && FileDialog->isVisible()) {
-      *stayedWith = FileDialog->ebFilename->text();
-      QTest::mouseClick(FileDialog->btnCancel, Qt::LeftButton);
-    }
-  };
-  QTimer::singleShot(0, *operate);
 }
 
 struct OtherPrograms : ::testing::Test {
@@ -120,7 +103,7 @@ struct OtherPrograms : ::testing::Test {
   /// when it stayed open (the save refused), empty when it closed.
   QString save(const QString& name) {
     QString stayed;
-    answerSave(name, &stayed);
+    test::answerSave(name, skRichText - 1, &stayed);
     guarded([this] { form->sbSaveClick(); });  // as the button's click runs it
     return stayed;
   }
@@ -378,15 +361,19 @@ TEST_F(OtherPrograms, ASaveOntoAFullDiskNamesTheReasonAndLosesNothing) {
   f.close();
   form->documentFiles->OpenFile(diskDir + "/novel.rtf");
   const auto versionsBefore = form->documentFiles->guard().versions().totalBytes();
-  // Far more than the disk holds.
+  // Far more than the disk holds, its recovery snapshot taken.
   form->reEditor->setTextInPlainFormat(QString(100 << 10, 'x'));
-  form->State.DocumentModified = true;
+  form->documentRecovery->idleMs = 10;
+  QSignalSpy snapshots(form->documentRecovery, &DocumentRecovery::snapshotWritten);
+  type("y");
+  ASSERT_TRUE(snapshots.wait(10000));
   EXPECT_EQ(save("novel.rtf"), "");
   ASSERT_EQ(errors.size(), 1);
   EXPECT_EQ(errors[0],
             "Cannot create file " + diskDir + "/novel.rtf: No space left on device.");
   EXPECT_EQ(readBytes(diskDir + "/novel.rtf"), "{\\rtf1 old\\par}");
   EXPECT_TRUE(form->State.DocumentModified);
+  EXPECT_TRUE(QFile::exists(form->documentRecovery->snapshotPath())) << "the snapshot was dropped";
   EXPECT_EQ(QDir(diskDir).entryList(QDir::Files | QDir::Hidden).size(), 2)
       << "the file and its lock, nothing partial";
   EXPECT_EQ(form->documentFiles->guard().versions().totalBytes(), versionsBefore)

@@ -34,6 +34,15 @@ using desktop::KeyScript;
 const auto chord = &desktop::scriptChord;
 const auto keys = &desktop::scriptKeys;
 
+/// Steps one after another.
+std::vector<KeyScript::Step> joined(std::vector<KeyScript::Step> first,
+                                    const std::vector<KeyScript::Step>& second,
+                                    const std::vector<KeyScript::Step>& third) {
+  first.insert(first.end(), second.begin(), second.end());
+  first.insert(first.end(), third.begin(), third.end());
+  return first;
+}
+
 struct OtherPrograms : ::testing::Test {
   desktop::ProgramWindow window;
   TForm1& form = window.form;
@@ -61,11 +70,30 @@ struct OtherPrograms : ::testing::Test {
   static bool dialogFocus(QWidget* widget) {
     return FileDialog && FileDialog->isActiveWindow() && QApplication::focusWidget() == widget;
   }
-  /// The keys that pick the rich-text line in the save dialog's type box.
-  static QStringList pickRichText() {
-    QStringList args = keys({"Home"});
-    for (int i = 1; i < skRichText; ++i) args << "Down";
-    return args;
+  /// The save dialog answered by keys, once Ctrl+S brought it up: from the
+  /// name box (the document's name in it) to the type box, the rich-text
+  /// line, on to OK and Space.
+  static std::vector<KeyScript::Step> saveAsRichText(const QString& name) {
+    QStringList pickRichText = keys({"Home"});
+    for (int i = 1; i < skRichText; ++i) pickRichText << "Down";
+    return {
+        {"the save dialog's name box",
+         [] { return FileDialog && dialogFocus(FileDialog->ebFilename); }, send(keys({"Tab"}))},
+        {"the type box", [] { return FileDialog && dialogFocus(FileDialog->cbFilters); },
+         send(pickRichText)},
+        {"rich text chosen",
+         [name] {
+           return FileDialog && FileDialog->cbFilters->currentIndex() == skRichText - 1 &&
+                  FileDialog->ebFilename->text() == name;
+         },
+         send(keys({"Tab"}))},
+        {"the OK button", [] { return FileDialog && dialogFocus(FileDialog->btnOK); },
+         send(keys({"space"}))},
+    };
+  }
+  /// A step's keys, the same whenever it is ready.
+  static std::function<QStringList()> send(const QStringList& args) {
+    return [args] { return args; };
   }
 
   /// Runs `script` to its end; a step never reached inside a modal dialog
@@ -100,8 +128,7 @@ struct OtherPrograms : ::testing::Test {
 TEST_F(OtherPrograms, ASyncedCopyArrivesThenASaveAsksAndNoKeepsTheirText) {
   put("novel.rtf", "mine");
   form.documentFiles->OpenFile(path("novel.rtf"));
-  auto send = [](QStringList args) { return [args] { return args; }; };
-  KeyScript script({
+  KeyScript script(joined({
       {"the editor", [&] { return editorReady(); }, send(keys({"ctrl+End"}))},
       {"the caret at the end", [&] { return form.reEditor->SelStart() == 4; },
        send({"type", "--delay", "60", " more"})},
@@ -113,18 +140,7 @@ TEST_F(OtherPrograms, ASyncedCopyArrivesThenASaveAsksAndNoKeepsTheirText) {
                                             "mv .sync.tmp novel.rtf"});
          return chord("ctrl", "s");
        }},
-      {"the save dialog's name box",
-       [&] { return FileDialog && dialogFocus(FileDialog->ebFilename); }, send(keys({"Tab"}))},
-      {"the type box", [&] { return FileDialog && dialogFocus(FileDialog->cbFilters); },
-       send(pickRichText())},
-      {"rich text chosen",
-       [&] {
-         return FileDialog && FileDialog->cbFilters->currentIndex() == skRichText - 1 &&
-                FileDialog->ebFilename->text() == "novel.rtf";
-       },
-       send(keys({"Tab"}))},
-      {"the OK button", [&] { return FileDialog && dialogFocus(FileDialog->btnOK); },
-       send(keys({"space"}))},
+  }, saveAsRichText("novel.rtf"), {
       {"the question",
        [&] { return asking("novel.rtf was changed by another program since you opened it."); },
        send(keys({"Return"}))},  // No is the default
@@ -134,7 +150,7 @@ TEST_F(OtherPrograms, ASyncedCopyArrivesThenASaveAsksAndNoKeepsTheirText) {
        send(keys({"Tab", "Tab", "Tab"}))},
       {"the Cancel button", [&] { return FileDialog && dialogFocus(FileDialog->btnCancel); },
        send(keys({"space"}))},
-  });
+  }));
   const QString stuck = run(script);
   ASSERT_TRUE(stuck.isEmpty()) << stuck.toStdString();
   EXPECT_EQ(QString::fromStdString(quillet::readWholeFile(path("novel.rtf").toStdString())),
@@ -148,7 +164,6 @@ TEST_F(OtherPrograms, LibreOfficesLockIsHonouredAndACopyOpens) {
   const std::string recorded =
       quillet::readWholeFile(std::string(QUILLET_TEST_DATA) + "/libreoffice/lock-recorded-7.4");
   quillet::writeWholeFile(lockOf("theirs.rtf"), recorded);
-  auto send = [](QStringList args) { return [args] { return args; }; };
   KeyScript script({
       {"the editor", [&] { return editorReady(); },
        [&] {
@@ -174,7 +189,6 @@ TEST_F(OtherPrograms, TheWindowsLockIsThereWhileOpenAndGoneAfterClose) {
   const auto entry = quillet::parseLockEntry(quillet::readWholeFile(lockOf("novel.rtf")));
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->host, quillet::currentLockOwner("").host);
-  auto send = [](QStringList args) { return [args] { return args; }; };
   KeyScript script({{"the editor", [&] { return editorReady(); }, send(chord("alt", "F4"))}});
   const QString stuck = run(script);
   ASSERT_TRUE(stuck.isEmpty()) << stuck.toStdString();
@@ -185,30 +199,18 @@ TEST_F(OtherPrograms, TheWindowsLockIsThereWhileOpenAndGoneAfterClose) {
 TEST_F(OtherPrograms, ASaveThenEarlierVersionsByKeysRestoresTheEarlierText) {
   put("novel.rtf", "first draft");
   form.documentFiles->OpenFile(path("novel.rtf"));
-  auto send = [](QStringList args) { return [args] { return args; }; };
   auto versionsDialog = [] {
     QWidget* modal = QApplication::activeModalWidget();
     return modal && modal->objectName() == "EarlierVersions" && modal->isActiveWindow() ? modal
                                                                                           : nullptr;
   };
-  KeyScript script({
+  KeyScript script(joined({
       {"the editor", [&] { return editorReady(); }, send(keys({"ctrl+a"}))},
       {"all selected", [&] { return form.reEditor->SelLength() >= 11; },
        send({"type", "--delay", "60", "second"})},
       {"the new text", [&] { return form.reEditor->Text() == "second"; },
        send(chord("ctrl", "s"))},
-      {"the save dialog's name box",
-       [&] { return FileDialog && dialogFocus(FileDialog->ebFilename); }, send(keys({"Tab"}))},
-      {"the type box", [&] { return FileDialog && dialogFocus(FileDialog->cbFilters); },
-       send(pickRichText())},
-      {"rich text chosen",
-       [&] {
-         return FileDialog && FileDialog->cbFilters->currentIndex() == skRichText - 1 &&
-                FileDialog->ebFilename->text() == "novel.rtf";
-       },
-       send(keys({"Tab"}))},
-      {"the OK button", [&] { return FileDialog && dialogFocus(FileDialog->btnOK); },
-       send(keys({"space"}))},
+  }, saveAsRichText("novel.rtf"), {
       {"the file saved",
        [&] { return !FileDialog && editorReady() && !form.State.DocumentModified; },
        send(keys({"Menu"}))},
@@ -228,7 +230,7 @@ TEST_F(OtherPrograms, ASaveThenEarlierVersionsByKeysRestoresTheEarlierText) {
                 list->currentItem()->text(2) == "first draft";
        },
        send(keys({"Return"}))},  // Open as New Document
-  });
+  }));
   const QString stuck = run(script);
   ASSERT_TRUE(stuck.isEmpty()) << stuck.toStdString();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.reEditor->Text() == "first draft"; }, 5000))

@@ -19,6 +19,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/ReadOnlyFolder.h"
 #include "support/SmallDisk.h"
 #include "support/Unprivileged.h"
 #include "util/Errors.h"
@@ -271,6 +272,26 @@ TEST(SafeFileIdentity, AReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(readWholeFile(file.string()), "precious");
   EXPECT_EQ(statOf(file).st_mode & 07777, 0444u);
   EXPECT_EQ(filesIn(dir), 2u);
+}
+
+TEST(SafeFileIdentity, AReadOnlyMediumIsNamedAsSuch) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a read-only medium needs root to mount";
+  const auto dir = freshDir();
+  const fs::path medium = dir / "medium";
+  fs::create_directories(medium);
+  writeWholeFile((medium / "old.rtf").string(), "old");
+  const ReadOnlyFolder readOnly(medium.string());
+  if (!readOnly.ready()) GTEST_SKIP() << readOnly.reason();
+  for (const char* name : {"old.rtf", "new.rtf"}) {
+    const std::string path = (medium / name).string();
+    try {
+      writeWholeFile(path, "new");
+      ADD_FAILURE() << name << " was written";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file " + path + ": Read-only file system");
+    }
+  }
+  EXPECT_EQ(readWholeFile((medium / "old.rtf").string()), "old");
 }
 
 TEST(SafeFileIdentity, AFullDiskLosesNothing) {
