@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Whole books from quillet-convert: EPUBCheck must report no error and no
 # warning for every corpus file and for generated documents (300 chapters
-# with sections, an empty one, Japanese and right-to-left text), and pandoc
-# must read back the document's words in order.
+# with sections, an empty one, Japanese and right-to-left text, one with
+# every detail and the author's cover), and pandoc must read back the
+# document's words in order after the front pages. Every book but the one
+# with the author's cover has a drawn cover.
 #
 #   epub-books.sh QUILLET_CONVERT [CORPUS_DIR]   (QUILLET_CORPUS_DIR overrides)
 #
@@ -33,6 +35,26 @@ printf '%s' '{\rtf1\ansi\uc1{\fonttbl{\f0 Arial;}}\f0\fs52 \u31532?\u19968?\u314
   '\ql \u1605?\u1585?\u1581?\u1576?\u1575? \u1576?\u1575?\u1604?\u1593?\u1575?\u1604?\u1605? and English\par' \
   '\fs52 \u31532?\u20108?\u31456?\par\fs20 end}' >"$work/in/japanese-rtl.rtf"
 
+# Every detail, in the document and on the command line, with a cover of
+# the author's too large for a book (2000 x 3200 pixels: it is scaled).
+printf '%s' '{\rtf1\ansi{\fonttbl{\f0 Arial;}}{\info{\title The Tides}{\author Ann Example; Bo Other}' \
+  '{\keywords sea, boats}{\doccomm A book about the sea.}{\company Harbour Press}}' \
+  '{\*\userprops{\propname Subtitle}\proptype30{\staticval A Tale}}' \
+  '\f0\fs52 One\par\fs20 The sea was calm.\par\fs52 Two\par\fs20 The end.\par}' >"$work/in/details.rtf"
+python3 - "$work/cover.png" <<'PY'
+import struct, sys, zlib
+w, h = 2000, 3200
+def chunk(t, d):
+    return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
+rows = b"".join(b"\0" + bytes((40 + y // 20) % 256 for _ in range(w)) for y in range(h))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 0, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+PY
+declare -A extra
+extra[details.rtf]="--isbn 0-306-40615-2 --date 2026-05-01 --series Tides --series-index 2
+--rights Copyright-2026 --subject fiction --cover $work/cover.png"
+
 inputs=("$work"/in/*.rtf)
 if [ -n "$corpus" ] && [ -d "$corpus/rtf" ]; then
   while IFS= read -r f; do inputs+=("$f"); done < <(find "$corpus/rtf" -name '*.rtf' | sort)
@@ -50,7 +72,8 @@ n=0
 for f in "${inputs[@]}"; do
   n=$((n + 1))
   book="$work/books/$n.epub"
-  if "$convert" --to epub --language en -o "$book" "$f" 2>"$work/err"; then
+  # shellcheck disable=SC2086  # the extra options are words
+  if "$convert" --to epub --language en ${extra[$(basename "$f")]:-} -o "$book" "$f" 2>"$work/err"; then
     books+=("$book")
     printf '%s\n' "$f" >"$book.source"
   elif "$convert" --to text -o "$work/refused.txt" "$f" 2>/dev/null; then
@@ -61,7 +84,8 @@ done
 echo "${#books[@]} books from ${#inputs[@]} inputs"
 
 # The words, in order: the document's text as the converter writes it
-# against pandoc's reading of the book.
+# against pandoc's reading of the book after its front pages (the title
+# page and the contents, which name the book and its chapters first).
 words() { tr -s ' \t\r\n' '\n\n\n\n' | sed '/^$/d'; }
 for book in "${books[@]}"; do
   src=$(cat "$book.source")
@@ -76,6 +100,14 @@ for book in "${books[@]}"; do
     fail=1
     continue
   fi
+  # The front pages come first: the document's words are the book's last.
+  body=$(wc -l <"$work/expected")
+  front=$(($(wc -l <"$work/got") - body))
+  if [ "$front" -lt 1 ]; then
+    echo "FAILED: the book of $src has no front pages"
+    fail=1
+  fi
+  tail -n "$body" "$work/got" >"$work/body" && mv "$work/body" "$work/got"
   if ! cmp -s "$work/expected" "$work/got"; then
     echo "FAILED: the words of $src differ in its book (< document, > book):"
     diff "$work/expected" "$work/got" | head -20
