@@ -63,8 +63,8 @@ class TForm1 : public QWidget {
   TStatusBar* StatusBar1 = nullptr;
   /// The editor's context menu and its items (pmUndo, pmCut...).
   EditPopupMenu PopupMenu1;
-  /// The format tool bar's boxes and buttons (cbFontName, sbBold...) and the
-  /// edit tool bar's buttons, as the editing subsystems see them.
+  /// The format tool bar's boxes and buttons (cbFontName, sbBold...) and
+  /// every command's button (controls().button(Command::Cut) is sbCut).
   const EditingControls& controls() const { return controls_; }
 
   // --- Subsystems ------------------------------------------------------
@@ -100,11 +100,8 @@ class TForm1 : public QWidget {
 
   QString SettingsPath;
   QWidget* ControlBar1 = nullptr;
-  TSpeedButton *sbNew = nullptr, *sbOpen = nullptr, *sbSave = nullptr;
-  TSpeedButton *sbFind = nullptr, *sbReplace = nullptr, *sbProperties = nullptr;
-  TSpeedButton* sbAbout = nullptr;
   TSpeedButton* SpeedButton1 = nullptr;
-  /// The editing controls (the boxes, the format and edit buttons).
+  /// The editing controls (the boxes and the command buttons).
   EditingControls controls_;
   /// Formatting, edit commands, selection tracking and the status bar.
   EditingSubsystems editing_;

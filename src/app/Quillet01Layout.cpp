@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/Glyphs.h"
+#include "editing/Glyphs.h"
 #include "app/Quillet01.h"
 #include "app/ToolBarWidths.h"
 #include "editing/TComboBox.h"
@@ -20,39 +20,6 @@ QFont sansSerif8() {
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(11);
   return f;
-}
-
-/// What a screen reader calls a button: its hint without the key and the
-/// dots ("Open (Ctrl+O)" is "Open", "About..." is "About").
-QString spokenName(QString hint) {
-  const qsizetype key = hint.indexOf(QLatin1String(" ("));
-  if (key > 0) hint.truncate(key);
-  while (hint.endsWith('.')) hint.chop(1);
-  return hint;
-}
-
-TSpeedButton* glyphButton(TToolBar* bar, Glyph g, const QString& hint) {
-  auto* b = new TSpeedButton(bar);
-  b->setIcon(glyphIcon(g));
-  b->setIconSize(QSize(20, 20));
-  b->setToolTip(hint);
-  b->setAccessibleName(spokenName(hint));
-  bar->add(b);
-  return b;
-}
-
-TSpeedButton* styleButton(TToolBar* bar, const QString& caption, const QString& name,
-                          const QString& hint, void (*style)(QFont&)) {
-  auto* b = new TSpeedButton(bar);
-  b->setText(caption);
-  QFont f = sansSerif8();
-  f.setBold(true);
-  style(f);
-  b->setFont(f);
-  b->setToolTip(hint);
-  b->setAccessibleName(name);  // the caption is a single letter
-  bar->add(b);
-  return b;
 }
 
 TComboBox* comboBox(TToolBar* bar, const QString& name, int width, const QStringList& items,
@@ -111,25 +78,25 @@ void TForm1::buildLayout() {
   tbAbout = makeBar(360, 2);
   tbFormat = makeBar(11, 32);
 
-  FormatControls& f = controls_.format;
-  sbNew = glyphButton(tbStandard, Glyph::New, "New document (Ctrl+N)");
-  sbOpen = glyphButton(tbStandard, Glyph::Open, "Open (Ctrl+O)");
-  sbSave = glyphButton(tbStandard, Glyph::Save, "Save (Ctrl+S)");
+  // The buttons come from the command table (editing/CommandTable.cpp);
+  // this places them.
+  const QFont captionFont = sansSerif8();
+  auto add = [&](TToolBar* bar, Command command) {
+    bar->add(controls_.addButton(bar, command, captionFont));
+  };
+  for (Command c : {Command::New, Command::Open, Command::Save}) add(tbStandard, c);
 
-  controls_.sbUndo = glyphButton(tbEdit, Glyph::Undo, "Undo (Ctrl+Z)");
-  sbFind = glyphButton(tbEdit, Glyph::Find, "Find (Ctrl+F)");
-  sbReplace = glyphButton(tbEdit, Glyph::Replace, "Replace (Ctrl+H)");
-  sbProperties = glyphButton(tbEdit, Glyph::Properties, "HTML Properties");
+  for (Command c : {Command::Undo, Command::Find, Command::Replace, Command::Properties})
+    add(tbEdit, c);
   tbEdit->addDivider()->setObjectName("ToolButton5");
-  controls_.sbSelectAll = glyphButton(tbEdit, Glyph::SelectAll, "Select All (Ctrl+A)");
-  controls_.sbCut = glyphButton(tbEdit, Glyph::Cut, "Cut (Ctrl+X)");
-  controls_.sbCopy = glyphButton(tbEdit, Glyph::Copy, "Copy (Ctrl+C)");
-  controls_.sbPaste = glyphButton(tbEdit, Glyph::Paste, "Paste (Ctrl+V)");
+  for (Command c : {Command::SelectAll, Command::Cut, Command::Copy, Command::Paste})
+    add(tbEdit, c);
   tbEdit->addDivider()->setObjectName("ToolButton1");
-  controls_.sbDelete = glyphButton(tbEdit, Glyph::Delete, "Delete (Del)");
+  add(tbEdit, Command::Delete);
 
-  sbAbout = glyphButton(tbAbout, Glyph::About, "About...");
+  add(tbAbout, Command::About);
 
+  FormatControls& f = controls_.format;
   f.cbFontName =
       comboBox(tbFormat, "Font family", 109, {"Monospace", "Sans Serif", "Serif"}, "Sans Serif");
   f.cbFontSize = comboBox(tbFormat, "Font size", 76,
@@ -140,29 +107,15 @@ void TForm1::buildLayout() {
   SpeedButton1->setFixedSize(12, 24);
   SpeedButton1->setEnabled(false);
   tbFormat->addSpacer(SpeedButton1);
-  f.sbBold = styleButton(tbFormat, "B", "Bold", "Bold (Ctrl+B)", [](QFont&) {});
-  f.sbItalic =
-      styleButton(tbFormat, "I", "Italic", "Italic (Ctrl+T)", [](QFont& f) { f.setItalic(true); });
-  f.sbUnderline = styleButton(tbFormat, "U", "Underline", "Underline (Ctrl+U)",
-                              [](QFont& f) { f.setUnderline(true); });
-  f.sbStrikeOut = styleButton(tbFormat, "S", "Strike-out", "Strikeout (Ctrl+K)",
-                              [](QFont& f) { f.setStrikeOut(true); });
+  for (Command c : {Command::Bold, Command::Italic, Command::Underline, Command::StrikeOut})
+    add(tbFormat, c);
   tbFormat->addDivider()->setObjectName("ToolButton4");
-  controls_.sbColor = glyphButton(tbFormat, Glyph::Color, "Font Color");
+  add(tbFormat, Command::Color);
   tbFormat->addDivider()->setObjectName("ToolButton3");
-  f.sbAlignLeft = glyphButton(tbFormat, Glyph::AlignLeft, "Align Left (Ctrl+L)");
-  f.sbAlignCenter = glyphButton(tbFormat, Glyph::AlignCenter, "Center");
-  f.sbAlignRight = glyphButton(tbFormat, Glyph::AlignRight, "Align Right (Ctrl+R)");
+  for (Command c : {Command::AlignLeft, Command::AlignCenter, Command::AlignRight})
+    add(tbFormat, c);
   tbFormat->addDivider()->setObjectName("ToolButton2");
-  controls_.sbIndentIncrease = glyphButton(tbFormat, Glyph::IndentIncrease, "Increase Indent");
-  controls_.sbindentDecrease = glyphButton(tbFormat, Glyph::IndentDecrease, "Decrease Indent");
-
-  for (auto* b : {f.sbBold, f.sbItalic, f.sbUnderline, f.sbStrikeOut}) b->setAllowAllUp(true);
-  f.sbBold->setGroupIndex(1);
-  f.sbItalic->setGroupIndex(2);
-  f.sbUnderline->setGroupIndex(3);
-  f.sbStrikeOut->setGroupIndex(3);
-  for (auto* b : {f.sbAlignLeft, f.sbAlignCenter, f.sbAlignRight}) b->setGroupIndex(5);
+  for (Command c : {Command::IndentIncrease, Command::IndentDecrease}) add(tbFormat, c);
   f.sbAlignLeft->setDown(true);
 
   // Pin the designed widths once; tbFormatResize keeps them.

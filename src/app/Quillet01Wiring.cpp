@@ -25,7 +25,9 @@ void TForm1::wireEvents() {
   routines.OpenDocument = [this] { sbOpenClick(); };
   routines.ShowFindDialog = [this] { ShowFindDialog(); };
   routines.ShowReplaceDialog = [this] { ShowReplaceDialog(); };
-  routines.SaveDocument = [this] { SaveDocument(); };
+  routines.SaveDocument = [this] { sbSaveClick(); };
+  routines.ShowProperties = [this] { sbPropertiesClick(); };
+  routines.ShowAbout = [this] { sbAboutClick(); };
   routines.ToggleBookPanel = [this] { desk->toggleBookPanel(); };
   routines.ToggleFullScreen = [this] { desk->toggleFullScreen(); };
   routines.ShowHelp = [this] { desk->showHelp(); };
@@ -57,18 +59,7 @@ void TForm1::wireEvents() {
   for (auto* bar : {tbStandard, tbEdit, tbAbout, tbFormat})
     connect(bar, &TToolBar::resized, this, &TForm1::tbFormatResize);
 
-  auto route = [this](TSpeedButton* b, auto handler) {
-    connect(b, &TSpeedButton::Click, this, handler);
-  };
-  route(sbNew, [this] { sbNewClick(); });
-  route(sbOpen, [this] { sbOpenClick(); });
-  route(sbSave, [this] { sbSaveClick(); });
-  route(sbFind, [this] { ShowFindDialog(); });
-  route(sbReplace, [this] { ShowReplaceDialog(); });
-  route(sbProperties, [this] { sbPropertiesClick(); });
-  route(sbAbout, [this] { sbAboutClick(); });
-
-  PopupMenu1 = editing_.editCommands->BuildPopupMenu(this);
+  PopupMenu1 = buildPopupMenu(this, *editing_.commands);
   // Before the menu is attached: its word entries go in before it shows.
   auto* spelling =
       new EditorSpelling(reEditor, PopupMenu1.menu, [this] { return SettingsPath; }, [this] {

@@ -39,24 +39,22 @@ void EditCommands::PasteClipboard() {
   state_.DocumentModified = true;
 }
 
-EditPopupMenu EditCommands::BuildPopupMenu(QWidget* parent) {
+EditPopupMenu buildPopupMenu(QWidget* parent, CommandTargets& commands) {
   EditPopupMenu m;
   QMenu* menu = m.menu = new QMenu(parent);
   menu->setObjectName("PopupMenu1");
-  auto add = [&](const char* name, const char* caption, void (EditCommands::*handler)()) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    QObject::connect(a, &QAction::triggered, menu, [this, handler] { (this->*handler)(); });
-    return a;
-  };
-  m.pmUndo = add("pmUndo", "Undo", &EditCommands::sbUndoClick);
-  menu->addSeparator()->setObjectName("pm1");
-  m.pmCut = add("pmCut", "Cut", &EditCommands::sbCutClick);
-  m.pmCopy = add("pmCopy", "Copy", &EditCommands::sbCopyClick);
-  m.pmPaste = add("pmPaste", "Paste", &EditCommands::sbPasteClick);
-  m.pmDelete = add("pmDelete", "Delete", &EditCommands::sbDeleteClick);
-  menu->addSeparator()->setObjectName("pm2");
-  m.pmSelectAll = add("pmSelectAll", "Select All", &EditCommands::sbSelectAllClick);
+  int group = 0, separators = 0;
+  for (const CommandRow& row : commandTable()) {
+    if (!row.menuItem) continue;
+    if (group != 0 && row.menuGroup != group)
+      menu->addSeparator()->setObjectName(QString("pm%1").arg(++separators));
+    group = row.menuGroup;
+    QAction* a = menu->addAction(row.menuCaption);
+    a->setObjectName(row.menuItem);
+    QObject::connect(a, &QAction::triggered, menu,
+                     [&commands, id = row.id] { commands.run(id); });
+    m.items[row.id] = a;
+  }
   return m;
 }
 

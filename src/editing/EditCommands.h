@@ -5,10 +5,13 @@
 // when they changed something. None refreshes the tool bar, the status bar
 // or the caption.
 //
-// The main window hands in the editor and its state and routes sbUndoClick,
-// sbCutClick... (buttons and menu items alike) here; selection tracking calls
-// CutSelection, CopySelection and PasteClipboard for Ctrl+X, Ctrl+C, Ctrl+V.
-// BuildPopupMenu makes PopupMenu1 with its items already connected.
+// The main window hands in the editor and its state; the command table
+// routes sbUndoClick, sbCutClick... here (buttons, menu items and the keys
+// Ctrl+X, Ctrl+C, Ctrl+V alike). buildPopupMenu makes PopupMenu1 from the
+// table, with its items already connected.
+#include <map>
+
+#include "editing/CommandTable.h"
 #include "editing/EditorState.h"
 
 class TRichEdit;
@@ -16,12 +19,18 @@ class QAction;
 class QMenu;
 class QWidget;
 
-/// The editor's context menu and its items, as BuildPopupMenu made them.
+/// The editor's context menu and its items (named pmUndo, pmCut...), as
+/// buildPopupMenu made them.
 struct EditPopupMenu {
   QMenu* menu = nullptr;
-  QAction *pmUndo = nullptr, *pmCut = nullptr, *pmCopy = nullptr, *pmPaste = nullptr,
-          *pmDelete = nullptr, *pmSelectAll = nullptr;
+  std::map<Command, QAction*> items;
 };
+
+/// The editor's context menu: an item for each command of the table that
+/// has one, in the table's order ("Undo", a separator, "Cut", "Copy",
+/// "Paste", "Delete", a separator, "Select All"), each running its command
+/// on `commands`; never disabled. Owned by `parent`.
+EditPopupMenu buildPopupMenu(QWidget* parent, CommandTargets& commands);
 
 class EditCommands {
  public:
@@ -48,9 +57,6 @@ class EditCommands {
   /// clipboard was empty.
   void PasteClipboard();
 
-  /// The editor's context menu: "Undo", a separator, "Cut", "Copy", "Paste",
-  /// "Delete", a separator, "Select All"; never disabled. Owned by `parent`.
-  EditPopupMenu BuildPopupMenu(QWidget* parent);
   /// Shows `menu` when the editor asks for its context menu.
   static void AttachPopupMenu(TRichEdit* editor, QMenu* menu);
 

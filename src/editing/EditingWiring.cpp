@@ -1,11 +1,29 @@
 #include "editing/EditingWiring.h"
 
 #include "editing/BodyAfterHeading.h"
+#include "editing/CommandButton.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
 #include "platform/TSpeedButton.h"
 #include "platform/VirtualKeys.h"
 #include "richedit/qt/TRichEdit.h"
+
+TSpeedButton* EditingControls::addButton(QWidget* parent, Command command,
+                                        const QFont& captionFont) {
+  TSpeedButton* b = makeCommandButton(parent, command, captionFont);
+  buttons[command] = b;
+  switch (command) {
+    case Command::Bold: format.sbBold = b; break;
+    case Command::Italic: format.sbItalic = b; break;
+    case Command::Underline: format.sbUnderline = b; break;
+    case Command::StrikeOut: format.sbStrikeOut = b; break;
+    case Command::AlignLeft: format.sbAlignLeft = b; break;
+    case Command::AlignCenter: format.sbAlignCenter = b; break;
+    case Command::AlignRight: format.sbAlignRight = b; break;
+    default: break;
+  }
+  return b;
+}
 
 EditingSubsystems wireEditing(QWidget* window, QObject* context, const EditingControls& controls,
                               EditorState& state, MainWindowRoutines routines,
@@ -17,36 +35,25 @@ EditingSubsystems wireEditing(QWidget* window, QObject* context, const EditingCo
   s.paragraphFormatting = std::make_unique<ParagraphFormatting>(editor, state, format);
   s.statusBar = std::make_unique<StatusBar>(editor, controls.statusBar, std::move(readLocks));
   s.editCommands = std::make_unique<EditCommands>(editor, state);
-  s.selectionTracking = std::make_unique<SelectionTracking>(
-      editor, state, format, *s.characterFormatting, *s.paragraphFormatting, *s.editCommands,
-      std::move(routines));
+  s.commands = std::make_unique<CommandTargets>(CommandTargets{
+      *s.editCommands, *s.characterFormatting, *s.paragraphFormatting, std::move(routines),
+      controls.buttons});
+  s.selectionTracking = std::make_unique<SelectionTracking>(editor, state, format, *s.commands);
 
   quillet::startBodyAfterHeadings(editor);
 
-  CharacterFormatting* chars = s.characterFormatting.get();
-  ParagraphFormatting* paras = s.paragraphFormatting.get();
+  CommandTargets* commands = s.commands.get();
   StatusBar* status = s.statusBar.get();
-  EditCommands* edits = s.editCommands.get();
   SelectionTracking* tracking = s.selectionTracking.get();
+  CharacterFormatting* chars = s.characterFormatting.get();
 
-  auto route = [context](TSpeedButton* b, auto handler) {
-    QObject::connect(b, &TSpeedButton::Click, context, handler);
-  };
-  route(controls.sbUndo, [edits] { edits->sbUndoClick(); });
-  route(controls.sbSelectAll, [edits] { edits->sbSelectAllClick(); });
-  route(controls.sbCut, [edits] { edits->sbCutClick(); });
-  route(controls.sbCopy, [edits] { edits->sbCopyClick(); });
-  route(controls.sbPaste, [edits] { edits->sbPasteClick(); });
-  route(controls.sbDelete, [edits] { edits->sbDeleteClick(); });
-  route(format.sbBold, [chars] { chars->sbBoldClick(); });
-  route(format.sbItalic, [chars] { chars->sbItalicClick(); });
-  route(format.sbUnderline, [chars] { chars->sbUnderlineClick(); });
-  route(format.sbStrikeOut, [chars] { chars->sbStrikeOutClick(); });
-  route(controls.sbColor, [chars] { chars->sbColorClick(); });
-  for (auto* b : {format.sbAlignLeft, format.sbAlignCenter, format.sbAlignRight})
-    route(b, [paras] { paras->sbAlignLeftClick(); });
-  route(controls.sbIndentIncrease, [paras] { paras->sbIndentIncreaseClick(); });
-  route(controls.sbindentDecrease, [paras] { paras->sbindentDecreaseClick(); });
+  for (const auto& [command, button] : controls.buttons)
+    QObject::connect(button, &TSpeedButton::Click, context,
+                     [commands, command = command] { commands->run(command); });
+  std::vector<TRichEdit::PressKey> pressKeys;
+  for (const CommandRow& row : commandTable())
+    if (row.press) pressKeys.push_back({row.key, [editor, press = row.press] { press(*editor); }});
+  editor->setPressKeys(std::move(pressKeys));
   QObject::connect(format.cbFontName, &TComboBox::Change, context,
                    [chars] { chars->cbFontNameChange(); });
   QObject::connect(format.cbFontSize, &TComboBox::Change, context,

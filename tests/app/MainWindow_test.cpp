@@ -95,6 +95,32 @@ TEST_F(MainWindow, StartsWithTheDesignedStateAndCreatesTheSettingsFile) {
   EXPECT_EQ(form.reEditor->SelAttributes().Color(), quillet::clBlack);
 }
 
+// The hints as the command table makes them: each names the key that runs
+// its command (Center's once named none, though Ctrl+E centres).
+TEST_F(MainWindow, ToolBarButtonsInTheirPlacesWithTheirHints) {
+  TForm1 form(folder());
+  auto hints = [](TToolBar* bar) {
+    QStringList found;
+    for (auto* b : bar->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly))
+      if (!b->toolTip().isEmpty()) found << b->toolTip();
+    return found;
+  };
+  EXPECT_EQ(hints(form.tbStandard),
+            QStringList({"New document (Ctrl+N)", "Open (Ctrl+O)", "Save (Ctrl+S)"}));
+  EXPECT_EQ(hints(form.tbEdit),
+            QStringList({"Undo (Ctrl+Z)", "Find (Ctrl+F)", "Replace (Ctrl+H)", "HTML Properties",
+                         "Select All (Ctrl+A)", "Cut (Ctrl+X)", "Copy (Ctrl+C)", "Paste (Ctrl+V)",
+                         "Delete (Del)"}));
+  EXPECT_EQ(hints(form.tbAbout), QStringList({"About..."}));
+  EXPECT_EQ(hints(form.tbFormat),
+            QStringList({"Bold (Ctrl+B)", "Italic (Ctrl+T)", "Underline (Ctrl+U)",
+                         "Strikeout (Ctrl+K)", "Font Color", "Align Left (Ctrl+L)",
+                         "Center (Ctrl+E)", "Align Right (Ctrl+R)", "Increase Indent",
+                         "Decrease Indent"}));
+  EXPECT_EQ(form.controls().button(Command::Cut)->objectName(), "sbCut");
+  EXPECT_EQ(form.controls().button(Command::StrikeOut)->accessibleName(), "Strike-out");
+}
+
 TEST_F(MainWindow, ToolBarWidthsStayPinned) {
   TForm1 form(folder());
   form.show();

@@ -44,7 +44,7 @@ struct FormatKeys : ::testing::Test {
       picker->accept();
     });
     poll.start();
-    desktop::clickOn(*form->controls().sbColor);
+    desktop::clickOn(*form->controls().button(Command::Color));
     EXPECT_FALSE(poll.isActive()) << "no colour picker was shown";
   }
   /// The attributes of the characters from `start` on.
@@ -92,7 +92,7 @@ TEST_P(UndoOfAFormat, ShowsTheFormatAtTheCaret) {
       desktop::chord("ctrl", "z");
       break;
     case UndoBy::Button:
-      desktop::clickOn(*form->controls().sbUndo);
+      desktop::clickOn(*form->controls().button(Command::Undo));
       break;
     case UndoBy::Menu: {
       // The context menu's first item is Undo.

@@ -188,14 +188,14 @@ TEST(CharacterFormatting, ColourDialogOpensOnTheLastChoiceAndColoursTheSelection
 
   w.editor->setSelStart(2);
   answer.arm(Qt::red);
-  QTest::mouseClick(w.controls.sbColor, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Color), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_FALSE(answer.shown) << "no dialog at a bare caret";
   EXPECT_EQ(w.state.CurrentColor, clBlack);
 
   w.select(0, 3);
   answer.arm(Qt::red);
-  QTest::mouseClick(w.controls.sbColor, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Color), Qt::LeftButton);
   ASSERT_TRUE(answer.shown);
   EXPECT_EQ(answer.openedOn, QColor(Qt::black));
   EXPECT_EQ(w.state.CurrentColor, 0x0000FFu);
@@ -204,7 +204,7 @@ TEST(CharacterFormatting, ColourDialogOpensOnTheLastChoiceAndColoursTheSelection
   // Cancelled: opened on red, nothing changes.
   w.select(4, 3);
   answer.arm(QColor());
-  QTest::mouseClick(w.controls.sbColor, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Color), Qt::LeftButton);
   ASSERT_TRUE(answer.shown);
   EXPECT_EQ(answer.openedOn, QColor(Qt::red));
   EXPECT_EQ(formatAt(w.editor, 5).color, clBlack);
@@ -218,7 +218,7 @@ TEST(CharacterFormatting, ColourIsNotTakenFromTheTextAtTheCaret) {
   w.select(0, 3);
   ColorAnswer answer;
   answer.arm(Qt::red);
-  QTest::mouseClick(w.controls.sbColor, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Color), Qt::LeftButton);
   ASSERT_TRUE(answer.shown);
 
   // Select the black word with the mouse, then make it bold.

@@ -19,14 +19,14 @@ TEST(EditCommands, CutAndPasteMarkModifiedEvenWhenTheyDoNothing) {
   w.load({{"hello world", fmt("Arial", 10)}});
   clipboard()->setText("before");
   w.editor->setSelStart(3);
-  QTest::mouseClick(w.controls.sbCut, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Cut), Qt::LeftButton);
   EXPECT_EQ(clipboard()->text(), "before");
   EXPECT_EQ(w.editor->Text(), "hello world");
   EXPECT_TRUE(w.state.DocumentModified);
 
   w.state.DocumentModified = false;
   clipboard()->clear();
-  QTest::mouseClick(w.controls.sbPaste, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Paste), Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "hello world");
   EXPECT_TRUE(w.state.DocumentModified);
 }
@@ -36,13 +36,13 @@ TEST(EditCommands, CutCopyPasteMoveTextWithoutRefreshingTheStatusBar) {
   w.load({{"hello world", fmt("Arial", 10)}});
   w.status->UpdateStatusBar();
   w.select(0, 6);
-  QTest::mouseClick(w.controls.sbCopy, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Copy), Qt::LeftButton);
   EXPECT_EQ(clipboard()->text(), "hello ");
   EXPECT_FALSE(w.state.DocumentModified);
-  QTest::mouseClick(w.controls.sbCut, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Cut), Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "world");
   w.editor->setSelStart(5);
-  QTest::mouseClick(w.controls.sbPaste, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Paste), Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "worldhello ");
   EXPECT_EQ(w.statusBar1->Panel(1).Text, "Lines: 1     Chars: 11");
   EXPECT_EQ(w.statusBar1->Panel(0).Text, "1 : 1");
@@ -51,21 +51,21 @@ TEST(EditCommands, CutCopyPasteMoveTextWithoutRefreshingTheStatusBar) {
 TEST(EditCommands, DeleteAndUndoMarkModifiedOnlyWhenTheyChangeSomething) {
   EditingWindow w;
   w.load({{"hello world", fmt("Arial", 10)}});
-  QTest::mouseClick(w.controls.sbUndo, Qt::LeftButton);  // nothing recorded since the load
+  QTest::mouseClick(w.button(Command::Undo), Qt::LeftButton);  // nothing recorded since the load
   EXPECT_FALSE(w.state.DocumentModified);
   w.editor->setSelStart(5);
-  QTest::mouseClick(w.controls.sbDelete, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Delete), Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "hello world");
   EXPECT_FALSE(w.state.DocumentModified);
 
   w.select(5, 6);
-  QTest::mouseClick(w.controls.sbDelete, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Delete), Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "hello");
   EXPECT_TRUE(w.state.DocumentModified);
 
   // The deletion can be undone, and undoing is itself a change.
   w.state.DocumentModified = false;
-  QTest::mouseClick(w.controls.sbUndo, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Undo), Qt::LeftButton);
   EXPECT_EQ(w.editor->Text(), "hello world");
   EXPECT_TRUE(w.state.DocumentModified);
 }
@@ -76,14 +76,14 @@ TEST(EditCommands, UndoAfterTypingKeepsTheDocumentModified) {
   w.editor->setSelStart(3);
   QTest::keyClicks(w.editor, "de");
   ASSERT_TRUE(w.state.DocumentModified);
-  QTest::mouseClick(w.controls.sbUndo, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::Undo), Qt::LeftButton);
   EXPECT_NE(w.editor->Text(), "abcde");
   EXPECT_TRUE(w.state.DocumentModified);
 }
 
 TEST(EditCommands, PopupMenuServesTheSameCommands) {
   EditingWindow w;
-  const EditPopupMenu built = w.edits->BuildPopupMenu(&w.window);
+  const EditPopupMenu built = buildPopupMenu(&w.window, *w.commands);
   QMenu* menu = built.menu;
   QStringList captions;
   for (QAction* a : menu->actions()) {
@@ -99,26 +99,26 @@ TEST(EditCommands, PopupMenuServesTheSameCommands) {
   };
 
   w.load({{"hello world", fmt("Arial", 10)}});
-  item(built.pmSelectAll, "pmSelectAll")->trigger();
+  item(built.items.at(Command::SelectAll), "pmSelectAll")->trigger();
   EXPECT_EQ(w.editor->SelLength(), 11);
   w.select(0, 6);
-  item(built.pmDelete, "pmDelete")->trigger();
+  item(built.items.at(Command::Delete), "pmDelete")->trigger();
   EXPECT_EQ(w.editor->Text(), "world");
   EXPECT_TRUE(w.state.DocumentModified);
-  item(built.pmUndo, "pmUndo")->trigger();
+  item(built.items.at(Command::Undo), "pmUndo")->trigger();
   EXPECT_EQ(w.editor->Text(), "hello world");
   w.select(0, 5);
-  item(built.pmCopy, "pmCopy")->trigger();
+  item(built.items.at(Command::Copy), "pmCopy")->trigger();
   EXPECT_EQ(clipboard()->text(), "hello");
-  item(built.pmCut, "pmCut")->trigger();
-  item(built.pmPaste, "pmPaste")->trigger();
+  item(built.items.at(Command::Cut), "pmCut")->trigger();
+  item(built.items.at(Command::Paste), "pmPaste")->trigger();
   EXPECT_EQ(w.editor->Text(), "hello world");
 }
 
 TEST(EditCommands, RightClickOpensThePopupMenuWithNothingSelected) {
   EditingWindow w;
   w.showActive();
-  QMenu* menu = w.edits->BuildPopupMenu(&w.window).menu;
+  QMenu* menu = buildPopupMenu(&w.window, *w.commands).menu;
   EditCommands::AttachPopupMenu(w.editor, menu);
   w.editor->setSelStart(0);
   const QPoint at(10, 10);

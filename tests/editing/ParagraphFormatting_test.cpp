@@ -68,9 +68,9 @@ TEST(ParagraphFormatting, IndentStepsStayBetweenZeroAndSixSteps) {
     w.load({{"text", fmt("Arial", 10)}}, p);
     w.editor->setSelStart(2);
     if (r.cmd == Inc)
-      QTest::mouseClick(w.controls.sbIndentIncrease, Qt::LeftButton);
+      QTest::mouseClick(w.button(Command::IndentIncrease), Qt::LeftButton);
     else
-      QTest::mouseClick(w.controls.sbindentDecrease, Qt::LeftButton);
+      QTest::mouseClick(w.button(Command::IndentDecrease), Qt::LeftButton);
     EXPECT_EQ(w.editor->Paragraph().FirstIndent(), r.firstAfter) << r.name;
     EXPECT_EQ(w.editor->Paragraph().RightIndent(), r.rightAfter) << r.name;
     EXPECT_EQ(w.state.DocumentModified, r.modified) << r.name;
@@ -82,7 +82,7 @@ TEST(ParagraphFormatting, OneIndentStepIsOneUndoStep) {
   ParaFormat p;
   p.rightIndent = 30 * kTwipsPerPoint;
   w.load({{"text", fmt("Arial", 10)}}, p);
-  QTest::mouseClick(w.controls.sbIndentIncrease, Qt::LeftButton);
+  QTest::mouseClick(w.button(Command::IndentIncrease), Qt::LeftButton);
   ASSERT_TRUE(w.editor->Undo());
   EXPECT_EQ(w.editor->Paragraph().FirstIndent(), 0);
   EXPECT_EQ(w.editor->Paragraph().RightIndent(), 30);

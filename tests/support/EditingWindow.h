@@ -21,10 +21,11 @@
 #include "richedit/qt/TRichEdit.h"
 
 /// The controls the stand-in hands the editing wiring: the format tool bar's
-/// two boxes and its style and alignment buttons, grouped as the main window
-/// groups them and laid out in a row of `toolBar`, and the other command
-/// buttons, which only the caller clicks, kept out of the layout so that the
-/// window can be made as narrow as tests of wrapped lines need.
+/// two boxes and a button for every command of the table, grouped as the
+/// main window groups them; the boxes and the style and alignment buttons
+/// laid out in a row of `toolBar`, the other buttons, which only the caller
+/// clicks, kept out of the layout so that the window can be made as narrow
+/// as tests of wrapped lines need.
 inline EditingControls standInControls(QWidget* toolBar, TRichEdit* editor, TStatusBar* statusBar) {
   EditingControls controls;
   controls.editor = editor;
@@ -39,25 +40,11 @@ inline EditingControls standInControls(QWidget* toolBar, TRichEdit* editor, TSta
                           "H1", "H2", "H3", "H4", "H5", "H6"});
   row->addWidget(c.cbFontName);
   row->addWidget(c.cbFontSize);
-  auto button = [&](int group, bool allowAllUp) {
-    auto* b = new TSpeedButton(toolBar);
-    b->setGroupIndex(group);
-    b->setAllowAllUp(allowAllUp);
-    row->addWidget(b);
-    return b;
-  };
-  c.sbBold = button(1, true);
-  c.sbItalic = button(2, true);
-  c.sbUnderline = button(3, true);
-  c.sbStrikeOut = button(3, true);
-  c.sbAlignLeft = button(5, false);
-  c.sbAlignCenter = button(5, false);
-  c.sbAlignRight = button(5, false);
-  for (TSpeedButton** b :
-       {&controls.sbColor, &controls.sbIndentIncrease, &controls.sbindentDecrease, &controls.sbUndo,
-        &controls.sbSelectAll, &controls.sbCut, &controls.sbCopy, &controls.sbPaste,
-        &controls.sbDelete})
-    *b = new TSpeedButton(toolBar);
+  for (const CommandRow& command : commandTable()) {
+    if (!command.button) continue;
+    TSpeedButton* b = controls.addButton(toolBar, command.id, toolBar->font());
+    if (command.group != 0) row->addWidget(b);
+  }
   return controls;
 }
 
@@ -80,6 +67,7 @@ struct EditingWindow {
   std::unique_ptr<EditCommands> edits;
   std::unique_ptr<StatusBar> status;
   std::unique_ptr<SelectionTracking> tracking;
+  std::unique_ptr<CommandTargets> commands;
   /// Context of the connections; destroyed first, so no signal reaches a
   /// subsystem while the widgets are torn down.
   std::unique_ptr<QObject> wiring;
@@ -121,7 +109,11 @@ struct EditingWindow {
     edits = std::move(s.editCommands);
     status = std::move(s.statusBar);
     tracking = std::move(s.selectionTracking);
+    commands = std::move(s.commands);
   }
+
+  /// The button of `command`.
+  TSpeedButton* button(Command command) const { return controls.button(command); }
 
   /// Shows the window and gives the editor the focus, for tests of focus.
   void showActive() {

@@ -594,37 +594,22 @@ void TRichEdit::applySelectionPalette() {
 
 // --- Keyboard and mouse ---------------------------------------------------------------
 
+void TRichEdit::setPressKeys(std::vector<PressKey> keys) { pressKeys_ = std::move(keys); }
+
 void TRichEdit::keyPressEvent(QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
   const int key = e->key();
-  if ((mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
-    // Only the editing shortcuts act on the press; the program acts on the
-    // release of every other Ctrl+letter, so the control must not.
+  for (const PressKey& p : pressKeys_) {
+    if (p.key != QKeyCombination(mods, Qt::Key(key))) continue;
     e->accept();
-    if (mods != Qt::ControlModifier) return;
-    switch (key) {
-      case Qt::Key_A:
-        SelectAll();
-        break;
-      case Qt::Key_Z:
-        if (!isReadOnly()) Undo();
-        break;
-      case Qt::Key_X:
-        CutToClipboard();
-        break;
-      case Qt::Key_C:
-        CopyToClipboard();
-        break;
-      case Qt::Key_V:
-        PasteFromClipboard();
-        break;
-      default:
-        return;
-    }
+    p.apply();
     // A large paste shows its caret once the text up to it is laid out.
     if (!LayoutCatchingUp()) ensureCursorVisible();
     return;
   }
+  // The program acts on the release of every other Ctrl+letter, so the
+  // control must not act on its press.
+  if ((mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) return e->accept();
   if (e->matches(QKeySequence::Redo)) return e->accept();
   const unsigned changes = d->changes;
   const QString text = e->text();

@@ -29,6 +29,7 @@
 //   starts in: the first one, unless the deleted text starts at the first
 //   one's start, then the last one.
 #include <QEvent>
+#include <QKeyCombination>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -38,6 +39,7 @@
 #include <QTextEdit>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/DocumentModel.h"
 #include "document/LineEnd.h"
@@ -218,6 +220,18 @@ class TRichEdit : public QTextEdit {
   /// background (LayoutCatchingUp); the view follows the caret.
   void setLayoutDevice(QPaintDevice* device);
 
+  // --- Keys -------------------------------------------------------------------
+  /// A key whose press the control applies itself, and what it does then.
+  struct PressKey {
+    QKeyCombination key;
+    std::function<void()> apply;
+  };
+  /// The keys the control applies on their press (the editing shortcuts of
+  /// the window's command table: Ctrl+A, Z, X, C, V). Every other Ctrl and
+  /// letter is taken on its press and does nothing there: the window's
+  /// shortcuts run on its release (keyReleased).
+  void setPressKeys(std::vector<PressKey> keys);
+
   // --- State switched by the HTML export ----------------------------------
   /// Hides the highlight of the selection (the selection itself stays).
   void setHideSelection(bool hide);
@@ -331,4 +345,5 @@ class TRichEdit : public QTextEdit {
   struct Impl;
   std::unique_ptr<Impl> d;
   bool hideSelection_ = false;
+  std::vector<PressKey> pressKeys_;
 };

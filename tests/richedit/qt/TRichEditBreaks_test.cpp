@@ -141,7 +141,7 @@ TEST(TRichEditBreaks, EachBreakKeepsItsFormatThroughEditsUndoAndRedo) {
     re.Select(r.selStart, r.selLength);
     r.keys(re);
     EXPECT_EQ(describe(re.toDocument()), r.want);
-    press(re, Qt::Key_Z, Qt::ControlModifier);
+    re.Undo();
     EXPECT_EQ(describe(re.toDocument()), before) << "undo";
     re.document()->redo();
     EXPECT_EQ(describe(re.toDocument()), r.want) << "redo";
@@ -206,7 +206,7 @@ TEST(TRichEditBreaks, PastedTextBringsOrTakesTheFormatOfItsBreaks) {
     auto* data = new QMimeData;
     data->setText("x\ny");
     clip->setMimeData(data);
-    press(re, Qt::Key_V, Qt::ControlModifier);
+    re.PasteFromClipboard();
     EXPECT_EQ(describe(re.toDocument()), "C:ab/pCx/b|b C:yD/bef/p|h gh/p|p");
   }
   {
@@ -220,7 +220,7 @@ TEST(TRichEditBreaks, PastedTextBringsOrTakesTheFormatOfItsBreaks) {
     data->setText("x\r\ny");
     clip->setMimeData(data);
     re.setSelStart(3);
-    press(re, Qt::Key_V, Qt::ControlModifier);
+    re.PasteFromClipboard();
     EXPECT_EQ(describe(re.toDocument()), "ab/pC/bx/h|p C:y/pD/bef/p|h gh/p|p");
   }
 }

@@ -630,6 +630,9 @@ TEST(TRichEdit, FindTextReachesFarMatchesInLongParagraphs) {
 
 TEST(TRichEdit, CtrlLettersOtherThanEditingKeysDoNothingOnPress) {
   TRichEdit re;
+  // The editing keys as the window gives them from its command table.
+  re.setPressKeys({{Qt::CTRL | Qt::Key_A, [&] { re.SelectAll(); }},
+                   {Qt::CTRL | Qt::Key_Z, [&] { re.Undo(); }}});
   re.setText("hello world");
   re.setSelStart(5);
   for (Qt::Key k : {Qt::Key_K, Qt::Key_B, Qt::Key_I, Qt::Key_Y, Qt::Key_D, Qt::Key_H, Qt::Key_U})

@@ -1,4 +1,4 @@
-#include "app/Glyphs.h"
+#include "editing/Glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -159,6 +159,8 @@ void draw(QPainter& p, Glyph g) {
     case Glyph::IndentDecrease:
       textLines(p, 10, 20, 6, 5, 3, 0);
       arrow(p, QPointF(8, 12), QPointF(4, 12));
+      break;
+    case Glyph::None:
       break;
   }
 }
