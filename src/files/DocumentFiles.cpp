@@ -99,9 +99,10 @@ bool DocumentFiles::SaveDocument() {
   // neither reach the file nor lose their modified flag.
   const InputHold::Scope held(save_->input());
   // The document's own kinds keep what they replace; it counts once written.
+  // Copied on the worker: a long book's copy takes as long as its save.
   quillet::VersionStore::Pending kept;
   if (FileDialogInfo.SaveFilterIndex == skRichText || FileDialogInfo.SaveFilterIndex == skPlainText)
-    kept = guard_->keepVersion(path);
+    save_->onWorker([&] { kept = guard_->keepVersion(path); });
   switch (FileDialogInfo.SaveFilterIndex) {
     case skHtm:
     case skHtml:
@@ -130,7 +131,7 @@ bool DocumentFiles::SaveDocument() {
       break;
     }
   }
-  guard_->keptVersion(kept);
+  if (kept) save_->onWorker([&] { guard_->keptVersion(kept); });
   ownFile_ = savetarget::writtenFile(FileDialogInfo.SaveFilterIndex, path);
   guard_->written(ownFile_);
   state_.DocumentModified = false;

@@ -56,7 +56,8 @@ class DocumentGuard : public QObject {
   /// answered Yes to "NAME was changed by another program since you opened
   /// it. Replace it with this document?" (No the default).
   bool mayWrite(const QString& target);
-  /// The content of `target` a save is about to replace, to keep.
+  /// The content of `target` a save is about to replace, to keep. It and
+  /// keptVersion() touch the versions alone, so a worker thread may run them.
   quillet::VersionStore::Pending keepVersion(const QString& target);
   /// The save went through: what keepVersion() copied becomes a version.
   void keptVersion(quillet::VersionStore::Pending& pending);
