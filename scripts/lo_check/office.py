@@ -5,10 +5,10 @@ import re
 import unicodedata
 import zipfile
 
-# A list label at a line's start: a bullet (one or two characters that are
-# no letter or digit), or a number or letter of a few characters with its
-# punctuation ("1.", "1.2.", "a)", "(iv)", "IV."), before white space.
-LABEL = re.compile(r"^[ \t]*(?:[^\w\s]{1,2}|\(?[0-9A-Za-z]{1,5}(?:[.)][0-9A-Za-z]{1,5})*[.)]?)(?=[\t ])")
+# A list label at a line's start: a bullet (one character, or two that are
+# no letter or digit), a number, or a number or letter of a few characters
+# with its punctuation ("1.", "1.2.", "a)", "(iv)", "IV."), before white space.
+LABEL = re.compile(r"^[ \t]*(?:\S|[^\w\s]{2}|\d{1,4}|\(?[0-9A-Za-z]{1,5}(?:[.)][0-9A-Za-z]{1,5})*[.)])(?=[\t ])")
 
 DOCUMENTS = (".docx", ".docm", ".dotx", ".dotm", ".odt", ".ott", ".fodt")
 
@@ -42,8 +42,11 @@ def without_notes(text):
 
 
 def bare_words(text):
-    """The words of a text with each line's list label left out, in NFC."""
+    """The words of a text with each line's list label left out, in NFC.
+    Soft hyphens are left out too: the readers drop them, as the RTF reader
+    drops RTF's optional hyphens."""
     out = []
+    text = text.replace("\u00ad", "")
     for line in unicodedata.normalize("NFC", text).replace("\r\n", "\n").split("\n"):
         line = LABEL.sub("", line, count=1)
         out.extend(line.split())

@@ -638,7 +638,8 @@ void BodyHandler::start(int ns, std::string_view local, const XmlAttributes& a) 
   } else if (local == "del" || local == "moveFrom" || local.ends_with("Change") ||
              local == "sdtPr" || local == "sdtEndPr" || local == "tblPr" || local == "tblGrid" ||
              local == "trPr" || local == "tcPr" || local == "tblPrEx" || local == "instrText" ||
-             local == "delText" || local == "delInstrText" || local == "fldData") {
+             local == "delText" || local == "delInstrText" || local == "fldData" || local == "rt") {
+    // w:rt: ruby text over its base, which is what the line shows.
     skip_ = 1;
   } else if (local == "drawing" || local == "pict" || local == "object") {
     drawing_ = 1;

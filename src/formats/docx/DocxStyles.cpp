@@ -203,13 +203,12 @@ const FlatStyle& DocxStyles::flatten(const std::string& id, int depth) {
   FlatStyle f;
   if (!s->second.basedOn.empty() && s->second.basedOn != id)
     f = flatten(s->second.basedOn, depth + 1);
-  const RunProps& r = s->second.run;
-  const bool boldBefore = f.boldToggle, italicBefore = f.italicToggle;
-  f.run.overlay(r);
+  f.run.overlay(s->second.run);
   f.para.overlay(s->second.para);
-  // Bold and italic in a style turn the property over; false leaves it.
-  f.boldToggle = boldBefore != (r.bold && *r.bold);
-  f.italicToggle = italicBefore != (r.italic && *r.italic);
+  // Along a chain the nearest style that sets bold or italic gives it; the
+  // paragraph's and the run's style then turn each other's over.
+  f.boldToggle = f.run.bold.value_or(false);
+  f.italicToggle = f.run.italic.value_or(false);
   return flat_.emplace(id, std::move(f)).first->second;
 }
 

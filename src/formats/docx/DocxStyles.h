@@ -49,8 +49,9 @@ struct ParaProps {
   void overlay(const ParaProps& over);
 };
 
-/// One style with its chain laid together: toggles (bold, italic) as the
-/// parity of the styles that set them, everything else as the nearest sets it.
+/// One style with its chain laid together, each property as the nearest
+/// style of the chain sets it. Bold and italic are toggles: a paragraph
+/// style's and a character style's turn each other (and the defaults') over.
 struct FlatStyle {
   RunProps run;
   ParaProps para;

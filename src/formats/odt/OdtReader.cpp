@@ -46,6 +46,8 @@ xml::XmlReader makeXmlReader(const std::string& name, const std::string& part) {
 
 constexpr std::uint64_t kMaxTablePart = std::uint64_t{64} << 20;
 constexpr int kDefaultHalfPoints = 24;
+/// The name the outline style is kept under (no list style's name holds a line end).
+constexpr const char* kOutlineStyle = "\n outline";
 
 struct TextProps {
   std::optional<std::string> fontName;  ///< style:font-name: a declared face's name
@@ -254,6 +256,10 @@ class Handler : public xml::XmlHandler {
   void emit(std::string_view utf8);
   void emitChars(std::string_view utf8);
   std::string label(ParaProps& para, CharFormat& format);
+  /// The label of a paragraph at `level` (1..10) of the list style, counted in `counters`.
+  std::string labelOf(const std::string& style, std::array<int, 10>& counters, int level,
+                      ParaProps& para, CharFormat& format);
+  std::array<int, 10> outlineCounters_{};  ///< the headings' numbers
   void beginNote(const XmlAttributes& a);
   void endNote();
 
@@ -393,11 +399,15 @@ std::string Handler::label(ParaProps& para, CharFormat& format) {
   if (lists_open_.empty()) return {};
   const OpenList& list = lists_open_.back();
   const int level = std::clamp(static_cast<int>(lists_open_.size()), 1, 10);
-  const auto ls = lists_.find(list.style);
+  return labelOf(list.style, *list.counters, level, para, format);
+}
+
+std::string Handler::labelOf(const std::string& style, std::array<int, 10>& c, int level,
+                             ParaProps& para, CharFormat& format) {
+  const auto ls = lists_.find(style);
   static const ListStyle kNone{};
   const ListStyle& st = ls != lists_.end() ? ls->second : kNone;
   const ListLevel& lv = st[static_cast<std::size_t>(level - 1)];
-  auto& c = *list.counters;
   const auto li = static_cast<std::size_t>(level - 1);
   c[li] = itemStart_ >= 0 ? itemStart_ : c[li] ? c[li] + 1 : lv.start;
   for (std::size_t k = li + 1; k < 10; ++k) c[k] = 0;
@@ -437,6 +447,7 @@ std::string Handler::label(ParaProps& para, CharFormat& format) {
 }
 
 void Handler::beginParagraph(const XmlAttributes& a, int outline) {
+  const bool listHeader = a.value(TEXT, "is-list-header") == "true";
   ++paragraphDepth_;
   runs_->deliverHeld();
   inParagraph_ = true;
@@ -456,6 +467,9 @@ void Handler::beginParagraph(const XmlAttributes& a, int outline) {
     lab = label(p, mark_);
     itemStarts_ = false;
     itemStart_ = -1;
+  } else if (outline > 0 && !listHeader) {
+    // Headings are numbered by the outline style.
+    lab = labelOf(kOutlineStyle, outlineCounters_, std::clamp(outline, 1, 10), p, mark_);
   }
   const int left = p.left.value_or(0), indent = p.indent.value_or(0);
   para_ = ParaFormat{};
@@ -673,10 +687,11 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
   }
   if (ns == TEXT && !inText_) {
     if (local == "list-style" || local == "outline-style") {
-      curList_ = &lists_[local == "outline-style" ? std::string("\n outline")
+      curList_ = &lists_[local == "outline-style" ? std::string(kOutlineStyle)
                                                   : std::string(a.value(STYLE, "name"))];
       *curList_ = ListStyle{};
-    } else if (curList_ && local.starts_with("list-level-style-")) {
+    } else if (curList_ &&
+               (local.starts_with("list-level-style-") || local == "outline-level-style")) {
       const int level = std::clamp(std::atoi(std::string(a.value(TEXT, "level")).c_str()), 1, 10);
       curLevel_ = &(*curList_)[static_cast<std::size_t>(level - 1)];
       *curLevel_ = ListLevel{};
@@ -832,7 +847,7 @@ void Handler::end(int ns, std::string_view local) {
   if (ns == TEXT && !inText_) {
     if (local == "list-style" || local == "outline-style")
       curList_ = nullptr;
-    else if (local.starts_with("list-level-style-"))
+    else if ((local.starts_with("list-level-style-") || local == "outline-level-style"))
       curLevel_ = nullptr;
     return;
   }
