@@ -23,13 +23,13 @@ std::string local(const QString& s) {
 }
 }  // namespace
 
-DocumentRecovery::DocumentRecovery(QWidget* window, TRichEdit* editor, EditorState& state,
+DocumentRecovery::DocumentRecovery(QWidget* window, TRichEdit* editor, DocumentIdentity& document,
                                    QString& currentFolder, std::function<void()> refresh,
                                    std::function<bool()> mayReplace, quillet::RecoveryFolder folder)
     : QObject(window),
       window_(window),
       editor_(editor),
-      state_(state),
+      document_(document),
       currentFolder_(currentFolder),
       refresh_(std::move(refresh)),
       mayReplace_(std::move(mayReplace)),
@@ -65,7 +65,7 @@ void DocumentRecovery::documentChanged() {
 
 void DocumentRecovery::takeSnapshot() {
   if (!pending_) return;
-  if (!state_.DocumentModified) {
+  if (!document_.DocumentModified) {
     // Text changed by the program itself (New, Open) is no unsaved work.
     pending_ = false;
     return;
@@ -84,7 +84,7 @@ void DocumentRecovery::takeSnapshot() {
   // The changes stay pending until the snapshot is on the disk.
   changedSinceStart_ = false;
   quillet::SnapshotRecord record;
-  record.fileName = local(state_.CurrentFileName);
+  record.fileName = local(document_.CurrentFileName);
   record.folder = local(currentFolder_);
   record.time = QDateTime::currentSecsSinceEpoch();
   record.owner = quillet::currentProcess();
@@ -137,10 +137,10 @@ bool DocumentRecovery::recover(const quillet::RecoveryFolder::Entry& entry) {
                            " cannot be read: " + QString::fromUtf8(e.what()) + ". It is kept");
     return false;
   }
-  state_.CurrentFileName = entry.record ? fromLocal(entry.record->fileName) : "untitled.rtf";
+  document_.CurrentFileName = entry.record ? fromLocal(entry.record->fileName) : "untitled.rtf";
   if (entry.record && !entry.record->folder.empty())
     currentFolder_ = fromLocal(entry.record->folder);
-  state_.DocumentModified = true;
+  document_.DocumentModified = true;
   refresh_();
 
   // The snapshot becomes this program's own, so that no other program
@@ -148,7 +148,7 @@ bool DocumentRecovery::recover(const quillet::RecoveryFolder::Entry& entry) {
   discard();
   quillet::SnapshotRecord record;
   if (entry.record) record = *entry.record;
-  record.fileName = local(state_.CurrentFileName);
+  record.fileName = local(document_.CurrentFileName);
   record.folder = local(currentFolder_);
   record.owner = quillet::currentProcess();
   try {

@@ -28,8 +28,9 @@ class DocumentRecovery : public QObject {
  public:
   /// `refresh` shows a recovered document's name; `mayReplace` asks about
   /// unsaved changes before a recovered document replaces the open one.
-  DocumentRecovery(QWidget* window, TRichEdit* editor, EditorState& state, QString& currentFolder,
-                   std::function<void()> refresh, std::function<bool()> mayReplace,
+  DocumentRecovery(QWidget* window, TRichEdit* editor, DocumentIdentity& document,
+                   QString& currentFolder, std::function<void()> refresh,
+                   std::function<bool()> mayReplace,
                    quillet::RecoveryFolder folder = quillet::RecoveryFolder::fromEnvironment());
   ~DocumentRecovery() override;
 
@@ -62,7 +63,7 @@ class DocumentRecovery : public QObject {
 
   QWidget* window_;
   TRichEdit* editor_;
-  EditorState& state_;
+  DocumentIdentity& document_;
   QString& currentFolder_;
   std::function<void()> refresh_;
   std::function<bool()> mayReplace_;
