@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 
+#include "QtBenchMain.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "filedialog/qt/TLsFilelistView27.h"
 
@@ -117,18 +118,12 @@ BENCHMARK(BM_OpenDialogOnFolder)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // One run first, so that fonts, icons and the type database are loaded
-  // before anything is timed.
+// One run first, so that fonts, icons and the type database are loaded
+// before anything is timed.
+const QtBenchSetup warmUp([] {
   FileDialogInfo.OpenFilters = kOpenFilters;
   FileDialogInfo.SaveFilters = kSaveFilters;
   FileDialogInfo.Folder = folderOf(10);
   QTimer::singleShot(100, [] { FileDialog->done(2); });
   ExecuteFileDialog();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+});

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <map>
 
+#include "QtBenchMain.h"
 #include "generator/NovelGenerator.h"
 #include "recovery/RecoveryFolder.h"
 #include "recovery/qt/SnapshotWriter.h"
@@ -174,12 +175,3 @@ BENCHMARK(BM_SnapshotAtOnce)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::benchmark::Initialize(&argc, argv);
-  ::benchmark::RunSpecifiedBenchmarks();
-  ::benchmark::Shutdown();
-  return 0;
-}

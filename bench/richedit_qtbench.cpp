@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <map>
 
+#include "QtBenchMain.h"
 #include "generator/NovelGenerator.h"
 #include "richedit/qt/TRichEdit.h"
 
@@ -61,13 +62,3 @@ BENCHMARK(BM_EditorIntoModel)
     ->Complexity(benchmark::oN);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "QtBenchMain.h"
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
 
@@ -133,13 +134,3 @@ BENCHMARK(BM_FindNextThroughDocument)
     ->Complexity(benchmark::oN);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
