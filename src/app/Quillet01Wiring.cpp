@@ -31,6 +31,9 @@ void TForm1::wireEvents() {
   routines.ToggleBookPanel = [this] { desk->toggleBookPanel(); };
   routines.ToggleFullScreen = [this] { desk->toggleFullScreen(); };
   routines.ShowHelp = [this] { desk->showHelp(); };
+  routines.ShowEarlierVersions = [this] {
+    guarded([this] { documentFiles->ShowEarlierVersions(); });
+  };
   routines.Zoom = [this](int step) { desk->zoom(step); };
   routines.UpdateCaption = [this](const QString& name) { UpdateCaption(name); };
   routines.UpdateStatusBar = [this] { UpdateStatusBar(); };
@@ -84,12 +87,6 @@ void TForm1::wireEvents() {
     UpdateStatusBar();
   };
   desk = new Desk(this, reEditor, EditorRow, PopupMenu1.menu, std::move(deskHooks));
-  // The document's own file: its earlier versions.
-  PopupMenu1.menu->addSeparator()->setObjectName("pmVersions");
-  QAction* earlier = PopupMenu1.menu->addAction("Earlier Versions...");
-  earlier->setObjectName("pmEarlierVersions");
-  connect(earlier, &QAction::triggered, this,
-          [this] { guarded([this] { documentFiles->ShowEarlierVersions(); }); });
   // The book's details, last: from the menu and by Ctrl+Shift+P anywhere in
   // the window.
   PopupMenu1.menu->addSeparator()->setObjectName("pmBook");

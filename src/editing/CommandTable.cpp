@@ -132,6 +132,12 @@ const CommandRow kCommands[] = {
      .menuCaption = "Select All",
      .menuGroup = 3,
      .run = [](CommandTargets& t) { t.edits.sbSelectAllClick(); }},
+    // The document's file: the versions its saves kept.
+    {.id = Command::EarlierVersions,
+     .menuItem = "pmEarlierVersions",
+     .menuCaption = "Earlier Versions...",
+     .menuGroup = 4,
+     .run = [](CommandTargets& t) { run(t.window.ShowEarlierVersions); }},
     {.id = Command::About,
      .button = "sbAbout",
      .glyph = Glyph::About,

@@ -41,7 +41,7 @@ enum class Command {
   New, Open, Save, Undo, Redo, Find, Replace, Properties, Cut, Copy, Paste, Delete, SelectAll,
   About, Bold, Italic, Underline, StrikeOut, Color, AlignLeft, AlignCenter, AlignRight,
   IndentIncrease, IndentDecrease, Help, BookPanel, FullScreen, ZoomIn, ZoomOut,
-  ZoomReset
+  ZoomReset, EarlierVersions
 };
 
 /// The main window's own routines that commands and the key handler run; an
@@ -59,6 +59,8 @@ struct MainWindowRoutines {
   std::function<void()> ToggleBookPanel;
   std::function<void()> ToggleFullScreen;
   std::function<void()> ShowHelp;
+  /// "Earlier Versions..." of the document's file.
+  std::function<void()> ShowEarlierVersions;
   /// +1 larger, -1 smaller, 0 back to the document's own size.
   std::function<void(int step)> Zoom;
   std::function<void(const QString& fileName)> UpdateCaption;

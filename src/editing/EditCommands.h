@@ -28,7 +28,8 @@ struct EditPopupMenu {
 
 /// The editor's context menu: an item for each command of the table that
 /// has one, in the table's order ("Undo", a separator, "Cut", "Copy",
-/// "Paste", "Delete", a separator, "Select All"), each running its command
+/// "Paste", "Delete", a separator, "Select All", a separator, "Earlier
+/// Versions..."), each running its command
 /// on `commands`; never disabled. Owned by `parent`.
 EditPopupMenu buildPopupMenu(QWidget* parent, CommandTargets& commands);
 

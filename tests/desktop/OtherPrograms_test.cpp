@@ -215,7 +215,16 @@ TEST_F(OtherPrograms, ASaveThenEarlierVersionsByKeysRestoresTheEarlierText) {
        [&] { return !FileDialog && editorReady() && !form.State.DocumentModified; },
        send(keys({"Menu"}))},
       {"the context menu", [&] { return form.PopupMenu1.menu->isVisible(); },
-       send(keys({"Up", "Up"}))},  // round from the top: the book's entry, then this one
+       [&] {
+         // Down from the top, once for every entry up to this one.
+         QStringList args = keys({});
+         for (QAction* a : form.PopupMenu1.menu->actions()) {
+           if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+           args << "Down";
+           if (a->objectName() == "pmEarlierVersions") break;
+         }
+         return args;
+       }},
       {"Earlier Versions... picked",
        [&] {
          QAction* a = form.PopupMenu1.menu->activeAction();
