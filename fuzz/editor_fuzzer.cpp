@@ -285,15 +285,6 @@ Window* theWindow = nullptr;
 
 // --- Documents and checks ---------------------------------------------------
 
-CharFormat format(const char* face, int points, TFontStyles style, TColor color) {
-  CharFormat f;
-  f.name = face;
-  f.setPoints(points);
-  f.style = style;
-  f.color = color;
-  return f;
-}
-
 Document startDocument(int which) {
   Document doc;
   const CharFormat plain;
@@ -301,19 +292,19 @@ Document startDocument(int which) {
     doc.paragraphs.clear();
     Paragraph a;
     appendText(a, "Hello ", plain);
-    appendText(a, "bold", format("Arial", 10, fsBold, clBlack));
-    appendText(a, " world", format("Courier New", 14, fsItalic | fsUnderline, 0x0000FF));
-    a.mark = format("Courier New", 14, fsItalic | fsUnderline, 0x0000FF);
+    appendText(a, "bold", fmt({"Arial", 10, fsBold, clBlack}));
+    appendText(a, " world", fmt({"Courier New", 14, fsItalic | fsUnderline, 0x0000FF}));
+    a.mark = fmt({"Courier New", 14, fsItalic | fsUnderline, 0x0000FF});
     Paragraph b;
     b.format.alignment = taCenter;
     b.format.firstIndent = 20 * kTwipsPerPoint;
-    appendText(b, "Second \xF0\x9F\x98\x80 tab\there", format("Times New Roman", 12, 0, 0x00FF00));
+    appendText(b, "Second \xF0\x9F\x98\x80 tab\there", fmt({"Times New Roman", 12, 0, 0x00FF00}));
     b.mark = plain;
     Paragraph c;
     c.format.alignment = taRightJustify;
-    c.mark = format("Arial", 24, fsStrikeOut, clBlack);
+    c.mark = fmt({"Arial", 24, fsStrikeOut, clBlack});
     Paragraph d;
-    appendText(d, "end", format("Arial", 10, fsBold | fsStrikeOut, clWindowText));
+    appendText(d, "end", fmt({"Arial", 10, fsBold | fsStrikeOut, clWindowText}));
     d.mark = plain;
     doc.paragraphs = {a, b, c, d};
   } else if (which == 2) {
@@ -325,7 +316,7 @@ Document startDocument(int which) {
     a.mark = plain;
     Paragraph b;
     b.format.firstIndent = 72 * kTwipsPerPoint;
-    appendText(b, text, format("Arial", 18, 0, clBlack));
+    appendText(b, text, fmt({"Arial", 18, 0, clBlack}));
     b.mark = plain;
     doc.paragraphs = {a, b};
   }

@@ -4,9 +4,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "editing/Glyphs.h"
 #include "app/Quillet01.h"
 #include "app/ToolBarWidths.h"
+#include "editing/FormatBoxItems.h"
+#include "editing/Glyphs.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
 #include "platform/TSpeedButton.h"
@@ -97,12 +98,8 @@ void TForm1::buildLayout() {
   add(tbAbout, Command::About);
 
   FormatControls& f = controls_.format;
-  f.cbFontName =
-      comboBox(tbFormat, "Font family", 109, {"Monospace", "Sans Serif", "Serif"}, "Sans Serif");
-  f.cbFontSize = comboBox(tbFormat, "Font size", 76,
-                          {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large",
-                           "H1", "H2", "H3", "H4", "H5", "H6"},
-                          "small");
+  f.cbFontName = comboBox(tbFormat, "Font family", 109, formatboxes::familyItems(), "Sans Serif");
+  f.cbFontSize = comboBox(tbFormat, "Font size", 76, formatboxes::sizeItems(), "small");
   SpeedButton1 = new TSpeedButton(tbFormat);
   SpeedButton1->setFixedSize(12, 24);
   SpeedButton1->setEnabled(false);

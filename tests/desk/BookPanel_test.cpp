@@ -12,12 +12,9 @@
 
 #include "desk/BookPanel.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/QtPrinters.h"
 
 using namespace quillet;
-
-void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

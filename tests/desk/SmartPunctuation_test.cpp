@@ -9,6 +9,7 @@
 
 #include "desk/SmartPunctuation.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/QtPrinters.h"
 
 using namespace quillet;
 
@@ -35,10 +36,6 @@ struct Editor {
     return n;
   }
 };
-
-void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
 
 CharFormat face(const char* name, TFontStyles style = 0) {
   CharFormat f;

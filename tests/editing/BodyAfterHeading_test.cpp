@@ -8,9 +8,9 @@ using namespace quillet;
 
 namespace {
 
-const CharFormat kBody = fmt("Times New Roman", 12);
-const CharFormat kH1 = fmt("Arial", 26, fsBold);
-const CharFormat kH2 = fmt("Arial", 24);
+const CharFormat kBody = fmt({"Times New Roman", 12});
+const CharFormat kH1 = fmt({"Arial", 26, fsBold});
+const CharFormat kH2 = fmt({"Arial", 24});
 
 void type(EditingWindow& w, const QString& text) {
   for (QChar c : text) {
@@ -60,7 +60,7 @@ TEST(BodyAfterHeading, EnterAtAHeadingsEndStartsTheBodyFormat) {
        {{"Text.", kBody}, {"Two", kH1}},
        10,
        2,
-       fmt("Arial", 12, fsBold),
+       fmt({"Arial", 12, fsBold}),
        true},
   };
   for (const Row& r : rows) {

@@ -37,7 +37,7 @@ TEST(CharacterFormatting, FamilyBoxSetsTheFaceOfItsFamilyOnly) {
   };
   for (const Row& r : rows) {
     EditingWindow w;
-    w.load({{"hello", fmt("Verdana", 10)}});
+    w.load({{"hello", fmt({"Verdana", 10})}});
     w.state.CurrentFontName = "Verdana";
     w.select(0, 5);
     typeInto(w.c.cbFontName, r.typed);
@@ -48,7 +48,7 @@ TEST(CharacterFormatting, FamilyBoxSetsTheFaceOfItsFamilyOnly) {
 
 TEST(CharacterFormatting, PickingAFamilyFromTheListRunsTheHandler) {
   EditingWindow w;
-  w.load({{"hello", fmt("Verdana", 10)}});
+  w.load({{"hello", fmt({"Verdana", 10})}});
   w.state.CurrentFontName = "Verdana";
   w.c.cbFontName->setText("Monospace");
   w.select(0, 5);
@@ -67,7 +67,7 @@ TEST(CharacterFormatting, SizeBoxSetsThePointsOfTheName) {
                       {"H6", 12},      {"x", 12},  {"Large", 12}};
   for (const Row& r : rows) {
     EditingWindow w;
-    w.load({{"hello", fmt("Arial", 10)}});
+    w.load({{"hello", fmt({"Arial", 10})}});
     w.select(0, 5);
     typeInto(w.c.cbFontSize, r.typed);
     EXPECT_EQ(w.state.CurrentFontSize, r.points) << r.typed;
@@ -80,7 +80,7 @@ TEST(CharacterFormatting, SizeBoxSetsThePointsOfTheName) {
 TEST(CharacterFormatting, TypingOneLetterIntoTheSizeBoxAppliesAtOnceAndReturnsFocus) {
   EditingWindow w;
   w.showActive();
-  w.load({{"hello", fmt("Arial", 10)}});
+  w.load({{"hello", fmt({"Arial", 10})}});
   w.select(0, 5);
   QTest::mouseClick(w.c.cbFontSize->lineEdit(), Qt::LeftButton);
   ASSERT_TRUE(w.c.cbFontSize->lineEdit()->hasFocus());
@@ -93,7 +93,7 @@ TEST(CharacterFormatting, TypingOneLetterIntoTheSizeBoxAppliesAtOnceAndReturnsFo
 
 TEST(CharacterFormatting, TextSetByTheProgramRunsNoHandler) {
   EditingWindow w;
-  w.load({{"hello", fmt("Arial", 10)}});
+  w.load({{"hello", fmt({"Arial", 10})}});
   w.select(0, 5);
   w.c.cbFontName->setText("Serif");
   w.c.cbFontSize->setText("H1");
@@ -101,21 +101,21 @@ TEST(CharacterFormatting, TextSetByTheProgramRunsNoHandler) {
   EXPECT_EQ(w.c.cbFontSize->Text(), "H1");
   EXPECT_EQ(w.state.CurrentFontName, "Arial");
   EXPECT_EQ(w.state.CurrentFontSize, 10);
-  EXPECT_EQ(formatAt(w.editor, 0), fmt("Arial", 10));
+  EXPECT_EQ(formatAt(w.editor, 0), fmt({"Arial", 10}));
   EXPECT_FALSE(w.state.DocumentModified);
 }
 
 TEST(CharacterFormatting, FamilyAtACaretFormatsOnlyWhatIsTypedNext) {
   EditingWindow w;
-  w.load({{"abc", fmt("Arial", 10)}});
+  w.load({{"abc", fmt({"Arial", 10})}});
   w.state.CurrentColor = 0x0000FF;  // red
   w.state.CurrentStyle = fsItalic;
   w.editor->setSelStart(3);
   typeInto(w.c.cbFontName, "Serif");
   QTest::keyClicks(w.editor, "d");
   EXPECT_EQ(w.editor->Text(), "abcd");
-  EXPECT_EQ(formatAt(w.editor, 0), fmt("Arial", 10));
-  EXPECT_EQ(formatAt(w.editor, 3), fmt("Times New Roman", 10, fsItalic, 0x0000FF));
+  EXPECT_EQ(formatAt(w.editor, 0), fmt({"Arial", 10}));
+  EXPECT_EQ(formatAt(w.editor, 3), fmt({"Times New Roman", 10, fsItalic, 0x0000FF}));
 }
 
 TEST(CharacterFormatting, StyleButtonsKeepUnderlineAndStrikeOutApart) {
@@ -136,7 +136,7 @@ TEST(CharacterFormatting, StyleButtonsKeepUnderlineAndStrikeOutApart) {
   };
   for (const Row& r : rows) {
     EditingWindow w;
-    w.load({{"hello", fmt("Arial", 10)}});
+    w.load({{"hello", fmt({"Arial", 10})}});
     w.select(0, 5);
     TSpeedButton* buttons[] = {w.c.sbBold, w.c.sbItalic, w.c.sbUnderline, w.c.sbStrikeOut};
     for (Btn b : r.clicks) QTest::mouseClick(buttons[b], Qt::LeftButton);
@@ -152,11 +152,11 @@ TEST(CharacterFormatting, EveryCommandWritesTheWholeCurrentFormat) {
   // A selection over 10-point Arial and 14-point Times made bold becomes
   // bold in the current face and size throughout.
   EditingWindow w;
-  w.load({{"aa", fmt("Arial", 10)}, {"bb", fmt("Times New Roman", 14, fsItalic)}});
+  w.load({{"aa", fmt({"Arial", 10})}, {"bb", fmt({"Times New Roman", 14, fsItalic})}});
   w.editor->SelectAll();
   QTest::mouseClick(w.c.sbBold, Qt::LeftButton);
-  EXPECT_EQ(formatAt(w.editor, 0), fmt("Arial", 10, fsBold));
-  EXPECT_EQ(formatAt(w.editor, 4), fmt("Arial", 10, fsBold));
+  EXPECT_EQ(formatAt(w.editor, 0), fmt({"Arial", 10, fsBold}));
+  EXPECT_EQ(formatAt(w.editor, 4), fmt({"Arial", 10, fsBold}));
 }
 
 /// Answers the next colour dialog: records the colour it opened on, then
@@ -183,7 +183,7 @@ struct ColorAnswer {
 
 TEST(CharacterFormatting, ColourDialogOpensOnTheLastChoiceAndColoursTheSelection) {
   EditingWindow w;
-  w.load({{"one two", fmt("Arial", 10)}});
+  w.load({{"one two", fmt({"Arial", 10})}});
   ColorAnswer answer;
 
   w.editor->setSelStart(2);
@@ -214,7 +214,7 @@ TEST(CharacterFormatting, ColourDialogOpensOnTheLastChoiceAndColoursTheSelection
 TEST(CharacterFormatting, ColourIsNotTakenFromTheTextAtTheCaret) {
   EditingWindow w;
   w.showActive();
-  w.load({{"one two", fmt("Arial", 10)}});
+  w.load({{"one two", fmt({"Arial", 10})}});
   w.select(0, 3);
   ColorAnswer answer;
   answer.arm(Qt::red);
@@ -226,7 +226,7 @@ TEST(CharacterFormatting, ColourIsNotTakenFromTheTextAtTheCaret) {
   QTest::mouseDClick(w.editor->viewport(), Qt::LeftButton, {}, w.editor->cursorRect().center());
   ASSERT_EQ(w.editor->SelText(), "two");
   QTest::mouseClick(w.c.sbBold, Qt::LeftButton);
-  EXPECT_EQ(formatAt(w.editor, 5), fmt("Arial", 10, fsBold, 0x0000FF));
+  EXPECT_EQ(formatAt(w.editor, 5), fmt({"Arial", 10, fsBold, 0x0000FF}));
 }
 
 TEST(CharacterFormatting, OnlyFormattingOfASelectionMarksTheDocumentModified) {
@@ -245,7 +245,7 @@ TEST(CharacterFormatting, OnlyFormattingOfASelectionMarksTheDocumentModified) {
   for (const Row& r : rows) {
     for (bool selected : {false, true}) {
       EditingWindow w;
-      w.load({{"hello", fmt("Arial", 10)}});
+      w.load({{"hello", fmt({"Arial", 10})}});
       w.select(1, selected ? 3 : 0);
       r.act(w);
       EXPECT_EQ(w.state.DocumentModified, selected) << r.name << (selected ? " selected" : "");

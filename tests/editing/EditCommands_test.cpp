@@ -16,7 +16,7 @@ QClipboard* clipboard() {
 
 TEST(EditCommands, CutAndPasteMarkModifiedEvenWhenTheyDoNothing) {
   EditingWindow w;
-  w.load({{"hello world", fmt("Arial", 10)}});
+  w.load({{"hello world", fmt({"Arial", 10})}});
   clipboard()->setText("before");
   w.editor->setSelStart(3);
   QTest::mouseClick(w.button(Command::Cut), Qt::LeftButton);
@@ -33,7 +33,7 @@ TEST(EditCommands, CutAndPasteMarkModifiedEvenWhenTheyDoNothing) {
 
 TEST(EditCommands, CutCopyPasteMoveTextWithoutRefreshingTheStatusBar) {
   EditingWindow w;
-  w.load({{"hello world", fmt("Arial", 10)}});
+  w.load({{"hello world", fmt({"Arial", 10})}});
   w.status->UpdateStatusBar();
   w.select(0, 6);
   QTest::mouseClick(w.button(Command::Copy), Qt::LeftButton);
@@ -50,7 +50,7 @@ TEST(EditCommands, CutCopyPasteMoveTextWithoutRefreshingTheStatusBar) {
 
 TEST(EditCommands, DeleteAndUndoMarkModifiedOnlyWhenTheyChangeSomething) {
   EditingWindow w;
-  w.load({{"hello world", fmt("Arial", 10)}});
+  w.load({{"hello world", fmt({"Arial", 10})}});
   QTest::mouseClick(w.button(Command::Undo), Qt::LeftButton);  // nothing recorded since the load
   EXPECT_FALSE(w.state.DocumentModified);
   w.editor->setSelStart(5);
@@ -72,7 +72,7 @@ TEST(EditCommands, DeleteAndUndoMarkModifiedOnlyWhenTheyChangeSomething) {
 
 TEST(EditCommands, UndoAfterTypingKeepsTheDocumentModified) {
   EditingWindow w;
-  w.load({{"abc", fmt("Arial", 10)}});
+  w.load({{"abc", fmt({"Arial", 10})}});
   w.editor->setSelStart(3);
   QTest::keyClicks(w.editor, "de");
   ASSERT_TRUE(w.state.DocumentModified);
@@ -98,7 +98,7 @@ TEST(EditCommands, PopupMenuServesTheSameCommands) {
     return a;
   };
 
-  w.load({{"hello world", fmt("Arial", 10)}});
+  w.load({{"hello world", fmt({"Arial", 10})}});
   item(built.items.at(Command::SelectAll), "pmSelectAll")->trigger();
   EXPECT_EQ(w.editor->SelLength(), 11);
   w.select(0, 6);

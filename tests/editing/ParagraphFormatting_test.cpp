@@ -14,7 +14,7 @@ TAlignment alignmentAt(TRichEdit* e, int pos) {
 
 TEST(ParagraphFormatting, AlignmentButtonsAlignEveryTouchedParagraph) {
   EditingWindow w;
-  w.load({{"one", fmt("Arial", 10)}, {"two", fmt("Arial", 10)}, {"three", fmt("Arial", 10)}});
+  w.load({{"one", fmt({"Arial", 10})}, {"two", fmt({"Arial", 10})}, {"three", fmt({"Arial", 10})}});
   w.select(1, 10);  // from "one" into "three"
   QTest::mouseClick(w.c.sbAlignCenter, Qt::LeftButton);
   EXPECT_TRUE(w.c.sbAlignCenter->Down());
@@ -65,7 +65,7 @@ TEST(ParagraphFormatting, IndentStepsStayBetweenZeroAndSixSteps) {
     ParaFormat p;
     p.firstIndent = r.first * kTwipsPerPoint;
     p.rightIndent = r.right * kTwipsPerPoint;
-    w.load({{"text", fmt("Arial", 10)}}, p);
+    w.load({{"text", fmt({"Arial", 10})}}, p);
     w.editor->setSelStart(2);
     if (r.cmd == Inc)
       QTest::mouseClick(w.button(Command::IndentIncrease), Qt::LeftButton);
@@ -81,7 +81,7 @@ TEST(ParagraphFormatting, OneIndentStepIsOneUndoStep) {
   EditingWindow w;
   ParaFormat p;
   p.rightIndent = 30 * kTwipsPerPoint;
-  w.load({{"text", fmt("Arial", 10)}}, p);
+  w.load({{"text", fmt({"Arial", 10})}}, p);
   QTest::mouseClick(w.button(Command::IndentIncrease), Qt::LeftButton);
   ASSERT_TRUE(w.editor->Undo());
   EXPECT_EQ(w.editor->Paragraph().FirstIndent(), 0);

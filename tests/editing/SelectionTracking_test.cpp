@@ -115,7 +115,7 @@ TEST(SelectionTracking, KeyReleases) {
   };
   for (const Row& r : rows) {
     EditingWindow w;
-    w.load({{"hello world", fmt("Arial", 10)}});
+    w.load({{"hello world", fmt({"Arial", 10})}});
     w.state.CurrentFileName = "book.rtf";
     w.select(0, r.selLength);
     w.c.sbBold->setDown(r.downBefore & Bold);
@@ -188,7 +188,7 @@ TEST(SelectionTracking, ViewKeysLeaveTheDocumentUnmodified) {
     routines.ToggleFullScreen = [&] { ++fullScreens; };
     routines.ShowHelp = [&] { ++helps; };
     w.wire(routines);
-    w.load({{"hello world", fmt("Arial", 10)}});
+    w.load({{"hello world", fmt({"Arial", 10})}});
     w.select(0, r.selLength);
     send(w, r.events);
     EXPECT_EQ(zooms, r.zooms) << r.name;
@@ -201,7 +201,7 @@ TEST(SelectionTracking, ViewKeysLeaveTheDocumentUnmodified) {
 
 TEST(SelectionTracking, ClipboardKeysActOnReleaseOnlyWithASelection) {
   EditingWindow w;
-  w.load({{"hello world", fmt("Arial", 10)}});
+  w.load({{"hello world", fmt({"Arial", 10})}});
   QGuiApplication::clipboard()->setText("before");
 
   // The control has nothing to copy at a bare caret; the release copies
@@ -253,7 +253,7 @@ TEST(SelectionTracking, NewOpenAndAlignmentKeys) {
     EditingWindow w;
     ParaFormat centred;
     centred.alignment = taCenter;
-    w.load({{"one", fmt("Arial", 10)}, {"two", fmt("Arial", 10)}}, centred);
+    w.load({{"one", fmt({"Arial", 10})}, {"two", fmt({"Arial", 10})}}, centred);
     w.c.sbAlignCenter->setDown(true);
     w.state.CurrentAlignment = taCenter;
     w.select(1, 6);  // into the second paragraph
@@ -277,12 +277,12 @@ TEST(SelectionTracking, NewOpenAndAlignmentKeys) {
   // the one they bring has no selection to mark.
   for (Qt::Key key : {Qt::Key_N, Qt::Key_O}) {
     EditingWindow w;
-    w.load({{"saved text", fmt("Arial", 10)}});
+    w.load({{"saved text", fmt({"Arial", 10})}});
     bool askedModified = true;
     MainWindowRoutines r;
     r.NewDocument = r.OpenDocument = [&] {
       askedModified = w.state.DocumentModified;
-      w.load({{"other", fmt("Arial", 10)}});
+      w.load({{"other", fmt({"Arial", 10})}});
     };
     w.wire(r);
     w.select(0, 5);
@@ -294,7 +294,7 @@ TEST(SelectionTracking, NewOpenAndAlignmentKeys) {
 
   // Without Ctrl the letters are typing.
   EditingWindow w;
-  w.load({{"one", fmt("Arial", 10)}});
+  w.load({{"one", fmt({"Arial", 10})}});
   w.press(Qt::Key_E, {}, "e");
   w.release(Qt::Key_E, {}, "e");
   EXPECT_EQ(w.editor->Text(), "eone");
@@ -303,7 +303,7 @@ TEST(SelectionTracking, NewOpenAndAlignmentKeys) {
 
 TEST(SelectionTracking, RedoKeysDoAgainWhatUndoTookBack) {
   EditingWindow w;
-  w.load({{"hello world", fmt("Arial", 10)}});
+  w.load({{"hello world", fmt({"Arial", 10})}});
   auto chord = [&](Qt::Key key, Qt::KeyboardModifiers m) {
     w.select(3, 0);
     w.press(key, m);
@@ -368,17 +368,17 @@ TEST(SelectionTracking, ToolBarFollowsTheCaret) {
     bool left, center, right;  // the center button starts down
   };
   const Row rows[] = {
-      {"start format", fmt("Arial", 10), taLeftJustify, "Sans Serif", "small", false, false, false,
-       false, true, false, false},
-      {"serif bold italic 14, right", fmt("Times New Roman", 14, fsBold | fsItalic), taRightJustify,
-       "Serif", "large", true, true, false, false, false, false, true},
-      {"20 points shows xx-large", fmt("Courier New", 20), taCenter, "Monospace", "xx-large", false,
-       false, false, false, false, true, false},
-      {"underline and strike-out: strike-out wins", fmt("Arial", 10, fsUnderline | fsStrikeOut),
+      {"start format", fmt({"Arial", 10}), taLeftJustify, "Sans Serif", "small", false, false,
+       false, false, true, false, false},
+      {"serif bold italic 14, right", fmt({"Times New Roman", 14, fsBold | fsItalic}),
+       taRightJustify, "Serif", "large", true, true, false, false, false, false, true},
+      {"20 points shows xx-large", fmt({"Courier New", 20}), taCenter, "Monospace", "xx-large",
+       false, false, false, false, false, true, false},
+      {"underline and strike-out: strike-out wins", fmt({"Arial", 10, fsUnderline | fsStrikeOut}),
        taLeftJustify, "Sans Serif", "small", false, false, false, true, true, false, false},
-      {"9-point Verdana keeps the family box", fmt("Verdana", 9), taLeftJustify, "Monospace",
+      {"9-point Verdana keeps the family box", fmt({"Verdana", 9}), taLeftJustify, "Monospace",
        "medium", false, false, false, false, true, false, false},
-      {"justified keeps the alignment button", fmt("Arial", 10), taJustify, "Sans Serif", "small",
+      {"justified keeps the alignment button", fmt({"Arial", 10}), taJustify, "Sans Serif", "small",
        false, false, false, false, false, true, false},
   };
   for (const Row& r : rows) {
@@ -415,20 +415,20 @@ TEST(SelectionTracking, NextCommandKeepsWhatTheCaretShowed) {
   // Face, size and both line styles read from the caret are written back by
   // the next style command, though the boxes and buttons could not show them.
   EditingWindow w;
-  w.load({{"some text", fmt("Verdana", 9, fsUnderline | fsStrikeOut)}});
+  w.load({{"some text", fmt({"Verdana", 9, fsUnderline | fsStrikeOut})}});
   w.editor->setSelStart(1);
   w.press(Qt::Key_Right, Shift);
   w.release(Qt::Key_Right, Shift);  // selects "o", synchronises
   ASSERT_EQ(w.editor->SelText(), "o");
   QTest::mouseClick(w.c.sbBold, Qt::LeftButton);
   EXPECT_EQ(w.editor->SelAttributes().format(),
-            fmt("Verdana", 9, fsBold | fsUnderline | fsStrikeOut));
+            fmt({"Verdana", 9, fsBold | fsUnderline | fsStrikeOut}));
 }
 
 TEST(SelectionTracking, TypingLeavesTheToolBarAndCaretKeysOrMouseSynchronise) {
   EditingWindow w;
   w.showActive();
-  w.load({{"abc", fmt("Times New Roman", 14, fsBold)}});
+  w.load({{"abc", fmt({"Times New Roman", 14, fsBold})}});
   w.editor->setSelStart(3);
   QTest::keyClicks(w.editor, "d");
   EXPECT_FALSE(w.c.sbBold->Down());
@@ -439,7 +439,7 @@ TEST(SelectionTracking, TypingLeavesTheToolBarAndCaretKeysOrMouseSynchronise) {
   EXPECT_EQ(w.statusBar1->Panel(0).Text, "1 : 4");
 
   // A mouse click synchronises too, and refreshes the status bar.
-  w.load({{"plain", fmt("Arial", 10)}});
+  w.load({{"plain", fmt({"Arial", 10})}});
   w.editor->setSelStart(5);
   QTest::mouseClick(w.editor->viewport(), Qt::LeftButton, {}, w.editor->cursorRect().center());
   EXPECT_FALSE(w.c.sbBold->Down());

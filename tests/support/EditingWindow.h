@@ -14,11 +14,14 @@
 
 #include "editing/EditingWiring.h"
 #include "editing/EditorState.h"
+#include "editing/FormatBoxItems.h"
 #include "editing/StartingFormat.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
 #include "platform/TSpeedButton.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/CharFormats.h"
+#include "support/QtPrinters.h"
 
 /// The controls the stand-in hands the editing wiring: the format tool bar's
 /// two boxes and a button for every command of the table, grouped as the
@@ -34,10 +37,9 @@ inline EditingControls standInControls(QWidget* toolBar, TRichEdit* editor, TSta
   auto* row = new QHBoxLayout(toolBar);
   FormatControls& c = controls.format;
   c.cbFontName = new TComboBox(toolBar);
-  c.cbFontName->setItems({"Monospace", "Sans Serif", "Serif"});
+  c.cbFontName->setItems(formatboxes::familyItems());
   c.cbFontSize = new TComboBox(toolBar);
-  c.cbFontSize->setItems({"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large",
-                          "H1", "H2", "H3", "H4", "H5", "H6"});
+  c.cbFontSize->setItems(formatboxes::sizeItems());
   row->addWidget(c.cbFontName);
   row->addWidget(c.cbFontSize);
   for (const CommandRow& command : commandTable()) {
@@ -153,18 +155,3 @@ struct EditingWindow {
     editor->setSelLength(length);
   }
 };
-
-/// Lets test failures show QStrings as text.
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
-inline quillet::CharFormat fmt(const char* face, int points, quillet::TFontStyles style = 0,
-                               quillet::TColor color = quillet::clBlack) {
-  quillet::CharFormat f;
-  f.name = face;
-  f.setPoints(points);
-  f.style = style;
-  f.color = color;
-  return f;
-}

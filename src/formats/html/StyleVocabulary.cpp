@@ -62,6 +62,18 @@ void appendHexByte(std::string& out, unsigned b) {
 
 }  // namespace
 
+std::vector<std::string> FamilyNames() {
+  std::vector<std::string> names;
+  for (const Family& f : kFamilies) names.emplace_back(f.family);
+  return names;
+}
+
+std::vector<std::string> SizeNames() {
+  std::vector<std::string> names;
+  for (const NamedSize& s : kSizeFromName) names.emplace_back(s.name);
+  return names;
+}
+
 std::string FamilyToFace(std::string_view family) {
   for (const Family& f : kFamilies)
     if (f.family == family) return std::string(f.face);

@@ -5,6 +5,7 @@
 // declarations together.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/DocumentModel.h"
 
@@ -23,6 +24,11 @@ std::string FamilyDeclaration(std::string_view face);
 /// The CSS generic family of a face, unquoted ("serif", "sans-serif",
 /// "monospace"); empty for other faces.
 std::string GenericFamily(std::string_view face);
+
+/// The family box's list: "Monospace", "Sans Serif", "Serif".
+std::vector<std::string> FamilyNames();
+/// The size box's list: "xx-small" to "xx-large", then "H1" to "H6".
+std::vector<std::string> SizeNames();
 
 /// Point size -> size name; sizes outside the nine known ones give "medium".
 std::string SizeName(int points);

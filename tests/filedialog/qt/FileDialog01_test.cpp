@@ -28,14 +28,7 @@
 #include "filedialog/qt/VolumeList.h"
 #include "platform/Prompts.h"
 #include "platform/TSpeedButton.h"
-
-// Readable failures.
-void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '"' << l.join("\", \"").toStdString() << '"';
-}
+#include "support/QtPrinters.h"
 
 namespace {
 

@@ -11,13 +11,7 @@
 #include <QTest>
 
 #include "platform/Prompts.h"
-
-void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
-void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '"' << l.join("\", \"").toStdString() << '"';
-}
+#include "support/QtPrinters.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "formats/html/ExportReader.h"
 #include "formats/html/HtmlWriter.h"
+#include "support/CharFormats.h"
 #include "support/RtfTestDump.h"
 #include "util/Errors.h"
 
@@ -30,10 +31,6 @@ Paragraph para(std::vector<Run> runs, ParaFormat f = {}, CharFormat mark = {}) {
   return p;
 }
 
-CharFormat fmt(std::string face, int points, TColor color = clWindowText, TFontStyles style = 0) {
-  return CharFormat{color, std::move(face), points * 2, style};
-}
-
 ParaFormat at(TAlignment a, int level) { return ParaFormat{a, level * 48 * 20, 0, 0}; }
 
 TEST(HtmlExport, WrittenReadAndWrittenAgainIsTheSameBytes) {
@@ -41,9 +38,15 @@ TEST(HtmlExport, WrittenReadAndWrittenAgainIsTheSameBytes) {
   // outside its three families, sizes outside its nine names, black and the
   // automatic colour, a div that closes inside open blockquotes, levels
   // beyond the writer's deepest.
-  const CharFormat arial = fmt("Arial", 12), calibri = fmt("Calibri", 11), cambria = fmt("Cambria", 11);
-  const CharFormat black = fmt("Arial", 12, clBlack), red8 = fmt("Arial", 12, 0x000008);
-  const CharFormat bold = fmt("Times New Roman", 26, 0x0000FF, fsBold | fsItalic | fsUnderline | fsStrikeOut);
+  const CharFormat arial = fmt({.face = "Arial", .points = 12, .color = clWindowText}),
+                   calibri = fmt({.face = "Calibri", .points = 11, .color = clWindowText}),
+                   cambria = fmt({.face = "Cambria", .points = 11, .color = clWindowText});
+  const CharFormat black = fmt({.face = "Arial", .points = 12}),
+                   red8 = fmt({.face = "Arial", .points = 12, .color = 0x000008});
+  const CharFormat bold = fmt({.face = "Times New Roman",
+                               .points = 26,
+                               .style = fsBold | fsItalic | fsUnderline | fsStrikeOut,
+                               .color = 0x0000FF});
   const struct {
     const char* name;
     std::vector<Paragraph> paragraphs;
@@ -51,22 +54,32 @@ TEST(HtmlExport, WrittenReadAndWrittenAgainIsTheSameBytes) {
       {"empty", {Paragraph{}}},
       {"faces the export cannot name",
        {para({{"one", calibri}, {"two", cambria}, {"three", calibri}}, {}, cambria)}},
-      {"sizes of one name", {para({{"a", fmt("Arial", 11)}, {"b", fmt("Arial", 13)}, {"c", arial}})}},
-      {"black, automatic and a red of 8", {para({{"a", black}, {"b", arial}, {"c", red8}, {"d", black}})}},
+      {"sizes of one name",
+       {para({{"a", fmt({.face = "Arial", .points = 11, .color = clWindowText})},
+              {"b", fmt({.face = "Arial", .points = 13, .color = clWindowText})},
+              {"c", arial}})}},
+      {"black, automatic and a red of 8",
+       {para({{"a", black}, {"b", arial}, {"c", red8}, {"d", black}})}},
       {"a change of attributes and alignment at once",
-       {para({{"left", arial}}, at(taLeftJustify, 0), black), para({{"centre", calibri}}, at(taCenter, 0))}},
+       {para({{"left", arial}}, at(taLeftJustify, 0), black),
+        para({{"centre", calibri}}, at(taCenter, 0))}},
       {"alignment changing inside blockquotes",
        {para({{"deep", arial}}, at(taLeftJustify, 2)), para({{"centred", arial}}, at(taCenter, 2)),
-        para({{"right", bold}}, at(taRightJustify, 1)), para({{"justified", arial}}, at(taJustify, 0)),
+        para({{"right", bold}}, at(taRightJustify, 1)),
+        para({{"justified", arial}}, at(taJustify, 0)),
         para({{"back", arial}}, at(taLeftJustify, 3))}},
       {"empty paragraphs and marks",
-       {para({}, at(taCenter, 1), bold), para({}, {}, calibri), para({{"x", arial}}), para({}, at(taRightJustify, 2))}},
+       {para({}, at(taCenter, 1), bold), para({}, {}, calibri), para({{"x", arial}}),
+        para({}, at(taRightJustify, 2))}},
       {"beyond the deepest level and below zero",
-       {para({{"far", arial}}, at(taLeftJustify, 70)), para({{"neg", arial}}, at(taLeftJustify, -3))}},
-      {"characters", {para({{"& < > \t caf\u00e9 \u20ac \u2122 \u0141 \U0001F600 \u00a0|", arial}})}},
+       {para({{"far", arial}}, at(taLeftJustify, 70)),
+        para({{"neg", arial}}, at(taLeftJustify, -3))}},
+      {"characters",
+       {para({{"& < > \t caf\u00e9 \u20ac \u2122 \u0141 \U0001F600 \u00a0|", arial}})}},
       // 1252 stores neither: both come out as references of their own.
       {"C1 controls beside the euro sign", {para({{"\u0080\u20ac\u0081\u0099\u2122", arial}})}},
-      {"mark differs from the text", {para({{"t", arial}}, {}, calibri), para({{"u", calibri}}, {}, arial)}},
+      {"mark differs from the text",
+       {para({{"t", arial}}, {}, calibri), para({{"u", calibri}}, {}, arial)}},
   };
   for (const auto& d : docs) {
     SCOPED_TRACE(d.name);
@@ -81,8 +94,12 @@ TEST(HtmlExport, WrittenReadAndWrittenAgainIsTheSameBytes) {
 
 TEST(HtmlExport, ReadBackGivesTheDocumentsFormats) {
   Document doc;
-  doc.paragraphs = {para({{"Chapter", fmt("Times New Roman", 26, 0x0000FF, fsBold)}}, at(taCenter, 0)),
-                    para({{"quoted", fmt("Courier New", 10)}}, at(taLeftJustify, 2))};
+  doc.paragraphs = {
+      para({{"Chapter",
+             fmt({.face = "Times New Roman", .points = 26, .style = fsBold, .color = 0x0000FF})}},
+           at(taCenter, 0)),
+      para({{"quoted", fmt({.face = "Courier New", .points = 10, .color = clWindowText})}},
+           at(taLeftJustify, 2))};
   EXPECT_EQ(test::dump(read(writeHtml(doc, "x"))),
             "<q2 0 0 0>Chapter{b,f=Times New Roman,fs=52,c=0000FF} | <q0 1920 0 0>quoted{f=Courier "
             "New,fs=20}");
@@ -90,7 +107,7 @@ TEST(HtmlExport, ReadBackGivesTheDocumentsFormats) {
 
 TEST(HtmlExport, AnEditedExportIsReadAsHtmlFromElsewhere) {
   Document doc;
-  doc.paragraphs = {para({{"kept", fmt("Arial", 12)}})};
+  doc.paragraphs = {para({{"kept", fmt({.face = "Arial", .points = 12, .color = clWindowText})}})};
   std::string html = writeHtml(doc, "x");
   // A tag the writer never puts: the whole file takes the general way.
   html.insert(html.find("kept"), "<b>");

@@ -9,23 +9,14 @@
 #include <random>
 #include <vector>
 
+#include "support/CharFormats.h"
 #include "util/Codepage.h"
 
 namespace quillet {
 namespace {
 
-CharFormat fmt(const char* face = "Arial", int points = 10, TFontStyles style = 0,
-               TColor color = clBlack) {
-  CharFormat f;
-  f.name = face;
-  f.setPoints(points);
-  f.style = style;
-  f.color = color;
-  return f;
-}
-
-const CharFormat kSans = fmt();
-const CharFormat kBold = fmt("Arial", 10, fsBold);
+const CharFormat kSans = fmt({});
+const CharFormat kBold = fmt({"Arial", 10, fsBold});
 
 /// Builds documents a paragraph at a time; a break carries the format of the
 /// text before it unless told otherwise.
@@ -73,6 +64,11 @@ const std::string kSB =
     "<span style=\"color:#000000;font-family:'sans-serif';font-size:small;font-weight:bold;\">";
 
 // ---- Reference: the character-by-character walk, written plainly. ----
+// A second HTML writer, kept on purpose: it walks the document one character
+// at a time, as the format was first described, where HtmlWriter works in
+// runs and stretches of bytes for speed. The tests compare the two on many
+// documents, so that an optimisation cannot change a byte of the output.
+// It shares no code with the writer on purpose; leave it plain.
 
 struct Char {
   char32_t cp;
@@ -212,7 +208,7 @@ std::string referenceHtml(const Document& doc, const std::string& title, HtmlLas
 
 TEST(HtmlWriter, WorkedExample) {
   Doc doc;
-  const CharFormat heading = fmt("Times New Roman", 24, fsBold);
+  const CharFormat heading = fmt({"Times New Roman", 24, fsBold});
   doc.para(taCenter).run("Title", heading);
   doc.para(taLeftJustify).run("A<B");
   doc.para(taLeftJustify, 48).run("Q");
@@ -307,10 +303,10 @@ TEST(HtmlWriter, Bodies) {
                   Doc().para().run("one").para().para().run("two"),
                   {kDivLeft, kS, "one", "<br />", "", "", "<br />", "", "two"}});
   rows.push_back({"faces and sizes outside the tables still open spans",
-                  Doc().para().run("x", fmt("Verdana", 9)).run("y", fmt("Tahoma", 11)),
+                  Doc().para().run("x", fmt({"Verdana", 9})).run("y", fmt({"Tahoma", 11})),
                   {kDivLeft, sVerdana, "x</span>", sVerdana, "y"}});
   rows.push_back({"automatic colour and black differ",
-                  Doc().para().run("a", fmt("Arial", 10, 0, clWindowText)).run("b"),
+                  Doc().para().run("a", fmt({"Arial", 10, 0, clWindowText})).run("b"),
                   {kDivLeft, kS, "a</span>", kS, "b"}});
   CharFormat half = kSans;
   half.halfPoints = 21;
@@ -318,7 +314,7 @@ TEST(HtmlWriter, Bodies) {
                   Doc().para().run("a").run("b", half),
                   {kDivLeft, kS, "ab"}});
   rows.push_back({"break carrying other attributes",
-                  Doc().para().run("a").mark(fmt("Arial", 10, 0, 0xFF)).para().run("b"),
+                  Doc().para().run("a").mark(fmt({"Arial", 10, 0, 0xFF})).para().run("b"),
                   {kDivLeft, kS, "a</span>", sRed, "", "<br />", "", "</span>", kS, "b"}});
   rows.push_back({"special characters",
                   Doc().para().run("a&").run("<", kBold).run("b>\"\t  c"),
@@ -377,7 +373,7 @@ TEST(HtmlWriter, LastFormat) {
     CharFormat format;
     TAlignment alignment;
   };
-  CharFormat red21 = fmt("Arial", 10, 0, 0xFF);
+  CharFormat red21 = fmt({"Arial", 10, 0, 0xFF});
   red21.halfPoints = 21;
   CharFormat sans21 = kSans;
   sans21.halfPoints = 21;

@@ -1,5 +1,6 @@
 // The style vocabulary: family, size, colour, alignment, style and indent tables.
 #include "formats/html/StyleVocabulary.h"
+#include "support/CharFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -80,26 +81,27 @@ TEST(StyleVocabulary, SpanTag) {
     CharFormat format;
     const char* tag;
   };
-  auto fmt = [](TColor c, const char* face, int points, TFontStyles s) {
-    CharFormat f;
-    f.color = c;
-    f.name = face;
-    f.setPoints(points);
-    f.style = s;
-    return f;
-  };
-  CharFormat halfPoint = fmt(clBlack, "Arial", 10, 0);
-  halfPoint.halfPoints = 21;  // 10.5 points counts as 10
+  // 10.5 points counts as 10.
+  const CharFormat halfPoint = fmt({.face = "Arial", .halfPoints = 21});
   const Row rows[] = {
-      {"start format", fmt(clBlack, "Arial", 10, 0),
+      {"start format", fmt({.face = "Arial", .points = 10}),
        "<span style=\"color:#000000;font-family:'sans-serif';font-size:small;\">\r\n"},
-      {"red bold italic serif", fmt(0x0000FF, "Times New Roman", 14, fsBold | fsItalic),
+      {"red bold italic serif",
+       fmt({.face = "Times New Roman",
+            .points = 14,
+            .style = fsBold | fsItalic,
+            .color = 0x0000FF}),
        "<span style=\"color:#FF0000;font-family:'serif';font-size:large;font-weight:bold;"
        "font-style:italic;\">\r\n"},
-      {"underline and strike-out", fmt(clWindowText, "Courier New", 26, fsUnderline | fsStrikeOut),
+      {"underline and strike-out",
+       fmt({.face = "Courier New",
+            .points = 26,
+            .style = fsUnderline | fsStrikeOut,
+            .color = clWindowText}),
        "<span style=\"color:#000000;font-family:'monospace';font-size:H1;"
        "text-decoration:underline;text-decoration:line-through;\">\r\n"},
-      {"other face, other size", fmt(0x00FF00, "Verdana", 9, fsStrikeOut),
+      {"other face, other size",
+       fmt({.face = "Verdana", .points = 9, .style = fsStrikeOut, .color = 0x00FF00}),
        "<span style=\"color:#00FF00;font-size:medium;text-decoration:line-through;\">\r\n"},
       {"half point", halfPoint,
        "<span style=\"color:#000000;font-family:'sans-serif';font-size:small;\">\r\n"},
@@ -118,6 +120,25 @@ TEST(StyleVocabulary, StyleDeclarationsAndIndent) {
   const Row rows[] = {{0, 0},   {47, 0},  {48, 1},   {95, 1},   {96, 2},   {100, 2},
                       {288, 6}, {-47, 0}, {-48, -1}, {-96, -2}, {1000, 20}};
   for (const Row& r : rows) EXPECT_EQ(IndentLevel(r.points), r.level) << r.points;
+}
+
+}  // namespace
+}  // namespace quillet
+
+namespace quillet {
+namespace {
+
+// The boxes list exactly the names the vocabulary reads back.
+TEST(StyleVocabulary, TheBoxesListTheNamesItReads) {
+  EXPECT_EQ(FamilyNames(), (std::vector<std::string>{"Monospace", "Sans Serif", "Serif"}));
+  for (const std::string& family : FamilyNames()) EXPECT_FALSE(FamilyToFace(family).empty());
+  const std::vector<std::string> sizes = SizeNames();
+  EXPECT_EQ(sizes.size(), 13u);
+  EXPECT_EQ(sizes.front(), "xx-small");
+  EXPECT_EQ(sizes.back(), "H6");
+  // A name the vocabulary did not know would read as 12 points.
+  for (const std::string& size : sizes)
+    if (size != "medium" && size != "H6") EXPECT_NE(SizeFromName(size), 12) << size;
 }
 
 }  // namespace

@@ -11,26 +11,11 @@
 
 #include "formats/rtf/RtfWriter.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/CharFormats.h"
 
 using namespace quillet;
 
-namespace quillet {
-void PrintTo(const CharFormat& f, std::ostream* os) {
-  *os << std::hex << "{0x" << f.color << std::dec << ", " << f.name << ", " << f.halfPoints << ", "
-      << int(f.style) << "}";
-}
-}  // namespace quillet
-
 namespace {
-
-CharFormat fmt(TColor color, const char* face, int halfPoints, TFontStyles style) {
-  CharFormat f;
-  f.color = color;
-  f.name = face;
-  f.halfPoints = halfPoints;
-  f.style = style;
-  return f;
-}
 
 ParaFormat para(TAlignment a, int first, int offset, int right) {
   ParaFormat p;
@@ -49,10 +34,14 @@ Paragraph paragraph(ParaFormat f, std::vector<Run> runs, CharFormat mark) {
   return p;
 }
 
-const CharFormat kAuto = fmt(clWindowText, "Arial", 20, 0);
-const CharFormat kBlack = fmt(clBlack, "Arial", 20, 0);
-const CharFormat kHalf = fmt(0x00112233, "Times New Roman", 21, fsBold | fsItalic);
-const CharFormat kOdd = fmt(0x000000FF, "Caf\xC3\xA9 Face", 7, fsUnderline | fsStrikeOut);
+const CharFormat kAuto = fmt({.face = "Arial", .color = clWindowText, .halfPoints = 20});
+const CharFormat kBlack = fmt({.face = "Arial", .halfPoints = 20});
+const CharFormat kHalf = fmt(
+    {.face = "Times New Roman", .style = fsBold | fsItalic, .color = 0x00112233, .halfPoints = 21});
+const CharFormat kOdd = fmt({.face = "Caf\xC3\xA9 Face",
+                             .style = fsUnderline | fsStrikeOut,
+                             .color = 0x000000FF,
+                             .halfPoints = 7});
 
 // One paragraph per interesting case; marks differ from the text on purpose.
 Document sample() {
@@ -129,15 +118,17 @@ TEST(DocumentBridge, ForeignRichTextDerivesOurAttributesFromItsLooks) {
   html.setHtml(
       "<p align=center><span style='font-family:Courier New; font-size:12pt; color:#ff0000; "
       "font-weight:bold; text-decoration:underline'>red</span> plain</p>");
-  const CharFormat fallback = fmt(clBlack, "Arial", 22, fsItalic);
+  const CharFormat fallback = fmt({.face = "Arial", .style = fsItalic, .halfPoints = 22});
   const Document doc = readDocument(html, 0, -1, fallback);
   ASSERT_EQ(doc.paragraphs.size(), 1u);
   EXPECT_EQ(doc.paragraphs[0].format.alignment, taCenter);
   ASSERT_EQ(doc.paragraphs[0].runs.size(), 2u);
-  EXPECT_EQ(doc.paragraphs[0].runs[0].format,
-            fmt(0x000000FF, "Courier New", 24, fsBold | fsUnderline));
+  EXPECT_EQ(doc.paragraphs[0].runs[0].format, fmt({.face = "Courier New",
+                                                   .style = fsBold | fsUnderline,
+                                                   .color = 0x000000FF,
+                                                   .halfPoints = 24}));
   // No colour, face or size said: those of the fallback; no style said: plain.
-  EXPECT_EQ(doc.paragraphs[0].runs[1].format, fmt(clBlack, "Arial", 22, 0));
+  EXPECT_EQ(doc.paragraphs[0].runs[1].format, fmt({.face = "Arial", .halfPoints = 22}));
 }
 
 TEST(DocumentBridge, LineSeparatorsBecomeParagraphs) {
@@ -204,7 +195,8 @@ TEST(Clipboard, PastePrefersRtfThenHtmlThenText) {
     CharFormat wantFormat;
   } rows[] = {
       {"rtf first", true, true, true, "from rtf", kHalf},
-      {"html next", false, true, true, "from html", fmt(0x00FF0000, "Arial", 20, fsItalic)},
+      {"html next", false, true, true, "from html",
+       fmt({.face = "Arial", .style = fsItalic, .color = 0x00FF0000, .halfPoints = 20})},
       {"text takes the insertion format", false, false, true, "from text", kOdd},
   };
   for (const Row& r : rows) {

@@ -9,8 +9,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalSpy>
@@ -21,6 +21,7 @@
 #include <functional>
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
+#include "support/CharFormats.h"
 #include "util/Errors.h"
 
 using namespace quillet;
@@ -29,15 +30,6 @@ namespace {
 
 const QString kNbsp = QString(QChar(0x00A0));
 const QString kClef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // U+1D11E, two UTF-16 units
-
-CharFormat fmt(TColor color, const char* face, int halfPoints, TFontStyles style) {
-  CharFormat f;
-  f.color = color;
-  f.name = face;
-  f.halfPoints = halfPoints;
-  f.style = style;
-  return f;
-}
 
 // QTextEdit's own undo, clear and whole-text setters would pass by the undo
 // groups, the CR LF positions and the formats of the breaks: callers of
@@ -163,7 +155,9 @@ TEST(TRichEdit, GlyphFormsInASymbolFaceAreHeldAsTheirCharacters) {
       {"a whole document", "Arial",
        [&](TRichEdit& re) {
          Document doc;
-         doc.paragraphs[0].runs = {quillet::Run{"\xEF\x81\x81", fmt(clWindowText, "Symbol", 24, {})}};
+         doc.paragraphs[0].runs = {quillet::Run{
+             "\xEF\x81\x81",
+             fmt({.face = "Symbol", .style = {}, .color = clWindowText, .halfPoints = 24})}};
          re.loadDocument(doc);
        },
        alpha},
@@ -172,7 +166,8 @@ TEST(TRichEdit, GlyphFormsInASymbolFaceAreHeldAsTheirCharacters) {
     SCOPED_TRACE(r.name);
     TRichEdit re;
     Document start;
-    start.paragraphs[0].runs = {quillet::Run{"ab", fmt(clWindowText, r.face, 24, {})}};
+    start.paragraphs[0].runs = {quillet::Run{
+        "ab", fmt({.face = r.face, .style = {}, .color = clWindowText, .halfPoints = 24})}};
     re.loadDocument(start);
     re.setSelStart(1);
     r.edit(re);
@@ -208,7 +203,8 @@ TEST(TRichEdit, ASymbolFaceGivenToTextHoldsItsGlyphFormsAsCharacters) {
       } else {
         re.Select(0, 3);
       }
-      re.SelAttributes().setFormat(fmt(clWindowText, r.face, 24, {}));
+      re.SelAttributes().setFormat(
+          fmt({.face = r.face, .style = {}, .color = clWindowText, .halfPoints = 24}));
       EXPECT_EQ(re.Text(), r.want);
       EXPECT_EQ(re.SelStart(), 0);
       EXPECT_EQ(re.SelLength(), r.want.size());  // the selection keeps it all
@@ -257,8 +253,9 @@ TEST(TRichEdit, TextInASymbolFaceIsDrawn) {
   const auto ink = [](const char* face) {
     TRichEdit re;
     Document doc;
-    doc.paragraphs[0].runs = {
-        quillet::Run{"\xCE\x91\xCE\xBE\xE2\x80\xA2", fmt(clWindowText, face, 72, {})}};  // "Αξ•"
+    doc.paragraphs[0].runs = {quillet::Run{
+        "\xCE\x91\xCE\xBE\xE2\x80\xA2",
+        fmt({.face = face, .style = {}, .color = clWindowText, .halfPoints = 72})}};  // "Αξ•"
     re.loadDocument(doc);
     QImage image(400, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -494,10 +491,14 @@ TEST(TRichEdit, AttributesReadBackExactly) {
     const char* name;
     CharFormat f;
   } rows[] = {
-      {"automatic colour", fmt(clWindowText, "Arial", 20, 0)},
-      {"black", fmt(clBlack, "Arial", 20, 0)},
-      {"colour and all styles", fmt(0x00336699, "Times New Roman", 28, 15)},
-      {"unknown face", fmt(0x000000FF, "Some Face", 18, fsUnderline | fsStrikeOut)},
+      {"automatic colour", fmt({.face = "Arial", .color = clWindowText, .halfPoints = 20})},
+      {"black", fmt({.face = "Arial", .halfPoints = 20})},
+      {"colour and all styles",
+       fmt({.face = "Times New Roman", .style = 15, .color = 0x00336699, .halfPoints = 28})},
+      {"unknown face", fmt({.face = "Some Face",
+                            .style = fsUnderline | fsStrikeOut,
+                            .color = 0x000000FF,
+                            .halfPoints = 18})},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -520,7 +521,8 @@ TEST(TRichEdit, AttributesReadBackExactly) {
 TEST(TRichEdit, EmptySelectionAttributesAreTheInsertionFormat) {
   TRichEdit re;
   EXPECT_EQ(re.SelAttributes().format(), CharFormat{});  // black Arial 10 from the start
-  const CharFormat red = fmt(0x0000FF, "Courier New", 24, fsBold);
+  const CharFormat red =
+      fmt({.face = "Courier New", .style = fsBold, .color = 0x0000FF, .halfPoints = 24});
   re.setText("ab");
   re.setSelStart(1);
   re.SelAttributes().setFormat(red);
@@ -538,7 +540,7 @@ TEST(TRichEdit, EmptySelectionAttributesAreTheInsertionFormat) {
 
 TEST(TRichEdit, DefAttributesStartAnEmptyDocument) {
   TRichEdit re;
-  const CharFormat def = fmt(clBlack, "Times New Roman", 24, fsItalic);
+  const CharFormat def = fmt({.face = "Times New Roman", .style = fsItalic, .halfPoints = 24});
   re.DefAttributes().setFormat(def);
   EXPECT_EQ(re.SelAttributes().format(), def);  // an empty document takes them at once
   re.setText("abc");
