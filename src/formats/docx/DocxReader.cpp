@@ -165,6 +165,8 @@ class BodyHandler : public xml::XmlHandler {
   bool inRun_ = false, inRunRPr_ = false, inText_ = false;
   bool resolved_ = false;  ///< the paragraph's format is worked out
   bool runResolved_ = false;
+  bool preserve_ = true;  ///< the open w:t keeps its spaces
+  std::string pending_;   ///< the text of a w:t that does not, until it ends
   bool joining_ = false;  ///< the last paragraph's mark was deleted
   bool markDeleted_ = false;
 
@@ -561,7 +563,12 @@ void BodyHandler::start(int ns, std::string_view local, const XmlAttributes& a) 
     return;
   }
   if (local == "t") {
-    if (inRun_) inText_ = true;
+    if (inRun_) {
+      inText_ = true;
+      // Without xml:space="preserve" the spaces at either end are layout.
+      preserve_ = a.value(XML, "space") == "preserve";
+      pending_.clear();
+    }
   } else if (local == "r") {
     beginRun();
   } else if (local == "p") {
@@ -681,6 +688,10 @@ void BodyHandler::end(int ns, std::string_view local) {
     return;
   }
   if (local == "t") {
+    if (inText_ && !preserve_) {
+      const std::string t = office::trimmed(pending_);
+      if (!t.empty()) emit(t);
+    }
     inText_ = false;
   } else if (local == "r") {
     inRun_ = false;
@@ -694,7 +705,11 @@ void BodyHandler::end(int ns, std::string_view local) {
 }
 
 void BodyHandler::text(std::string_view s) {
-  if (inText_ && !skip_ && !drawing_) emit(s);
+  if (!inText_ || skip_ || drawing_) return;
+  if (preserve_)
+    emit(s);
+  else if (pending_.size() < (std::size_t{1} << 24))
+    pending_.append(s);
 }
 
 void BodyHandler::finish(std::vector<office::Note>& allNotes) {

@@ -25,6 +25,7 @@ xml::XmlReader makeXmlReader(const std::string& name, const std::string& part) {
           {V, "urn:schemas-microsoft-com:vml"},
           {WPS, "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"},
           {O, "urn:schemas-microsoft-com:office:office"},
+          {XML, "http://www.w3.org/XML/1998/namespace"},
       },
       name, part);
 }

@@ -16,7 +16,7 @@
 namespace quillet::docx {
 
 /// Namespace ids of the vocabularies the reader knows.
-enum Ns : int { W = 0, R, PR, MC, M, A, DC, CP, V, WPS, O };
+enum Ns : int { W = 0, R, PR, MC, M, A, DC, CP, V, WPS, O, XML };
 /// The table every part of a Word document is parsed with (strict and
 /// transitional forms alike).
 xml::XmlReader makeXmlReader(const std::string& name, const std::string& part);

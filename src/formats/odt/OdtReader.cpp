@@ -322,6 +322,7 @@ class Handler : public xml::XmlHandler {
   // Notes.
   std::vector<office::Note> notes_[2];
   bool inCitation_ = false;
+  bool inNote_ = false;
   std::string citation_;
   int noteClass_ = 0;
   office::ParagraphList noteParagraphs_;
@@ -602,6 +603,7 @@ void Handler::emit(std::string_view s) {
 }
 
 void Handler::beginNote(const XmlAttributes& a) {
+  inNote_ = true;
   noteClass_ = a.value(TEXT, "note-class") == "endnote" ? 1 : 0;
   citation_.clear();
 }
@@ -869,6 +871,8 @@ void Handler::end(int ns, std::string_view local) {
     if (!lists_open_.empty()) lists_open_.pop_back();
   } else if (local == "number") {
     inNumber_ = false;
+  } else if (local == "note") {
+    inNote_ = false;
   } else if (local == "note-citation") {
     inCitation_ = false;
   } else if (local == "note-body") {
@@ -882,6 +886,8 @@ void Handler::text(std::string_view s) {
     if (!metaField_.empty() && metaText_.size() < 65536) metaText_.append(s);
     return;
   }
+  // White space between a note's citation and its body is no text.
+  if (inNote_ && !inCitation_ && !noteRuns_) return;
   if (inText_ && inParagraph_ && !frames_) emit(s);
 }
 
