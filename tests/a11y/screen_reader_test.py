@@ -270,6 +270,30 @@ try:
         press(dialog, close)
         closed(title)
 
+    # Book Properties, by its key: every control named, the fields labelled.
+    pump(0.5)
+    key("ctrl+shift+p")
+    dialog = window("Book Properties")
+    pump(0.3)
+    check_names(dialog, "Book Properties")
+    expect_names(dialog, "Book Properties",
+                 ["Title", "Subtitle", "Authors", "Authors filed as", "Publisher",
+                  "Publication date", "ISBN", "Description", "Subject", "Keywords", "Series",
+                  "Number in series", "Copyright line", "Cover picture", "Choose cover picture",
+                  "Remove cover picture", "Cover description",
+                  "Exempt as a microenterprise (EAA)", "OK", "Cancel"])
+    # A combo box says its choice; its label says what it is.
+    for caption in ["Language:", "Paragraphs:"]:
+        if not find(dialog, lambda o: o.getRole() == pyatspi.ROLE_COMBO_BOX and any(
+                t.replace("&", "").strip() == caption for t in labelled_by(o))):
+            fail("Book Properties: no choice labelled by %r" % caption)
+    for field, caption in [("Title", "Title:"), ("ISBN", "ISBN:"), ("Series", "Series:")]:
+        obj = named(dialog, field, pyatspi.ROLE_TEXT)
+        if obj is None or caption not in [t.replace("&", "") for t in labelled_by(obj)]:
+            fail("Book Properties: %s is not labelled by %r" % (field, caption))
+    press(dialog, "Cancel")
+    closed("Book Properties")
+
     for button, title in [("Open", "Open"), ("Save", "Save")]:
         press(main, button)
         dialog = window(title)

@@ -80,6 +80,8 @@ TBookProperties::TBookProperties(const quillet::DocumentInfo& info, const QStrin
   cbLanguage->setEditable(true);
   cbLanguage->setInsertPolicy(QComboBox::NoInsert);
   cbLanguage->addItems(languages);
+  // The box's own name is its text to a screen reader; the line in it is named here.
+  cbLanguage->lineEdit()->setAccessibleName("Language");
   cbLanguage->setEditText(info.language.empty() ? defaultLanguage : q(info.language));
   auto* langLabel = new QLabel("&Language:", this);
   langLabel->setBuddy(cbLanguage);
