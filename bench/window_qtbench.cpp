@@ -4,7 +4,12 @@
 // or has come back to its event loop. A timer ticking every millisecond
 // meanwhile gives the longest the window left an event waiting.
 //
-//   window_qtbench [--runs N] [--keys N] [SIZE_MB ...]   (sizes default to 1 4 16)
+//   window_qtbench [--runs N] [--keys N] [--desk] [SIZE_MB ...]   (sizes default to 1 4 16)
+//
+// --desk shows the book panel (F5) before the open and keeps typographic
+// punctuation on (its default): panel_show_ms is F5 on the open novel, the
+// quote keys are typed where they turn into typographic quotes, and
+// panel_refresh_longest_ms is the longest wait while the panel follows a key.
 //
 // Each size runs with spelling off, then on (Enchant with en_US): with it on,
 // spell_done_ms is the time from the open's OK until every paragraph is
@@ -35,6 +40,8 @@
 #include <vector>
 
 #include "app/Quillet01.h"
+#include "desk/BookPanel.h"
+#include "desk/Desk.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "generator/NovelGenerator.h"
 #include "platform/Prompts.h"
@@ -175,6 +182,8 @@ using Figures = std::map<std::string, double>;
 /// With --keys N a run only opens the novel and types N keys in its middle,
 /// for a profiler to see where a keystroke goes.
 int keysOnly = 0;
+/// --desk: the book panel shown, punctuation on.
+bool deskOn = false;
 
 enum SaveKind { kHtm = 0, kRtf = 2, kText = 3, kEpub = 4 };
 
@@ -212,6 +221,14 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
     f["spell_done_ms"] = checkedAt - t0;
   }
   f["open_longest_ms"] = gaps.stop();
+  if (deskOn) {
+    BookPanel* panel = form.desk->bookPanel();
+    const double shown = nowMs();
+    form.desk->toggleBookPanel();
+    f["panel_show_ms"] = untilPainted(ed, shown, [] {});
+    ed->setFocus();
+    spinUntil([&] { return !panel->refreshing(); });
+  }
   f["rss_open_mb"] = statusKb("VmRSS") / 1024.0;
   f["rss_open_growth_b_per_b"] = (statusKb("VmRSS") - rssBefore) * 1024.0 / textBytes;
   f["rss_open_b_per_b"] = statusKb("VmRSS") * 1024.0 / textBytes;
@@ -240,6 +257,22 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   f["key_middle_ms"] = untilPainted(ed, s, [&] { QTest::keyClick(ed, Qt::Key_X); });
   s = nowMs();
   f["key_middle_2nd_ms"] = untilPainted(ed, s, [&] { QTest::keyClick(ed, Qt::Key_Y); });
+  if (deskOn) {
+    // A quote after a space opens, after a letter closes: both replaced.
+    QTest::keyClick(ed, Qt::Key_Space);
+    s = nowMs();
+    f["key_middle_quote_ms"] = untilPainted(ed, s, [&] { QTest::keyClicks(ed, "\""); });
+    QTest::keyClick(ed, Qt::Key_A);
+    s = nowMs();
+    f["key_middle_quote_2nd_ms"] = untilPainted(ed, s, [&] { QTest::keyClicks(ed, "\""); });
+    // The panel follows once the typing rests, in slices.
+    BookPanel* panel = form.desk->bookPanel();
+    gaps.start();
+    s = nowMs();
+    spinUntil([&] { return !panel->refreshing(); });
+    f["panel_refresh_done_ms"] = nowMs() - s;
+    f["panel_refresh_longest_ms"] = gaps.stop();
+  }
 
   struct Save {
     const char* name;
@@ -292,6 +325,8 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--runs" && i + 1 < argc)
       runs = std::atoi(argv[++i]);
+    else if (a == "--desk")
+      deskOn = true;
     else if (a == "--keys" && i + 1 < argc)
       keysOnly = std::atoi(argv[++i]);
     else

@@ -22,6 +22,8 @@ namespace {
 constexpr qint64 kSliceMs = 4;
 /// The typing rests this long before the list is made again.
 constexpr int kRestMs = 400;
+/// A document this short is counted at once when the panel shows.
+constexpr int kAtOnce = 200'000;
 
 QString number(int n) {
   return QLocale(QLocale::English).toString(n);
@@ -131,7 +133,11 @@ void BookPanel::resizeEvent(QResizeEvent* e) {
 
 void BookPanel::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  refreshNow();
+  // At once for a short document; a long one fills in between events.
+  if (editor_->document()->characterCount() < kAtOnce)
+    refreshNow();
+  else
+    startScan();
 }
 
 void BookPanel::refreshNow() {
@@ -141,16 +147,23 @@ void BookPanel::refreshNow() {
 }
 
 void BookPanel::startScan() {
-  documentWords_n = editor_->WordCount();  // counts the paragraphs edited since
-  if (baseline_ < 0) baseline_ = documentWords_n;
   found_.clear();
+  counting_ = true;
   scanBlock_ = 0;
-  showCounts();
   step_.start();
 }
 
 void BookPanel::scanStep() {
   if (scanBlock_ < 0) return;
+  // First the words of the paragraphs edited since (all of a document just
+  // opened), a slice at a time; then the headings.
+  if (counting_) {
+    if (!editor_->CountWordsFor(int(kSliceMs))) return step_.start();
+    counting_ = false;
+    documentWords_n = editor_->WordCount();  // adds up only
+    if (baseline_ < 0) baseline_ = documentWords_n;
+    showCounts();
+  }
   QTextDocument* doc = editor_->document();
   QElapsedTimer clock;
   clock.start();

@@ -42,6 +42,8 @@ class BookPanel : public QWidget {
 
   /// Makes the list and the counts again at once (tests; showing the panel).
   void refreshNow();
+  /// True while a refresh waits for the typing to rest or is under way.
+  bool refreshing() const { return scanBlock_ >= 0 || rest_.isActive(); }
   /// The list's items' names, as a screen reader hears them.
   QStringList itemNames() const;
   QListWidget* list() const { return list_; }
@@ -87,5 +89,6 @@ class BookPanel : public QWidget {
   // The scan in progress.
   std::vector<Heading> found_, shown_;
   int scanBlock_ = -1;  ///< next paragraph to look at; -1 none
+  bool counting_ = false;  ///< the scan counts the edited paragraphs' words first
   int gripStart_ = -1, widthStart_ = 0;
 };

@@ -304,6 +304,10 @@ int TRichEdit::LinesCount() const {
 
 int TRichEdit::WordCount() const { return d->words.total(); }
 
+bool TRichEdit::CountWordsFor(int ms) {
+  return d->words.countFor(ms);
+}
+
 int TRichEdit::SelWordCount() const {
   const QTextCursor c = selection();
   return d->words.between(c.selectionStart(), c.selectionEnd());

@@ -145,6 +145,11 @@ class TRichEdit : public QTextEdit {
   int WordCount() const;
   /// Words of the selection; 0 when it is empty.
   int SelWordCount() const;
+  /// Counts the words of the paragraphs edited since the last count for
+  /// about `ms` milliseconds, so that a long document's first count need not
+  /// hold the window up; true once WordCount only adds up. Each paragraph's
+  /// count is its block's userState() then.
+  bool CountWordsFor(int ms);
   /// Where the selection shows, in the viewport's coordinates: the caret's
   /// rectangle at its start united with the one at its end.
   QRect SelectionRect() const;

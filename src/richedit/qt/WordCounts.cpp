@@ -1,5 +1,6 @@
 #include "richedit/qt/WordCounts.h"
 
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -31,6 +32,25 @@ void WordCounts::update() {
     b.setUserState(wordsOf(b.text()));
   }
   dirty_.clear();
+}
+
+bool WordCounts::countFor(int ms) {
+  if (!doc_ || dirty_.empty()) return true;
+  QElapsedTimer clock;
+  clock.start();
+  const int last = doc_->characterCount() - 1;
+  int n = 0;
+  for (QTextBlock b = doc_->findBlock(std::min(dirty_.from, last)); b.isValid(); b = b.next()) {
+    if (b.position() > dirty_.to) break;
+    b.setUserState(wordsOf(b.text()));
+    if (++n % 64 == 0 && clock.elapsed() >= ms && b.next().isValid()) {
+      dirty_.from = b.next().position();  // the rest later
+      if (!dirty_.empty()) return false;
+      break;
+    }
+  }
+  dirty_.clear();
+  return true;
 }
 
 int WordCounts::total() {

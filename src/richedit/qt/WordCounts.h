@@ -18,6 +18,10 @@ class WordCounts {
   /// Qt positions [from, from + removed) became `added` characters.
   void changed(int from, int removed, int added);
 
+  /// Counts the blocks an edit touched for about `ms` milliseconds; true
+  /// once none is left to count (then total() only adds up).
+  bool countFor(int ms);
+
   /// Words of the document.
   int total();
   /// Words of the text between Qt positions from and to: the whole blocks
