@@ -223,11 +223,21 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   f["open_longest_ms"] = gaps.stop();
   if (deskOn) {
     BookPanel* panel = form.desk->bookPanel();
+    // What a narrower view costs alone, as the panel makes it.
+    const double narrowed = nowMs();
+    form.resize(780, 700);
+    f["narrower_view_ms"] = untilPainted(ed, narrowed, [] {});
+    form.resize(1000, 700);
+    untilPainted(ed, nowMs(), [] {});
     const double shown = nowMs();
     form.desk->toggleBookPanel();
     f["panel_show_ms"] = untilPainted(ed, shown, [] {});
+    gaps.start();
     ed->setFocus();
-    spinUntil([&] { return !panel->refreshing(); });
+    // The narrower text is laid out again between events.
+    spinUntil([&] { return !panel->refreshing() && !ed->LayoutCatchingUp(); });
+    f["panel_show_laid_out_ms"] = nowMs() - shown;
+    f["panel_show_longest_ms"] = gaps.stop();
   }
   f["rss_open_mb"] = statusKb("VmRSS") / 1024.0;
   f["rss_open_growth_b_per_b"] = (statusKb("VmRSS") - rssBefore) * 1024.0 / textBytes;

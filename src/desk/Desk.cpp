@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QLayout>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
@@ -126,6 +127,10 @@ void Desk::toggleBookPanel() {
   load();
   const bool show = panel_->isHidden();
   panel_->setVisible(show);
+  // The editor narrows or widens now, and a long text is laid out again
+  // between events instead of at once.
+  if (window_->layout()) window_->layout()->activate();
+  editor_->LayOutAgain();
   bookPanelEntry_->setChecked(show);
   if (show)
     panel_->list()->setFocus(Qt::ShortcutFocusReason);

@@ -566,6 +566,10 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   emit documentReplaced();
 }
 
+void TRichEdit::LayOutAgain() {
+  d->layout->relayout();
+}
+
 void TRichEdit::setLayoutDevice(QPaintDevice* device) {
   d->layoutDevice = device;
   document()->documentLayout()->setPaintDevice(device ? device : d->screenDevice);

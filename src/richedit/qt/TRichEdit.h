@@ -224,6 +224,10 @@ class TRichEdit : public QTextEdit {
   /// undo history are untouched. A long document is laid out again in the
   /// background (LayoutCatchingUp); the view follows the caret.
   void setLayoutDevice(QPaintDevice* device);
+  /// Lays the text out again, a long document in the background: for a
+  /// change of the view's width the program makes itself (a panel beside
+  /// it), which Qt would otherwise lay out at once at the next line count.
+  void LayOutAgain();
 
   // --- Keys -------------------------------------------------------------------
   /// A key whose press the control applies itself, and what it does then.
