@@ -11,6 +11,7 @@
 #include "about/AboutBox01.h"
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
+#include "desktop/ProgramWindow.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "html/qt/Properties01.h"
 #include "platform/Prompts.h"
@@ -21,13 +22,12 @@
 namespace {
 
 struct Dialogs : ::testing::Test {
-  QTemporaryDir dir;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<desktop::ProgramWindow> program;
+  TForm1* form = nullptr;
 
   void SetUp() override {
-    form = std::make_unique<TForm1>(dir.path() + "/");
-    form->show();
-    desktop::settledFrame(*form);
+    program = std::make_unique<desktop::ProgramWindow>();
+    form = &program->form;
   }
   void TearDown() override {
     prompts::hooks() = {};
@@ -103,7 +103,7 @@ TEST_F(Dialogs, PropertiesAndTheFileDialogAreCentredOnTheScreenByTheirFrames) {
               EXPECT_EQ(frame.topLeft(), QPoint((screen.width() - 335) / 2, (screen.height() - 146) / 2));
             });
   FileDialogInfo.Mode = 2;
-  FileDialogInfo.Folder = dir.path() + "/";
+  FileDialogInfo.Folder = program->folder;
   FileDialogInfo.FileName = "untitled.rtf";
   withModal([] { ExecuteFileDialog(); },
             [&](QWidget& d, const QRect& frame) {
@@ -138,7 +138,7 @@ TEST_F(Dialogs, CaptionsShowWhole) {
   withModal(
       [&] {
         QString name;
-        prompts::inputText(form.get(), "Add New Folder", "Enter new folder name", name);
+        prompts::inputText(form, "Add New Folder", "Enter new folder name", name);
       },
       [&](QWidget& box, const QRect&) {
         EXPECT_EQ(shownCaption(box), "Add New Folder");

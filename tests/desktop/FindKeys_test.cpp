@@ -14,21 +14,21 @@
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
 #include "desktop/Keys.h"
+#include "desktop/ProgramWindow.h"
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
 
 namespace {
 
 struct FindKeys : ::testing::Test {
-  QTemporaryDir dir;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<desktop::ProgramWindow> program;
+  TForm1* form = nullptr;
   TFindDialog* find = nullptr;
   TReplaceDialog* replace = nullptr;
 
   void SetUp() override {
-    form = std::make_unique<TForm1>(dir.path() + "/");
-    form->show();
-    desktop::settledFrame(*form);
+    program = std::make_unique<desktop::ProgramWindow>();
+    form = &program->form;
     find = form->searchCommands->FindDialog1();
     replace = form->searchCommands->ReplaceDialog1();
     backToEditor();
@@ -91,7 +91,7 @@ TEST_F(FindKeys, EnterFindsOnAndNeverTypesIntoTheDocument) {
   // Esc closes the dialog; the editor has the keyboard, the match selected.
   desktop::press("Escape");
   EXPECT_FALSE(find->isVisible());
-  ASSERT_TRUE(becomesActive(form.get()));
+  ASSERT_TRUE(becomesActive(form));
   EXPECT_TRUE(QTest::qWaitFor([&] { return form->reEditor->hasFocus(); }, 2000));
   expectSelection(29, 3);
   EXPECT_EQ(form->reEditor->Text().toStdString(), text.toStdString());
@@ -118,7 +118,7 @@ TEST_F(FindKeys, ReplaceKeepsTheKeyboardUntilTheDialogCloses) {
   expectSelection(0, 3);
   desktop::chord("alt", "F4");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !replace->isVisible(); }, 5000));
-  ASSERT_TRUE(becomesActive(form.get()));
+  ASSERT_TRUE(becomesActive(form));
   EXPECT_TRUE(QTest::qWaitFor([&] { return form->reEditor->hasFocus(); }, 2000));
   expectSelection(0, 3);
   desktop::typeText("x");

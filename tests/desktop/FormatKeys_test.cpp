@@ -9,23 +9,20 @@
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
 #include "desktop/Keys.h"
+#include "desktop/ProgramWindow.h"
 #include "platform/TSpeedButton.h"
 #include "richedit/qt/TRichEdit.h"
 
 namespace {
 
 struct FormatKeys : ::testing::Test {
-  QTemporaryDir dir;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<desktop::ProgramWindow> program;
+  TForm1* form = nullptr;
 
   void SetUp() override {
-    form = std::make_unique<TForm1>(dir.path() + "/");
-    form->show();
-    desktop::settledFrame(*form);
-    form->activateWindow();
-    form->reEditor->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form->isActiveWindow() && form->reEditor->hasFocus(); }, 5000));
+    program = std::make_unique<desktop::ProgramWindow>();
+    form = &program->form;
+    ASSERT_TRUE(program->focusEditor());
   }
   void TearDown() override {
     form->State.DocumentModified = false;

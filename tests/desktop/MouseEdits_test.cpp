@@ -10,20 +10,20 @@
 
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
+#include "desktop/ProgramWindow.h"
 #include "platform/Prompts.h"
 #include "richedit/qt/TRichEdit.h"
 
 namespace {
 
 struct MouseEdits : ::testing::Test {
-  QTemporaryDir dir;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<desktop::ProgramWindow> program;
+  TForm1* form = nullptr;
   QStringList asked;
 
   void SetUp() override {
-    form = std::make_unique<TForm1>(dir.path() + "/");
-    form->show();
-    desktop::settledFrame(*form);
+    program = std::make_unique<desktop::ProgramWindow>();
+    form = &program->form;
     // An opened document: the program's own change leaves it unmodified.
     form->reEditor->setText("alpha beta gamma");
     form->State.DocumentModified = false;

@@ -14,18 +14,40 @@
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
 #include "filedialog/qt/FileDialog01.h"
+#include "richedit/qt/TRichEdit.h"
 
 namespace desktop {
 
 struct ProgramWindow {
-  QTemporaryDir dir;
-  const QString folder = dir.path() + "/";
-  TForm1 form{folder};
-
-  ProgramWindow() {
+  /// `prepare` puts what the program finds at its start into its folder
+  /// (a Spelling.ini) before the window is made.
+  explicit ProgramWindow(const std::function<void(const QString& folder)>& prepare = {})
+      : prepared_(prepared(prepare, folder)) {
     form.CurrentFolder = folder;
     form.show();
     settledFrame(form);
+  }
+
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+
+ private:
+  static bool prepared(const std::function<void(const QString&)>& prepare, const QString& folder) {
+    if (prepare) prepare(folder);
+    return true;
+  }
+  bool prepared_;
+
+ public:
+  TForm1 form{folder};
+
+  /// Makes the window the active one with the keyboard in the editor; false
+  /// when the window manager has not done so within five seconds.
+  bool focusEditor() {
+    form.activateWindow();
+    form.reEditor->setFocus();
+    return QTest::qWaitFor([&] { return form.isActiveWindow() && form.reEditor->hasFocus(); },
+                           5000);
   }
 };
 

@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMimeData>
@@ -21,6 +22,7 @@
 #include "desk/Zoom.h"
 #include "desktop/Desktop.h"
 #include "desktop/Keys.h"
+#include "desktop/ProgramWindow.h"
 #include "editing/EditingWiring.h"
 #include "editing/TComboBox.h"
 #include "platform/Prompts.h"
@@ -29,27 +31,23 @@
 namespace {
 
 struct WritersDesk : ::testing::Test {
-  QTemporaryDir dir;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<desktop::ProgramWindow> program;
+  TForm1* form = nullptr;
   int questions = 0;
 
   void SetUp() override {
-    // English punctuation, whatever the machine's language.
-    QFile ini(dir.path() + "/Spelling.ini");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("CheckSpelling=0\r\nLanguage=en_US\r\n");
-    ini.close();
     prompts::hooks().yesNoCancel = [this](const QString&, const QString&) {
       ++questions;
       return prompts::Answer::No;
     };
-    form = std::make_unique<TForm1>(dir.path() + "/");
-    form->show();
-    desktop::settledFrame(*form);
-    form->activateWindow();
-    form->reEditor->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form->isActiveWindow() && form->reEditor->hasFocus(); }, 5000));
+    // English punctuation, whatever the machine's language.
+    program = std::make_unique<desktop::ProgramWindow>([](const QString& folder) {
+      QFile ini(folder + "Spelling.ini");
+      ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+      ini.write("CheckSpelling=0\r\nLanguage=en_US\r\n");
+    });
+    form = &program->form;
+    ASSERT_TRUE(program->focusEditor());
   }
   void TearDown() override {
     if (form) {
@@ -154,11 +152,17 @@ TEST_F(WritersDesk, BookPanelZoomAndFullScreenChangeNothingToSave) {
   EXPECT_FALSE(form->State.DocumentModified);
   EXPECT_TRUE(form->close());
   EXPECT_EQ(questions, 0) << "closing asks nothing";
-  form.reset();
-  // The panel and the zoom are remembered beside the spelling settings.
-  QFile ini(dir.path() + "/Spelling.ini");
+  // The panel and the zoom are remembered beside the spelling settings,
+  // read once the window is gone; the folder outlives it.
+  program->dir.setAutoRemove(false);
+  const QString folder = program->folder;
+  program.reset();
+  form = nullptr;
+  QFile ini(folder + "Spelling.ini");
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   const QByteArray kept = ini.readAll();
+  ini.close();
+  QDir(folder).removeRecursively();
   EXPECT_TRUE(kept.contains("BookPanel=1")) << kept.data();
   EXPECT_TRUE(kept.contains("Zoom=110")) << kept.data();
 }
