@@ -52,6 +52,10 @@ std::string coverBytesProblem(std::string_view bytes) {
     case PictureKind::None:
       return "The cover is no JPEG or PNG picture.";
     case PictureKind::Jpeg:
+      // Its end marker, allowing for padding after it: a file cut short has none.
+      if (bytes.substr(bytes.size() > 1024 ? bytes.size() - 1024 : 0).find("\xFF\xD9") ==
+          std::string_view::npos)
+        return "The cover picture is damaged: it ends before its last part.";
       return {};
     case PictureKind::Png:
       if (std::string why = pngProblem(bytes); !why.empty())

@@ -140,6 +140,10 @@ TEST(CoverBytes, OnlyWholeJpegAndPngFilesPass) {
   EXPECT_EQ(coverBytesProblem(png.substr(0, 58)),
             "The cover picture is damaged: it ends before its last chunk.");
   EXPECT_EQ(pictureKindOf(std::string("\xFF\xD8\xFF\xE0", 4)), PictureKind::Jpeg);
+  EXPECT_EQ(coverBytesProblem(std::string("\xFF\xD8\xFF\xE0...\xFF\xD9", 9)), "");
+  EXPECT_EQ(coverBytesProblem(std::string("\xFF\xD8\xFF\xE0...", 7)),
+            "The cover picture is damaged: it ends before its last part.")
+      << "a JPEG cut short";
   EXPECT_EQ(coverBytesProblem(""), "The cover picture is empty.");
   EXPECT_EQ(coverBytesProblem("GIF89a..."), "The cover is no JPEG or PNG picture.");
 }

@@ -42,6 +42,16 @@ QFont fitting(QFont font, int points, int smallest, const QString& text, const Q
   return font;
 }
 
+/// A program without a window (the converter) has no use for Qt's notes on
+/// its session (XDG_RUNTIME_DIR) or on pictures: the cover's own failures
+/// are exceptions.
+void quietWithoutWindow() {
+  if (QCoreApplication::instance()) return;
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
+}
+
 /// The drawn cover needs fonts, which need a QGuiApplication; the converter
 /// has none and makes an offscreen one for this alone.
 void ensureGuiForFonts() {
@@ -49,11 +59,7 @@ void ensureGuiForFonts() {
   if (QCoreApplication::instance())
     throw FileError("The cover cannot be drawn without Qt's GUI module.");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // A program without a window has no use for Qt's notes on its session
-  // (XDG_RUNTIME_DIR and the like); the cover's own failures are exceptions.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-  });
+  quietWithoutWindow();
   static int argc = 1;
   static char name[] = "quillet";
   static char* argv[] = {name, nullptr};
@@ -66,6 +72,7 @@ void ensureGuiForFonts() {
 epub::CoverPicture fittedCover(const std::string& bytes) {
   if (const std::string problem = coverBytesProblem(bytes); !problem.empty())
     throw FileError(problem);
+  quietWithoutWindow();
   const bool png = pictureKindOf(bytes) == PictureKind::Png;
   QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
   QBuffer buffer(&data);
@@ -82,9 +89,12 @@ epub::CoverPicture fittedCover(const std::string& bytes) {
   epub::CoverPicture out;
   out.mediaType = png ? "image/png" : "image/jpeg";
   if (pixels <= kMaxCoverPixels) {
-    // Decoded whole once, so that a picture a reader cannot show is refused
-    // here rather than in the book.
-    if (reader.read().isNull())
+    // Decoded once, so that a picture a reader cannot show is refused here
+    // rather than in the book: a JPEG at an eighth of its size (its decoder
+    // still reads all of its data), a PNG whole only when it is small (its
+    // chunks' checksums, checked above, cover all of its data).
+    if (!png) reader.setScaledSize(QSize(std::max(1, size.width() / 8), std::max(1, size.height() / 8)));
+    if ((!png || pixels <= 1'000'000) && reader.read().isNull())
       throw FileError("The cover picture cannot be read: " + reader.errorString().toStdString());
     out.bytes = bytes;
     out.width = size.width();
