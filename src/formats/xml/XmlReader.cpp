@@ -15,7 +15,7 @@ namespace quillet::xml {
 
 namespace {
 
-constexpr char kSeparator = ' ';
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 
 /// Bytes expat may hold waiting for the end of one token (a name, an
 /// attribute value, a comment) before the document is taken as damaged.
@@ -25,8 +25,8 @@ struct Parse {
   XML_Parser parser = nullptr;
   XmlHandler* handler = nullptr;
   const XmlReader* reader = nullptr;
-  const std::vector<std::string>* uris = nullptr;
-  const std::vector<int>* ids = nullptr;
+  std::vector<XmlBinding> bindings;
+  std::vector<std::uint32_t> bound;  ///< bindings.size() before each open element
   int depth = 0;
   std::int64_t lastEvent = 0;  ///< where the last element or text began
   std::exception_ptr failure;
@@ -41,25 +41,34 @@ struct Parse {
 
 void split(const Parse& p, const char* name, int& ns, std::string_view& local) {
   const std::string_view n(name);
-  const std::size_t sep = n.rfind(kSeparator);
-  if (sep == std::string_view::npos) {
-    ns = -1;
+  const std::size_t colon = n.find(':');
+  if (colon == std::string_view::npos) {
+    ns = resolvePrefix(p.bindings, {});
     local = n;
     return;
   }
-  ns = p.reader->nsOf(n.substr(0, sep));
-  local = n.substr(sep + 1);
+  ns = resolvePrefix(p.bindings, n.substr(0, colon));
+  local = n.substr(colon + 1);
 }
 
 void XMLCALL onStart(void* data, const char* name, const char** attrs) {
   auto& p = *static_cast<Parse*>(data);
   if (p.stopped()) return;
   if (++p.depth > kMaxXmlDepth) return p.stop("elements nest too deep");
+  p.lastEvent = XML_GetCurrentByteIndex(p.parser);
+  p.bound.push_back(static_cast<std::uint32_t>(p.bindings.size()));
+  for (const char** a = attrs; *a; a += 2) {
+    const std::string_view n(*a);
+    if (!n.starts_with("xmlns")) continue;
+    if (n.size() == 5)
+      p.bindings.push_back({std::string(), p.reader->nsOf(a[1])});
+    else if (n[5] == ':')
+      p.bindings.push_back({std::string(n.substr(6)), p.reader->nsOf(a[1])});
+  }
   int ns;
   std::string_view local;
   split(p, name, ns, local);
-  p.lastEvent = XML_GetCurrentByteIndex(p.parser);
-  XmlAttributes a(attrs, p.uris, p.ids);
+  XmlAttributes a(attrs, &p.bindings);
   try {
     p.handler->start(ns, local, a);
   } catch (...) {
@@ -81,6 +90,10 @@ void XMLCALL onEnd(void* data, const char* name) {
   } catch (...) {
     p.failure = std::current_exception();
     XML_StopParser(p.parser, XML_FALSE);
+  }
+  if (!p.bound.empty()) {
+    p.bindings.resize(p.bound.back());
+    p.bound.pop_back();
   }
 }
 
@@ -112,18 +125,23 @@ struct ParserFree {
 
 }  // namespace
 
+int resolvePrefix(const std::vector<XmlBinding>& bindings, std::string_view prefix) {
+  for (auto b = bindings.rbegin(); b != bindings.rend(); ++b)
+    if (b->prefix == prefix) return b->ns;
+  return -1;
+}
+
 const char* XmlAttributes::get(int ns, std::string_view local) const {
   for (const char** a = a_; a && *a; a += 2) {
     const std::string_view n(a[0]);
-    const std::size_t sep = n.rfind(kSeparator);
-    if (sep == std::string_view::npos) {
+    const std::size_t colon = n.find(':');
+    if (colon == std::string_view::npos) {
+      // An attribute without a prefix is in no namespace.
       if (ns == -1 && n == local) return a[1];
       continue;
     }
-    if (n.substr(sep + 1) != local || ns < 0) continue;
-    const std::string_view uri = n.substr(0, sep);
-    for (std::size_t i = 0; i < uris_->size(); ++i)
-      if ((*aliases_)[i] == ns && (*uris_)[i] == uri) return a[1];
+    if (n.substr(colon + 1) != local || ns < 0) continue;
+    if (resolvePrefix(*bindings_, n.substr(0, colon)) == ns) return a[1];
   }
   return nullptr;
 }
@@ -149,13 +167,14 @@ void XmlReader::parse(std::string_view bytes, XmlHandler& handler) {
 }
 
 void XmlReader::parse(ByteSource& source, XmlHandler& handler) {
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreateNS(nullptr, kSeparator));
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
   if (!parser) throw std::bad_alloc();
   XML_Parser x = parser.get();
   Parse p;
   p.parser = x;
   p.handler = &handler;
   p.reader = this;
+  p.bindings.push_back({"xml", nsOf(kXmlNamespace)});
   XML_SetUserData(x, &p);
   XML_SetElementHandler(x, onStart, onEnd);
   XML_SetCharacterDataHandler(x, onText);
@@ -164,9 +183,6 @@ void XmlReader::parse(ByteSource& source, XmlHandler& handler) {
   XML_SetParamEntityParsing(x, XML_PARAM_ENTITY_PARSING_NEVER);
   XML_SetBillionLaughsAttackProtectionMaximumAmplification(x, 100.0f);
   XML_SetBillionLaughsAttackProtectionActivationThreshold(x, 8u << 20);
-
-  p.uris = &uris_;
-  p.ids = &ids_;
 
   auto where = [&]() {
     std::string w = part_.empty() ? std::string() : part_ + ": ";

@@ -1,6 +1,10 @@
 #pragma once
 // Streaming XML for the readers of office documents, over expat: elements and
-// text are handed to a handler as they are parsed. External entities are
+// text are handed to a handler as they are parsed, each name as the id of
+// its namespace and its local name. Prefixes are resolved here, from the
+// xmlns declarations in scope, rather than by expat's namespace processing,
+// which builds a "URI local" string for every name and doubles the time of
+// a parse. External entities are
 // never loaded, a document type declaration that declares entities is
 // refused, entity expansion is held to expat's amplification limits, and
 // elements nest at most kMaxXmlDepth deep.
@@ -16,12 +20,19 @@ namespace quillet::xml {
 
 constexpr int kMaxXmlDepth = 4096;
 
+/// A namespace prefix in scope, and the namespace id its URI has.
+struct XmlBinding {
+  std::string prefix;  ///< empty for the default namespace
+  int ns;
+};
+
 /// Attributes of an element, as expat gives them: name, value, name, value...
-/// Names are "URI local" for attributes in a namespace.
+/// Names are "prefix:local"; prefixes are resolved against the bindings in
+/// scope.
 class XmlAttributes {
  public:
-  XmlAttributes(const char** a, const std::vector<std::string>* uris, const std::vector<int>* ids)
-      : a_(a), uris_(uris), aliases_(ids) {}
+  XmlAttributes(const char** a, const std::vector<XmlBinding>* bindings)
+      : a_(a), bindings_(bindings) {}
   /// The value of attribute (ns, local), or nullptr. ns is an index into the
   /// reader's namespace table, or -1 for no namespace.
   const char* get(int ns, std::string_view local) const;
@@ -33,9 +44,12 @@ class XmlAttributes {
 
  private:
   const char** a_;
-  const std::vector<std::string>* uris_;
-  const std::vector<int>* aliases_;
+  const std::vector<XmlBinding>* bindings_;
 };
+
+/// The namespace id of `prefix` among `bindings` (the last bound wins); -1
+/// when it is bound to none the reader knows, or not bound.
+int resolvePrefix(const std::vector<XmlBinding>& bindings, std::string_view prefix);
 
 /// Receives a document's elements and text.
 class XmlHandler {
