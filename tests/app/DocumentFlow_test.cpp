@@ -1,7 +1,9 @@
 // New, Open and Save through the real file dialog, the unsaved-changes
 // question, and the file kinds chosen by the dialog's filter line.
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "book/qt/BookProperties.h"
 #include "files/BackgroundSave.h"
 #include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
@@ -205,6 +208,54 @@ TEST_F(DocumentFlow, EpubExportWritesTheBookAndLeavesTheDocumentUnsaved) {
   form->close();
   EXPECT_EQ(asked, QStringList{"Save current document?"});
   EXPECT_TRUE(form->isVisible());
+}
+
+// The book's details live with the document: read with its RTF file,
+// changed in Book Properties (the document is modified only
+// when something changed), written with it, emptied by New.
+TEST_F(DocumentFlow, BookDetailsAreOpenedEditedSavedAndDroppedWithTheDocument) {
+  writeBytes(folder() + "tides.rtf",
+             "{\\rtf1{\\info{\\title The Tides}{\\author Ann Example}}Text\\par}");
+  answerFileDialog("tides.rtf", kOpenRtf);
+  form->sbOpenClick();
+  EXPECT_EQ(form->documentFiles->bookInfo().title, "The Tides");
+
+  const auto properties = [&](std::function<void(TBookProperties&)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [=] {
+      auto* d = qobject_cast<TBookProperties*>(QApplication::activeModalWidget());
+      if (!d) return QTimer::singleShot(10, *poll);
+      act(*d);
+    };
+    QTimer::singleShot(0, *poll);
+    // The context menu's entry; its key (real keys: tests/desktop/BookDetails).
+    auto* entry = form->PopupMenu1.menu->findChild<QAction*>("pmBookProperties");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->shortcut(), QKeySequence("Ctrl+Shift+P"));
+    entry->trigger();
+  };
+  properties([](TBookProperties& d) {
+    EXPECT_EQ(d.ebAuthors->text(), "Ann Example");
+    QTest::keyClick(d.ebTitle, Qt::Key_Return);
+  });
+  EXPECT_FALSE(form->State.DocumentModified) << "OK without a change";
+  properties([](TBookProperties& d) {
+    d.ebSubtitle->setText("A Tale");
+    QTest::keyClick(d.ebTitle, Qt::Key_Return);
+  });
+  EXPECT_TRUE(form->State.DocumentModified);
+
+  answerFileDialog("tides.rtf", kRtf);
+  form->sbSaveClick();
+  EXPECT_TRUE(readBytes(folder() + "tides.rtf")
+                  .contains("{\\propname Subtitle}\\proptype30{\\staticval A Tale}"));
+  EXPECT_TRUE(readBytes(folder() + "tides.rtf").contains("{\\info{\\title The Tides}"));
+
+  form->sbNewClick();
+  EXPECT_TRUE(form->documentFiles->bookInfo().empty());
+  answerFileDialog("tides.rtf", kOpenRtf);
+  form->sbOpenClick();
+  EXPECT_EQ(form->documentFiles->bookInfo().subtitle, "A Tale");
 }
 
 TEST_F(DocumentFlow, PlainTextGetsItsFinalLineBreakOnceAndOnlyOnce) {
