@@ -29,6 +29,7 @@ void TForm1::wireEvents() {
   routines.ShowProperties = [this] { sbPropertiesClick(); };
   routines.ShowAbout = [this] { sbAboutClick(); };
   routines.ToggleBookPanel = [this] { desk->toggleBookPanel(); };
+  routines.ConvertPunctuation = [this] { desk->convertSelection(); };
   routines.ToggleFullScreen = [this] { desk->toggleFullScreen(); };
   routines.ShowHelp = [this] { desk->showHelp(); };
   routines.ShowEarlierVersions = [this] {

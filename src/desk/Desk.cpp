@@ -2,11 +2,11 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QLayout>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
@@ -45,21 +45,6 @@ Desk::Desk(QWidget* window, TRichEdit* editor, QBoxLayout* editorRow, QMenu* pop
     punctuation_->setEnabled(on);
     saveSettings();
   });
-  convertSelection_ = popup->addAction("Smart Punctuation in Selection");
-  convertSelection_->setObjectName("pmSmartPunctuationInSelection");
-  connect(convertSelection_, &QAction::triggered, this, [this] {
-    if (punctuation_->convertSelection() && hooks_.edited) hooks_.edited();
-  });
-  popup->addSeparator()->setObjectName("pmDeskSeparator");
-  bookPanelEntry_ = popup->addAction("Book Panel");
-  bookPanelEntry_->setObjectName("pmBookPanel");
-  bookPanelEntry_->setCheckable(true);
-  bookPanelEntry_->setShortcut(QKeySequence(Qt::Key_F5));  // shown; the key is the window's
-  bookPanelEntry_->setShortcutContext(Qt::WidgetShortcut);
-  connect(bookPanelEntry_, &QAction::triggered, this, [this] { toggleBookPanel(); });
-  // The selection entry is offered for a selection only.
-  connect(popup, &QMenu::aboutToShow, this,
-          [this] { convertSelection_->setEnabled(editor_->SelLength() > 0); });
 
   QTimer::singleShot(0, this, &Desk::load);
 }
@@ -82,10 +67,7 @@ void Desk::load() {
     zoom_->setPercent(s.zoom);
     zoom_->changed = quiet;
   }
-  if (s.bookPanel) {
-    panel_->show();
-    bookPanelEntry_->setChecked(true);
-  }
+  if (s.bookPanel) panel_->show();
 }
 
 void Desk::saveSettings() {
@@ -131,12 +113,15 @@ void Desk::toggleBookPanel() {
   // between events instead of at once.
   if (window_->layout()) window_->layout()->activate();
   editor_->LayOutAgain();
-  bookPanelEntry_->setChecked(show);
   if (show)
     panel_->list()->setFocus(Qt::ShortcutFocusReason);
   else
     editor_->setFocus(Qt::ShortcutFocusReason);
   saveSettings();
+}
+
+void Desk::convertSelection() {
+  if (punctuation_->convertSelection() && hooks_.edited) hooks_.edited();
 }
 
 void Desk::toggleFullScreen() {

@@ -1,9 +1,11 @@
 #pragma once
 // The writer's desk: typographic punctuation as you type, the book panel,
-// the zoom, full screen and the user guide, with their entries at the
-// bottom of the editor's context menu ("Smart Punctuation", a check item,
-// "Smart Punctuation in Selection" and "Book Panel") and their settings kept
-// with the spelling's (Spelling.ini), never in the settings file.
+// the zoom, full screen and the user guide, with their settings kept with
+// the spelling's (Spelling.ini), never in the settings file. Its commands
+// are rows of the table of commands (editing/CommandTable: "Book Panel" and
+// "Smart Punctuation in Selection" in the context menu, the keys); the
+// setting "Smart Punctuation", a check item, is its own at the bottom of the
+// context menu, beside the spelling's.
 //
 // Hidden (the default), the book panel takes no room: the window is the one
 // without it. Its keys: F5 the panel, F11 full screen, F1 the guide,
@@ -43,6 +45,8 @@ class Desk : public QObject {
   void save();
 
   void toggleBookPanel();
+  /// "Smart Punctuation in Selection"; hooks.edited follows a change.
+  void convertSelection();
   void toggleFullScreen();
   /// Opens the user guide in the desktop's browser; an error box when it is
   /// not installed.
@@ -66,7 +70,7 @@ class Desk : public QObject {
   BookPanel* panel_;
   SmartPunctuation* punctuation_;
   Zoom* zoom_;
-  QAction *smartPunctuation_, *convertSelection_, *bookPanelEntry_;
+  QAction* smartPunctuation_;
   bool loaded_ = false;
   QString today_;
 };

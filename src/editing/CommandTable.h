@@ -41,7 +41,7 @@ enum class Command {
   New, Open, Save, Undo, Redo, Find, Replace, Properties, Cut, Copy, Paste, Delete, SelectAll,
   About, Bold, Italic, Underline, StrikeOut, Color, AlignLeft, AlignCenter, AlignRight,
   IndentIncrease, IndentDecrease, Help, BookPanel, FullScreen, ZoomIn, ZoomOut,
-  ZoomReset, EarlierVersions
+  ZoomReset, EarlierVersions, SmartPunctuationInSelection
 };
 
 /// The main window's own routines that commands and the key handler run; an
@@ -57,6 +57,8 @@ struct MainWindowRoutines {
   std::function<void()> ShowProperties;
   std::function<void()> ShowAbout;
   std::function<void()> ToggleBookPanel;
+  /// "Smart Punctuation in Selection": the selected text made typographic.
+  std::function<void()> ConvertPunctuation;
   std::function<void()> ToggleFullScreen;
   std::function<void()> ShowHelp;
   /// "Earlier Versions..." of the document's file.

@@ -90,8 +90,9 @@ TEST(EditCommands, PopupMenuServesTheSameCommands) {
     captions << (a->isSeparator() ? "-" : a->text());
     EXPECT_TRUE(a->isEnabled());
   }
-  EXPECT_EQ(captions, QStringList({"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-",
-                                   "Select All", "-", "Earlier Versions..."}));
+  EXPECT_EQ(captions, QStringList({"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All",
+                                   "-", "Earlier Versions...", "-", "Book Panel",
+                                   "Smart Punctuation in Selection"}));
   // Each item the menu hands back is the one of its name.
   auto item = [&](QAction* a, const char* name) {
     EXPECT_EQ(a, menu->findChild<QAction*>(name)) << name;
