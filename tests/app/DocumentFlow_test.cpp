@@ -399,6 +399,19 @@ TEST_F(DocumentFlow, OpenReadsByContentAndRefusesOtherKindsWithTheDocumentKept) 
   EXPECT_EQ(form->State.CurrentFileName, "draft.docx");
   EXPECT_EQ(form->windowTitle(), "draft.docx - Quillet");
   EXPECT_FALSE(form->State.DocumentModified);
+
+  // A fragment that does not say it is HTML: markup as text on the Rich Text
+  // line, HTML on the HTML line; an export opened leaves the title alone.
+  const QString savedTitle = HTMLTitle;
+  HTMLTitle = "My Book";
+  writeBytes(folder() + "notes.htm", "<p><b>bold</b> words</p>");
+  EXPECT_EQ(failedOpen("notes.htm", kOpenRtf), "opened");
+  EXPECT_EQ(form->reEditor->Text(), "<p><b>bold</b> words</p>");
+  EXPECT_EQ(failedOpen("notes.htm", kOpenHtml), "opened");
+  EXPECT_EQ(form->reEditor->Text(), "bold words");
+  EXPECT_EQ(form->State.CurrentFileName, "notes.htm");
+  EXPECT_EQ(HTMLTitle, "My Book");
+  HTMLTitle = savedTitle;
 }
 
 TEST_F(DocumentFlow, YesThenCancelledSaveStopsNewAndKeepsTheWork) {

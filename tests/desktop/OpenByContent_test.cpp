@@ -8,11 +8,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/Quillet01.h"
@@ -104,7 +108,49 @@ void throughDialog(const std::function<void()>& start, const QString& filter, co
   poll.stop();
 }
 
+/// The first visible window titled `title`, waited for; empty when none came.
+QString waitForWindow(const QString& title) {
+  QString id;
+  static_cast<void>(QTest::qWaitFor(
+      [&] {
+        QProcess p;
+        p.start("xdotool", {"search", "--onlyvisible", "--name",
+                            "^" + QRegularExpression::escape(title) + "$"});
+        p.waitForFinished(20000);
+        id = QString::fromUtf8(p.readAllStandardOutput()).trimmed().section('\n', 0, 0);
+        return !id.isEmpty();
+      },
+      20000));
+  return id;
+}
+
 }  // namespace
+
+TEST(OpenByContent, TheProgramStartedOnAWordFileAsAFileManagerDoesShowsIt) {
+  // The desktop entry's command line, "quillet %f", with a manuscript whose
+  // name says nothing of its kind.
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/manuscript";
+  writeDocx(file);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_STATE_HOME", dir.path() + "/state");
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(QUILLET_PROGRAM, {file});
+  ASSERT_TRUE(program.waitForStarted());
+  const QString window = waitForWindow("manuscript - Quillet");
+  ASSERT_FALSE(window.isEmpty()) << "no window captioned with the file's name";
+  // Its words, not its ZIP bytes: all of it copied, read from the clipboard.
+  desktop::xdo({"windowactivate", "--sync", window});
+  QApplication::clipboard()->clear();
+  desktop::xdo({"keydown", "ctrl", "sleep", "0.1", "key", "a", "sleep", "0.1", "key", "c", "sleep",
+                "0.1", "keyup", "ctrl"});
+  EXPECT_TRUE(QTest::qWaitFor(
+      [] { return QApplication::clipboard()->text().contains("Words of the manuscript."); }, 10000))
+      << QApplication::clipboard()->text().left(200).toStdString();
+  program.terminate();
+  if (!program.waitForFinished(10000)) program.kill();
+}
 
 TEST(OpenByContent, AWordManuscriptOpensSavesAsRichTextAndAPdfIsRefused) {
   desktop::ProgramWindow window;
