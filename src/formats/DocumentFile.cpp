@@ -66,8 +66,16 @@ void readGathered(const std::function<void(ParagraphSink&)>& read, ParagraphSink
   }
   DocumentBuilder whole;
   read(whole);
-  onTables(rtfTablesOf(whole.document()));
-  replay(whole.document(), sink);
+  Document& doc = whole.document();
+  // The details before the tables, as the RTF reader gives them: a
+  // streaming RTF writer puts them into its header.
+  if (!doc.info.empty()) {
+    DocumentInfo info = std::move(doc.info);
+    doc.info = DocumentInfo{};
+    sink.documentInfo(info);
+  }
+  onTables(rtfTablesOf(doc));
+  replay(doc, sink);
 }
 
 void readText(ByteSource& source, ParagraphSink& sink,

@@ -189,6 +189,20 @@ TEST_F(Convert, BookDetailsFromTheCommandLineOverrideTheDocuments) {
   EXPECT_TRUE(file("a.epub") == expected.data);
 }
 
+TEST_F(Convert, DetailsOfAWordFileAreKeptInRtf) {
+  QUILLET_REQUIRE_CORPUS();
+  // Word's core properties, read by the Word reader, written into the RTF
+  // header even though that reader knows the faces only at the end.
+  const fs::path docx = test::corpusRtfDir().parent_path() / "docx/python-docx/doc-coreprops.docx";
+  ASSERT_EQ(run("--to rtf -o core.rtf '" + docx.string() + "'"), 0) << err_;
+  const DocumentInfo info = loadDocumentFile((dir_ / "core.rtf").string()).info;
+  EXPECT_EQ(info.title, "Title");
+  EXPECT_EQ(info.subject, "Subject");
+  ASSERT_EQ(info.authors.size(), 1u);
+  EXPECT_EQ(info.authors[0].name, "Steve Canny");
+  EXPECT_EQ(info.description, "Description");
+}
+
 // A detail that cannot go into a book: a message naming it, exit status 1,
 // nothing written (not even an empty file), whatever the document says.
 TEST_F(Convert, BadDetailsWriteNothing) {
