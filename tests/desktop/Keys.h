@@ -2,8 +2,13 @@
 // Keys as a person presses them, through xdotool: a chord is the modifier
 // held down, the key pressed and released, the modifier let go, with short
 // pauses between; text is typed at a typist's pace.
+#include <gtest/gtest.h>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include "desktop/Desktop.h"
 
@@ -36,6 +41,25 @@ inline void typeText(const QString& text) {
 inline void clickOn(const QWidget& w, int button = 1) {
   const QStringList p = at(w.mapToGlobal(w.rect().center()));
   xdo({"mousemove", p[0], p[1], "sleep", "0.1", "click", QString::number(button)});
+}
+
+/// Moves the pointer to `global`, waits a moment and clicks there.
+inline void clickAt(QPoint global) {
+  const QStringList p = at(global);
+  xdo({"mousemove", p[0], p[1], "sleep", "0.2", "click", "1"});
+}
+
+/// Opens `box`'s list with the mouse and clicks the entry `text`.
+inline void pick(QComboBox* box, const QString& text) {
+  clickAt(box->mapToGlobal(QPoint(box->width() - 8, box->height() / 2)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); })) << "no list";
+  const int row = box->findText(text);
+  ASSERT_GE(row, 0) << text.toStdString();
+  QAbstractItemView* view = box->view();
+  view->scrollTo(box->model()->index(row, 0));
+  QApplication::processEvents();
+  clickAt(view->viewport()->mapToGlobal(view->visualRect(box->model()->index(row, 0)).center()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
 }
 
 }  // namespace desktop

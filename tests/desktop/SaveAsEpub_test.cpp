@@ -16,6 +16,7 @@
 
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
+#include "desktop/Keys.h"
 #include "desktop/ProgramWindow.h"
 #include "editing/TComboBox.h"
 #include "filedialog/qt/FileDialog01.h"
@@ -24,28 +25,13 @@
 
 namespace {
 
-void clickAt(QPoint global) {
-  desktop::xdo(
-      {"mousemove", desktop::at(global)[0], desktop::at(global)[1], "sleep", "0.2", "click", "1"});
-}
+using desktop::clickAt;
 
 void click(QWidget* w) {
   clickAt(w->mapToGlobal(w->rect().center()));
 }
 
-/// Opens the combo box's list with the mouse and clicks the entry `text`.
-void pick(QComboBox* box, const QString& text) {
-  clickAt(box->mapToGlobal(QPoint(box->width() - 8, box->height() / 2)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); })) << "no list";
-  const int row = box->findText(text);
-  ASSERT_GE(row, 0) << text.toStdString();
-  QAbstractItemView* view = box->view();
-  view->scrollTo(box->model()->index(row, 0));
-  QApplication::processEvents();
-  const QRect r = view->visualRect(box->model()->index(row, 0));
-  clickAt(view->viewport()->mapToGlobal(r.center()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
-}
+using desktop::pick;
 
 void type(const QString& text) {
   desktop::xdo({"type", "--delay", "60", text});

@@ -58,23 +58,9 @@ struct WritersDesk : ::testing::Test {
   }
 };
 
-void clickAt(QPoint global) {
-  desktop::xdo(
-      {"mousemove", desktop::at(global)[0], desktop::at(global)[1], "sleep", "0.2", "click", "1"});
-}
+using desktop::clickAt;
 
-/// Opens the size box's list with the mouse and clicks the entry `text`.
-void pick(QComboBox* box, const QString& text) {
-  clickAt(box->mapToGlobal(QPoint(box->width() - 8, box->height() / 2)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); })) << "no list";
-  const int row = box->findText(text);
-  ASSERT_GE(row, 0) << text.toStdString();
-  QAbstractItemView* view = box->view();
-  view->scrollTo(box->model()->index(row, 0));
-  QApplication::processEvents();
-  clickAt(view->viewport()->mapToGlobal(view->visualRect(box->model()->index(row, 0)).center()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
-}
+using desktop::pick;
 
 }  // namespace
 
