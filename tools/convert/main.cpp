@@ -32,7 +32,7 @@
 #include "util/SafeFile.h"
 
 #ifdef QUILLET_COVERS
-#include "book/qt/CoverPicture.h"
+#include <dlfcn.h>
 #endif
 
 namespace {
@@ -345,6 +345,28 @@ epub::BookInfo bookInfo(const std::string& inputPath, const std::string& outputP
   return book;
 }
 
+#ifdef QUILLET_COVERS
+/// The cover module's entry (book/qt/CoverModule.cpp): Qt's GUI module is
+/// loaded with it, only for a book that needs a cover.
+using CoverEntry = void (*)(const epub::BookInfo&, epub::CoverPicture&, std::string&);
+
+CoverEntry coverModule() {
+  static const CoverEntry entry = []() -> CoverEntry {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return nullptr;
+    for (const std::filesystem::path& path :
+         {self.parent_path() / "quillet-cover.so",
+          self.parent_path().parent_path() / QUILLET_MODULE_DIR / "quillet-cover.so"}) {
+      if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+        return reinterpret_cast<CoverEntry>(dlsym(module, "quillet_cover"));
+    }
+    return nullptr;
+  }();
+  return entry;
+}
+#endif
+
 /// The cover, once the details are complete; a detail that cannot go into
 /// a book ends the conversion before anything is written.
 epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o) {
@@ -352,7 +374,13 @@ epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o) {
     throw FileError(problems.front().message);
   if (o.noCover) return {};
 #ifdef QUILLET_COVERS
-  return book::coverPicture(info);
+  const CoverEntry make = coverModule();
+  if (!make) throw FileError("The cover cannot be made: quillet-cover.so is missing.");
+  epub::CoverPicture cover;
+  std::string error;
+  make(info, cover, error);
+  if (!error.empty()) throw FileError(error);
+  return cover;
 #else
   if (o.coverFile) throw FileError("This build of quillet-convert makes books without covers.");
   return {};
