@@ -48,11 +48,8 @@ void SmartPunctuation::typed(const QString& text) {
   }
   const auto edit = quillet::punctuationFor(utf16(before), quillet::punctuationRules(language_()));
   if (!edit) return;
-  const int caret = editor_->SelStart();
-  const int start = caret - offset + from + int(edit->start);
-  editor_->Select(start, int(edit->length));
-  editor_->setSelText(QString::fromStdU16String(edit->text));
-  editor_->Select(caret + int(edit->text.size()) - int(edit->length), 0);
+  // Every edit ends at the caret.
+  editor_->ReplaceBeforeCaret(int(edit->length), QString::fromStdU16String(edit->text));
 }
 
 bool SmartPunctuation::convertSelection() {

@@ -261,6 +261,22 @@ void TRichEdit::setSelText(const QString& text) {
   });
 }
 
+void TRichEdit::ReplaceBeforeCaret(int length, const QString& text) {
+  QTextCursor c = selection();
+  if (c.hasSelection() || length > c.positionInBlock()) return;
+  const int end = c.position();
+  c.setPosition(end - length, QTextCursor::KeepAnchor);
+  const QTextCharFormat format =
+      length > 0 ? quillet::charFormatAt(*document(), d->positions, end - length) : c.charFormat();
+  c.beginEditBlock();
+  quillet::insertText(c, text, format);
+  d->positions.edited(end - length, length, int(text.size()), false);
+  endEdit([&] {
+    c.endEditBlock();
+    setSelection(c);
+  });
+}
+
 void TRichEdit::SelectAll() {
   QTextCursor c = selection();
   c.select(QTextCursor::Document);

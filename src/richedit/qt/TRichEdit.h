@@ -134,6 +134,11 @@ class TRichEdit : public QTextEdit {
   /// text. Recorded for undo like any edit.
   void setSelText(const QString& text);
   void SelectAll();
+  /// Replaces the `length` characters before the caret (none selected) by
+  /// `text`, in the format of the first of them, as setSelText would after
+  /// selecting them, leaving the caret after the new text: one undo step,
+  /// and the shown caret moves once. No break may be among them or in `text`.
+  void ReplaceBeforeCaret(int length, const QString& text);
   /// Deletes the selection (undoable); nothing when it is empty.
   void ClearSelection();
 
