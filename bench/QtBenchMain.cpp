@@ -1,7 +1,7 @@
 #include "QtBenchMain.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 #include <vector>
 
 namespace {
@@ -13,7 +13,9 @@ std::vector<std::function<void()>>& setups() {
 
 }  // namespace
 
-QtBenchSetup::QtBenchSetup(std::function<void()> run) { setups().push_back(std::move(run)); }
+QtBenchSetup::QtBenchSetup(std::function<void()> run) {
+  setups().push_back(std::move(run));
+}
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

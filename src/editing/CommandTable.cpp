@@ -48,9 +48,10 @@ const CommandRow kCommands[] = {
      .glyph = Glyph::Undo,
      .hint = "Undo",
      .key = Qt::CTRL | Qt::Key_Z,
-     .press = [](TRichEdit& e) {
-       if (!e.isReadOnly()) e.Undo();
-     },
+     .press =
+         [](TRichEdit& e) {
+           if (!e.isReadOnly()) e.Undo();
+         },
      .menuItem = "pmUndo",
      .menuCaption = "Undo",
      .menuGroup = 1,
@@ -282,7 +283,9 @@ TShiftState shiftBits(Qt::KeyboardModifiers m) {
 
 }  // namespace
 
-std::span<const CommandRow> commandTable() { return kCommands; }
+std::span<const CommandRow> commandTable() {
+  return kCommands;
+}
 
 const CommandRow& commandRow(Command id) {
   for (const CommandRow& row : kCommands)

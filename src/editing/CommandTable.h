@@ -38,10 +38,38 @@ class CharacterFormatting;
 class ParagraphFormatting;
 
 enum class Command {
-  New, Open, Save, Undo, Redo, Find, Replace, Properties, Cut, Copy, Paste, Delete, SelectAll,
-  About, Bold, Italic, Underline, StrikeOut, Color, AlignLeft, AlignCenter, AlignRight,
-  IndentIncrease, IndentDecrease, Help, BookPanel, FullScreen, ZoomIn, ZoomOut,
-  ZoomReset, EarlierVersions, SmartPunctuationInSelection
+  New,
+  Open,
+  Save,
+  Undo,
+  Redo,
+  Find,
+  Replace,
+  Properties,
+  Cut,
+  Copy,
+  Paste,
+  Delete,
+  SelectAll,
+  About,
+  Bold,
+  Italic,
+  Underline,
+  StrikeOut,
+  Color,
+  AlignLeft,
+  AlignCenter,
+  AlignRight,
+  IndentIncrease,
+  IndentDecrease,
+  Help,
+  BookPanel,
+  FullScreen,
+  ZoomIn,
+  ZoomOut,
+  ZoomReset,
+  EarlierVersions,
+  SmartPunctuationInSelection
 };
 
 /// The main window's own routines that commands and the key handler run; an
