@@ -9,6 +9,7 @@
 
 #include "desk/SmartPunctuation.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/CharFormats.h"
 #include "support/QtPrinters.h"
 
 using namespace quillet;
@@ -36,13 +37,6 @@ struct Editor {
     return n;
   }
 };
-
-CharFormat face(const char* name, TFontStyles style = 0) {
-  CharFormat f;
-  f.name = name;
-  f.style = style;
-  return f;
-}
 
 }  // namespace
 
@@ -86,7 +80,7 @@ TEST(SmartPunctuationInTheEditor, LeavesAlonePastedTextSymbolFacesAndWhenOff) {
   EXPECT_EQ(e.editor.Text(), "\"pasted\" -- text...");
 
   Editor symbol;
-  symbol.editor.SelAttributes().setFormat(face("Symbol"));
+  symbol.editor.SelAttributes().setFormat(fmt({.face = "Symbol"}));
   symbol.type("\"a...");
   EXPECT_EQ(symbol.editor.Text(), "\"a...") << "a Symbol quote is the glyph for all";
 
@@ -101,11 +95,11 @@ TEST(SmartPunctuationInTheEditor, ASelectionConvertsInOneUndoStepKeepingFormats)
   Document doc;
   doc.paragraphs.clear();
   Paragraph p1;
-  appendText(p1, "He said \"", face("Arial"));
-  appendText(p1, "no", face("Arial", fsItalic));
-  appendText(p1, "\" -- twice...", face("Arial"));
+  appendText(p1, "He said \"", fmt({.face = "Arial"}));
+  appendText(p1, "no", fmt({.face = "Arial", .style = fsItalic}));
+  appendText(p1, "\" -- twice...", fmt({.face = "Arial"}));
   Paragraph p2;
-  appendText(p2, "'90s", face("Arial"));
+  appendText(p2, "'90s", fmt({.face = "Arial"}));
   doc.paragraphs = {p1, p2};
   e.editor.loadDocument(doc);
   e.editor.Select(3, e.editor.TextLength() - 3);  // from "said" to the end

@@ -11,19 +11,12 @@
 #include "formats/epub/EpubWriter.h"
 #include "formats/epub/Headings.h"
 #include "formats/epub/XmlText.h"
+#include "support/CharFormats.h"
 
 using namespace quillet;
 using namespace quillet::epub;
 
 namespace {
-
-CharFormat sized(int points, TFontStyles style = 0, const char* face = "Arial") {
-  CharFormat f;
-  f.setPoints(points);
-  f.style = style;
-  f.name = face;
-  return f;
-}
 
 Paragraph para(std::initializer_list<std::pair<const char*, CharFormat>> runs) {
   Paragraph p;
@@ -78,13 +71,15 @@ bool contains(const std::string& s, const std::string& part) {
 }  // namespace
 
 TEST(EpubHeadings, AParagraphAllInOneHeadingSize) {
-  const CharFormat h1 = sized(26), h2 = sized(24, fsBold), body = sized(10);
+  const CharFormat h1 = fmt({.points = 26}), h2 = fmt({.points = 24, .style = fsBold}),
+                   body = fmt({.points = 10});
   struct Case {
     Paragraph p;
     int level;
   } cases[] = {
       {para({{"Chapter", h1}}), 1},
-      {para({{"Chap", h1}, {"ter", sized(26, fsItalic, "Courier New")}}), 1},
+      {para({{"Chap", h1}, {"ter", fmt({.face = "Courier New", .points = 26, .style = fsItalic})}}),
+       1},
       {para({{"Section", h2}}), 2},
       {para({{"Chapter", h1}, {" one", body}}), 0},
       {para({{"Chapter", h1}, {"Section", h2}}), 0},
@@ -97,7 +92,8 @@ TEST(EpubHeadings, AParagraphAllInOneHeadingSize) {
 }
 
 TEST(EpubBook, ContainerPackageAndNavigation) {
-  const CharFormat h1 = sized(26, fsBold), h2 = sized(24), body = sized(10);
+  const CharFormat h1 = fmt({.points = 26, .style = fsBold}), h2 = fmt({.points = 24}),
+                   body = fmt({.points = 10});
   const Book book =
       writeBook(doc({para({{"Opening words", body}}), para({{"One", h1}}), para({{"Part a", h2}}),
                      para({{"text", body}}), para({{"Two", h1}}), para({{"end", body}})}));
@@ -140,8 +136,8 @@ TEST(EpubBook, ContainerPackageAndNavigation) {
 }
 
 TEST(EpubBook, WithoutChapterHeadingsOneChapterNamedAfterTheTitle) {
-  for (const Document& d : {Document{}, doc({para({{"just text", sized(10)}})}),
-                            doc({para({}), para({}), para({{"Late", sized(26)}})})}) {
+  for (const Document& d : {Document{}, doc({para({{"just text", fmt({.points = 10})}})}),
+                            doc({para({}), para({}), para({{"Late", fmt({.points = 26})}})})}) {
     const Book book = writeBook(d);
     const bool late = d.paragraphs.size() == 3;
     // Blank lines before the first chapter make no part of their own.
@@ -157,14 +153,14 @@ TEST(EpubBook, WithoutChapterHeadingsOneChapterNamedAfterTheTitle) {
 }
 
 TEST(EpubBook, ContentKeepsTheFormattingAsClassesAndRealCharacters) {
-  CharFormat red = sized(14, fsBold | fsItalic, "Times New Roman");
+  CharFormat red = fmt({.face = "Times New Roman", .points = 14, .style = fsBold | fsItalic});
   red.color = 0x0000FF;
-  CharFormat lines = sized(12, fsUnderline | fsStrikeOut, "Courier New");
+  CharFormat lines = fmt({.face = "Courier New", .points = 12, .style = fsUnderline | fsStrikeOut});
   lines.color = clWindowText;
   Paragraph centred = para({{"caf\xC3\xA9 \xE2\x80\x99 <&> \x01\xEF\xBF\xBE"
                              "end",
                              red},
-                            {" x", sized(10)},
+                            {" x", fmt({.points = 10})},
                             {"y", red}});
   centred.format.alignment = taCenter;
   Paragraph indented = para({{"deep", lines}});

@@ -11,24 +11,17 @@
 
 #include "formats/rtf/RtfWriter.h"
 #include "richedit/qt/TRichEdit.h"
+#include "support/CharFormats.h"
 
 using namespace quillet;
 
 namespace {
 
-CharFormat face(const char* name, int points, TFontStyles style = 0) {
-  CharFormat f;
-  f.name = name;
-  f.setPoints(points);
-  f.style = style;
-  return f;
-}
-
 // The formats of the cases, each with its letter in describe().
-const CharFormat kPlain = face("Arial", 10);
-const CharFormat kBold = face("Arial", 10, fsBold);
-const CharFormat kHead = face("Times New Roman", 26);
-const CharFormat kHeadBold = face("Times New Roman", 26, fsBold);
+const CharFormat kPlain = fmt({"Arial", 10});
+const CharFormat kBold = fmt({"Arial", 10, fsBold});
+const CharFormat kHead = fmt({"Times New Roman", 26});
+const CharFormat kHeadBold = fmt({"Times New Roman", 26, fsBold});
 
 char letter(const CharFormat& f) {
   if (f == kPlain) return 'p';
