@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <exception>
 
 #include "book/qt/CoverPicture.h"
@@ -88,8 +89,16 @@ bool DocumentFiles::SaveDocument() {
   // name, its own file and its unsaved changes, which a close still asks
   // about. The document itself is not saved by it.
   if (savetarget::isExport(FileDialogInfo.SaveFilterIndex)) {
-    const InputHold::Scope held(save_->input());
-    WriteEPUB(savetarget::writtenFile(FileDialogInfo.SaveFilterIndex, FileDialogInfo.FileName));
+    {
+      const InputHold::Scope held(save_->input());
+      WriteEPUB(savetarget::writtenFile(FileDialogInfo.SaveFilterIndex, FileDialogInfo.FileName));
+    }
+    // The book check, once the input held back is the user's again.
+    if (!bookWarnings_.empty()) {
+      QStringList lines;
+      for (const std::string& w : bookWarnings_) lines << QString::fromStdString(w);
+      prompts::showWarning(window_, "Save As EPUB", lines.join('\n'));
+    }
     return false;
   }
 
@@ -251,12 +260,13 @@ void DocumentFiles::WriteEPUB(const QString& path) {
   // The author's picture, checked and fitted, or one drawn from the title.
   info.cover = quillet::book::coverPicture(info);
   // Read in slices and written on a worker, as the other saves are.
+  bookWarnings_.clear();
   quillet::Document model = save_->readModel();
   const std::string target = local(path);
   save_->onWorker([&] {
     quillet::SafeFileWriter file(target);
     quillet::FileSink sink(file);
-    quillet::epub::writeEpub(model, info, sink);
+    bookWarnings_ = quillet::epub::writeEpub(model, info, sink);
     model = quillet::Document();
     file.commit();
   });

@@ -16,6 +16,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editing/EditorState.h"
 #include "document/DocumentInfo.h"
@@ -108,6 +110,8 @@ class DocumentFiles {
   QString& currentFolder_;
   std::function<void()> refresh_;
   std::unique_ptr<BackgroundSave> save_;
+  /// What the book check said of the last book written.
+  std::vector<std::string> bookWarnings_;
   std::unique_ptr<DocumentGuard> guard_;
   /// How a save as text ends its lines: as the text file the document was
   /// opened from did, LF for any other document.

@@ -76,6 +76,12 @@ void showMessage(QWidget* parent, const QString& text) {
   box.exec();
 }
 
+void showWarning(QWidget* parent, const QString& caption, const QString& text) {
+  if (hooks().warning) return hooks().warning(caption, text);
+  QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
 bool inputText(QWidget* parent, const QString& caption, const QString& prompt, QString& value) {
   if (hooks().input) return hooks().input(caption, prompt, value);
   QInputDialog dialog(parent);

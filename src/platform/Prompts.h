@@ -36,6 +36,10 @@ QString errorBoxText(const QString& message);
 /// A plain message box captioned with the application title.
 void showMessage(QWidget* parent, const QString& text);
 
+/// A warning box with the given caption and OK: what a command that did its
+/// work found worth saying.
+void showWarning(QWidget* parent, const QString& caption, const QString& text);
+
 /// An input box; returns false when cancelled.
 bool inputText(QWidget* parent, const QString& caption, const QString& prompt, QString& value);
 
@@ -50,6 +54,7 @@ struct Hooks {
       choice;
   std::function<void(const QString& text)> error;
   std::function<void(const QString& text)> message;
+  std::function<void(const QString& caption, const QString& text)> warning;
   std::function<bool(const QString& caption, const QString& prompt, QString& value)> input;
   std::function<void(const QString& url)> url;
 };

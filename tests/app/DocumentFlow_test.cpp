@@ -173,9 +173,19 @@ TEST_F(DocumentFlow, EpubExportWritesTheBookAndLeavesTheDocumentUnsaved) {
   form->reEditor->setSelStart(3);
   const QByteArray draft = readBytes(folder() + "draft.rtf");
 
+  // What the book check says comes in one box, once the book is written.
+  QStringList boxes;
+  prompts::hooks().warning = [&](const QString& caption, const QString& text) {
+    EXPECT_TRUE(QFile::exists(folder() + "novel.epub"));
+    boxes << caption + "|" + text;
+  };
   // A name with another extension gets the book's.
   answerFileDialog("novel.rtf", kEpub);
   form->sbSaveClick();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("Save As EPUB|The book names no author"))
+      << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains("\nThe book has no chapters")) << boxes[0].toStdString();
   const QByteArray book = readBytes(folder() + "novel.epub");
   EXPECT_EQ(book.mid(0, 4), QByteArray("PK\x03\x04"));
   EXPECT_EQ(book.mid(30, 28), QByteArray("mimetypeapplication/epub+zip"));

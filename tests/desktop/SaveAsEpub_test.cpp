@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -77,9 +78,17 @@ TEST(SaveAsEpub, TwoChaptersTypedThroughTheWindowMakeAValidBook) {
   // Ctrl+S as a chord; the dialog, modal, is operated from within its own
   // loop: the EPUB line, a typed name, OK.
   bool operated = false;
+  QString checked;  // the book check's box, answered with Enter
   QTimer poll;
   poll.setInterval(50);
   QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible() || !checked.isEmpty()) continue;
+      checked = box->windowTitle() + "|" + box->text();
+      desktop::settledFrame(*box);
+      key("Return");
+    }
     if (operated || !FileDialog || !FileDialog->isVisible()) return;
     operated = true;
     desktop::settledFrame(*FileDialog);
@@ -101,6 +110,8 @@ TEST(SaveAsEpub, TwoChaptersTypedThroughTheWindowMakeAValidBook) {
   // An export, not a save: the typed document is still unsaved and named.
   EXPECT_TRUE(form.State.DocumentModified);
   EXPECT_EQ(form.windowTitle().toStdString(), "untitled.rtf - Quillet");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !checked.isEmpty(); }, 20000));
+  EXPECT_TRUE(checked.startsWith("Save As EPUB|The book names no author")) << checked.toStdString();
 
   const std::string nav = entry(book, "EPUB/nav.xhtml");
   EXPECT_NE(nav.find("<a href=\"c0001.xhtml\">The First Chapter</a>"), std::string::npos) << nav;

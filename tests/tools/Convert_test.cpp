@@ -314,10 +314,35 @@ TEST_F(Convert, InputsAreReadByContentAndOtherKindsNamed) {
   EXPECT_NE(err_.find("--from takes rtf, text, docx, odt or html"), std::string::npos) << err_;
 }
 
+TEST_F(Convert, TheBookCheckWarnsAndStrictMakesItFatal) {
+  // No author, no cover, no chapters, and text in #CCCCCC.
+  put("grey.rtf", "{\\rtf1{\\colortbl;\\red204\\green204\\blue204;}\\cf1 pale words\\par}");
+  ASSERT_EQ(run("--to epub --language en grey.rtf"), 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "grey.epub"));
+  for (const char* said : {"grey.rtf: warning: The book names no author",
+                           "grey.rtf: warning: The book has no cover of its own",
+                           "grey.rtf: warning: The book has no chapters",
+                           "grey.rtf: warning: Text in #CCCCCC (\"pale words\")"})
+    EXPECT_NE(err_.find(said), std::string::npos) << said << "\n" << err_;
+  fs::remove(dir_ / "grey.epub");
+  // Strict: the same list, exit 1, and no book, neither a file nor on
+  // standard output.
+  EXPECT_EQ(run("--strict --to epub --language en grey.rtf"), 1);
+  EXPECT_NE(err_.find("grey.rtf: The book names no author"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("no book written"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(dir_ / "grey.epub"));
+  EXPECT_EQ(run("--strict --to epub --language en -o - grey.rtf"), 1);
+  EXPECT_EQ(out_, "");
+  // Other outputs have no book check.
+  ASSERT_EQ(run("--strict --to html grey.rtf"), 0) << err_;
+  EXPECT_EQ(err_, "");
+}
+
 TEST_F(Convert, UsageErrors) {
   EXPECT_EQ(run(""), 2);
   EXPECT_EQ(run("--to pdf x.rtf"), 2);
   EXPECT_EQ(run("-o out a.rtf b.rtf"), 2);
+  EXPECT_EQ(run("--to epub --paragraphs wavy x.rtf"), 2);
   EXPECT_EQ(run("--bogus x.rtf"), 2);
   EXPECT_NE(err_.find("unknown option --bogus"), std::string::npos);
   EXPECT_EQ(run("--help"), 0);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,8 @@ using namespace quillet;
 
 constexpr const char* kUsage =
     "Usage: quillet-convert [--from rtf|text|docx|odt|html] [--to rtf|text|html|epub|dump]\n"
-    "                       [--title TEXT] [--language TAG] [BOOK DETAILS...] [-o OUTPUT]\n"
-    "                       [--out-dir DIR] INPUT...\n"
+    "                       [--title TEXT] [--language TAG] [BOOK DETAILS...] [--strict]\n"
+    "                       [-o OUTPUT] [--out-dir DIR] INPUT...\n"
     "       quillet-convert --count-words [--from rtf|text|docx|odt|html] INPUT...\n"
     "\n"
     "Converts RTF, Word (DOCX), OpenDocument text (ODT), HTML or plain-text\n"
@@ -77,9 +78,15 @@ constexpr const char* kUsage =
     "                   pixels is scaled to fit, one larger than 50 million refused\n"
     "  --no-cover       no cover at all (by default the document's picture, else\n"
     "                   one drawn with the title, subtitle and authors)\n"
+    "  --paragraphs auto|indented|spaced|document  how the book sets its prose\n"
+    "                   paragraphs (default: as the document's details say, else\n"
+    "                   auto: spaced when the document separates its paragraphs\n"
+    "                   with empty ones, otherwise indented)\n"
     "A detail that is not valid (an ISBN with a wrong check digit, a date that is\n"
     "no date, a cover that is no picture) is named in a message, exit status 1,\n"
     "and nothing is written.\n"
+    "  --strict         the book check's warnings (printed on standard error for\n"
+    "                   every book) are errors: the book is not written\n"
     "  -o OUTPUT        the output file (one input only); - is standard output\n"
     "  --out-dir DIR    put outputs in DIR instead of beside their inputs\n"
     "  --count-words    write nothing; print the words of each input as Quillet\n"
@@ -122,6 +129,7 @@ struct Options {
   std::optional<std::string> outDir;
   std::vector<std::string> inputs;
   bool countWords = false;
+  bool strict = false;
 };
 
 /// A problem with the command line: reported with the usage line, exit 2.
@@ -208,6 +216,20 @@ Options parseArgs(int argc, char** argv) {
       o.coverFile = value();
     } else if (a == "--no-cover") {
       o.noCover = true;
+    } else if (a == "--paragraphs") {
+      const std::string v = value();
+      if (v == "auto")
+        o.details.paragraphs = BookParagraphs::Automatic;
+      else if (v == "indented")
+        o.details.paragraphs = BookParagraphs::Indented;
+      else if (v == "spaced")
+        o.details.paragraphs = BookParagraphs::Spaced;
+      else if (v == "document")
+        o.details.paragraphs = BookParagraphs::AsInDocument;
+      else
+        throw UsageError{"--paragraphs takes auto, indented, spaced or document, not '" + v + "'"};
+    } else if (a == "--strict") {
+      o.strict = true;
     } else if (a == "-o") {
       o.output = value();
     } else if (a == "--out-dir") {
@@ -387,39 +409,42 @@ epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o) {
 #endif
 }
 
-void convert(const Input& input, const Options& o, ByteSink& out, const epub::BookInfo& book) {
+/// Converts one input; returns the book check's warnings (a book only).
+std::vector<std::string> convert(const Input& input, const Options& o, ByteSink& out,
+                                 const epub::BookInfo& book) {
   switch (o.to) {
     case OutputFormat::Epub: {
       epub::EpubWriter writer(book, out);
       writer.coverFor = [&](const epub::BookInfo& info) { return coverOf(info, o); };
       readDocumentFile(input.path(), writer, o.from);
-      return;
+      return writer.warnings();
     }
     case OutputFormat::Rtf: {
       LazyRtfSink sink(out);
       readDocumentFile(input.path(), sink, o.from, [&](const RtfTables& t) { sink.tables(t); });
-      return;
+      return {};
     }
     case OutputFormat::Html: {
       HtmlWriter writer(o.title, out);
       readDocumentFile(input.path(), writer, o.from);
-      return;
+      return {};
     }
     case OutputFormat::Dump: {
       DumpWriter writer(out);
       readDocumentFile(input.path(), writer, o.from,
                          [&](const RtfTables& t) { out.write(dumpFonts(t.declared)); },
                          plainTextFormat());  // plain text as the program opens it
-      return;
+      return {};
     }
     case OutputFormat::Text: {
       // UTF-8; a text input keeps its line ends, anything else gets LF.
       PlainTextWriter writer(out, LineEnd::Lf);
       readDocumentFile(input.path(), writer, o.from, {}, CharFormat{},
                          [&](LineEnd ends) { writer.setLineEnd(ends); });
-      return;
+      return {};
     }
   }
+  return {};
 }
 
 /// Counts the words of each paragraph by the word rule the editor uses.
@@ -474,19 +499,36 @@ int countAll(const Options& o) {
   return status;
 }
 
+/// The book check's warnings on standard error; true when they stop the book.
+bool warn(const std::string& inputPath, const std::vector<std::string>& warnings,
+          const Options& o) {
+  for (const std::string& w : warnings)
+    std::cerr << "quillet-convert: " << inputPath << ": " << (o.strict ? "" : "warning: ") << w
+              << "\n";
+  return o.strict && !warnings.empty();
+}
+
+struct StrictFailure : std::runtime_error {
+  StrictFailure() : std::runtime_error("the book check found the above; no book written") {}
+};
+
 void convertOne(const std::string& inputPath, const std::string& outputPath, const Options& o) {
   const Input input(inputPath);
   const epub::BookInfo book =
       o.to == OutputFormat::Epub ? bookInfo(inputPath, outputPath, o) : epub::BookInfo{};
   if (outputPath == "-") {
-    StdoutSink out;
-    convert(input, o, out, book);
+    // A strict book waits until it has passed.
+    StringSink held;
+    StdoutSink direct;
+    ByteSink& out = o.strict ? static_cast<ByteSink&>(held) : direct;
+    if (warn(inputPath, convert(input, o, out, book), o)) throw StrictFailure();
+    if (o.strict) direct.write(held.data);
     if (std::fflush(stdout) != 0) throw FileError("Cannot write to standard output");
     return;
   }
   SafeFileWriter file(outputPath);
   FileSink out(file);
-  convert(input, o, out, book);
+  if (warn(inputPath, convert(input, o, out, book), o)) throw StrictFailure();
   file.commit();
 }
 

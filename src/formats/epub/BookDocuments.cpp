@@ -47,7 +47,7 @@ std::string containerXml() {
 }
 
 std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>& chapters,
-                            const std::vector<FrontPage>& front) {
+                            const std::vector<FrontPage>& front, const std::string& moreMetadata) {
   std::string lang, id, modified;
   appendXmlText(lang, info.language);
   appendXmlText(id, info.identifier);
@@ -66,7 +66,7 @@ std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>
       packageMetadata(info) +
       "    <meta property=\"dcterms:modified\">" +
       modified +
-      "</meta>\n"
+      "</meta>\n" + moreMetadata +
       "  </metadata>\n"
       "  <manifest>\n";
   out += std::string("    <item id=\"nav\" href=\"") + kNavFile +
@@ -89,7 +89,7 @@ std::string navigationDocument(const BookInfo& info, const std::vector<NavPoint>
   const std::string title = xmlLabel(info.title);
   std::string out = htmlStart(info);
   out += "<head>\n<title>" + title + "</title>\n</head>\n<body>\n";
-  out += "<nav epub:type=\"toc\" id=\"toc\">\n<h1>" + title + "</h1>\n";
+  out += "<nav epub:type=\"toc\" role=\"doc-toc\" id=\"toc\">\n<h1>" + title + "</h1>\n";
   appendNav(out, toc, 0);
   out += "</nav>\n" + landmarks + "</body>\n</html>\n";
   return out;

@@ -33,8 +33,10 @@ std::string containerXml();
 struct FrontPage;
 /// The package document; the front pages (FrontMatter) come first in the
 /// manifest and the spine.
+/// `moreMetadata`: meta elements for the package's metadata, one a line.
 std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>& chapters,
-                            const std::vector<FrontPage>& front = {});
+                            const std::vector<FrontPage>& front = {},
+                            const std::string& moreMetadata = {});
 /// The navigation document, with `landmarks` (FrontMatter) after the table
 /// of contents.
 std::string navigationDocument(const BookInfo& info, const std::vector<NavPoint>& toc,

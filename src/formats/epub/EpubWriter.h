@@ -1,11 +1,12 @@
 #pragma once
-// The e-book: a document becomes an EPUB 3 book. A chapter starts at each
-// paragraph whose text is all in the size "H1"; the navigation lists those
-// and, under each, the paragraphs all in "H2". A document without an H1
-// paragraph is one chapter named after the book's title. Each chapter is an
-// XHTML content document whose paragraphs and runs carry classes of one
-// stylesheet (StyleClasses); the package document, the navigation document
-// and the container (ZipWriter) are written once all paragraphs are in.
+// The e-book: a document becomes an EPUB 3 book. Its chapters and their
+// content documents come from the paragraphs in the heading sizes
+// (Chapters); paragraphs and runs carry classes of one stylesheet
+// (StyleClasses), which leaves the body text to the reader's settings. The
+// package document with its accessibility metadata, the navigation document,
+// the front pages (FrontMatter) and the container (ZipWriter) are written
+// once all paragraphs are in, and the book check (BookCheck) says what a
+// store would object to.
 //
 // Like the HTML writer, it takes the document one paragraph at a time (the
 // converter feeds it from the reader) and keeps little of it in memory: the
@@ -15,9 +16,11 @@
 // it makes the file whole or not at all.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "formats/epub/BookInfo.h"
 #include "document/DocumentModel.h"
+#include "formats/epub/BookInfo.h"
 #include "util/ByteSink.h"
 
 namespace quillet::epub {
@@ -35,19 +38,23 @@ class EpubWriter : public ParagraphSink {
   /// The document's details fill in those the BookInfo left empty: what the
   /// caller gave wins.
   void documentInfo(DocumentInfo& info) override;
+  /// After finish(): the book check's warnings (BookCheck), none when the
+  /// book is ready for the stores.
+  const std::vector<std::string>& warnings() const;
 
   /// Gives the cover once the details are complete (before the package is
   /// written); without it the book has the BookInfo's cover, if any.
   std::function<CoverPicture(const BookInfo&)> coverFor;
 
  private:
-  friend void writeEpub(const Document&, const BookInfo&, ByteSink&);
+  friend std::vector<std::string> writeEpub(const Document&, const BookInfo&, ByteSink&);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 
 /// The book of a whole document; the document's details fill in those
 /// `info.details` leaves empty.
-void writeEpub(const Document& doc, const BookInfo& info, ByteSink& out);
+/// Returns the book check's warnings.
+std::vector<std::string> writeEpub(const Document& doc, const BookInfo& info, ByteSink& out);
 
 }  // namespace quillet::epub

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Whole books from quillet-convert: EPUBCheck must report no error and no
-# warning for every corpus file and for generated documents (300 chapters
-# with sections, an empty one, Japanese and right-to-left text, one with
-# every detail and the author's cover), and pandoc must read back the
-# document's words in order after the front pages. Every book but the one
-# with the author's cover has a drawn cover.
+# warning, and Ace by DAISY no finding of any impact, for every corpus file
+# and for generated documents (300 chapters with sections, an empty one,
+# Japanese and right-to-left text, one with every detail and the author's
+# cover), and pandoc must read back the document's words in order after the
+# front pages. Every book but the one with the author's cover has a drawn
+# cover. A book with text below the contrast minimum makes no WCAG claim.
 #
 #   epub-books.sh QUILLET_CONVERT [CORPUS_DIR]   (QUILLET_CORPUS_DIR overrides)
 #
-# EPUBCheck runs in one Java virtual machine for all books (CheckBooks.java).
+# EPUBCheck runs in one Java virtual machine for all books (CheckBooks.java);
+# Ace in three Node processes side by side (ace-books.js), from the folder
+# scripts/install-deps puts it in (QUILLET_ACE_DIR overrides), with Debian's
+# chromium.
 set -uo pipefail
 convert=$1
 corpus="${QUILLET_CORPUS_DIR:-${2:-}}"
@@ -58,6 +62,12 @@ extra[details.rtf]="--isbn 0-306-40615-2 --date 2026-05-01 --series Tides --seri
 inputs=("$work"/in/*.rtf)
 if [ -n "$corpus" ] && [ -d "$corpus/rtf" ]; then
   while IFS= read -r f; do inputs+=("$f"); done < <(find "$corpus/rtf" -name '*.rtf' | sort)
+  # The other formats' corpora, which the converter reads too.
+  for kind in docx odt; do
+    if [ -d "$corpus/$kind" ] && "$convert" --help | grep -q -- "--from.*$kind"; then
+      while IFS= read -r f; do inputs+=("$f"); done < <(find "$corpus/$kind" -name "*.$kind" | sort)
+    fi
+  done
 elif [ -n "${CI:-}" ]; then
   echo "the shared corpus is missing: no folder $corpus/rtf"
   exit 1
@@ -76,6 +86,7 @@ for f in "${inputs[@]}"; do
   if "$convert" --to epub --language en ${extra[$(basename "$f")]:-} -o "$book" "$f" 2>"$work/err"; then
     books+=("$book")
     printf '%s\n' "$f" >"$book.source"
+    cp "$work/err" "$book.warnings"
   elif "$convert" --to text -o "$work/refused.txt" "$f" 2>/dev/null; then
     echo "FAILED: $f: converted to text but not to a book: $(cat "$work/err")"
     fail=1
@@ -115,10 +126,41 @@ for book in "${books[@]}"; do
   fi
 done
 
+# A book with text in a colour below the contrast minimum claims no WCAG
+# conformance; one the book check found nothing against does.
+for book in "${books[@]}"; do
+  claim=$(unzip -p "$book" EPUB/package.opf | grep -c 'dcterms:conformsTo')
+  if grep -q 'Text in #' "$book.warnings"; then
+    [ "$claim" -eq 0 ] || { echo "FAILED: $(cat "$book.source") claims WCAG with low contrast"; fail=1; }
+  elif ! grep -qE 'language|heading' "$book.warnings"; then
+    [ "$claim" -eq 1 ] || { echo "FAILED: $(cat "$book.source") makes no WCAG claim"; fail=1; }
+  fi
+done
+
 # EPUBCheck on every book in one run.
 java -cp /usr/share/java/epubcheck.jar "$here/CheckBooks.java" "${books[@]}" >"$work/check.log" 2>&1
 status=$?
 grep -E '^(ERROR|WARNING|FATAL|FAILED)' "$work/check.log" | head -50
 tail -1 "$work/check.log"
 [ "$status" -eq 0 ] || fail=1
+
+# Ace on every book, in three processes side by side. Text in a colour the
+# author chose stays in it: Ace's finding of its contrast is expected where
+# the book check warned of that colour, and only there.
+ace="${QUILLET_ACE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quillet/ace}/node_modules"
+chromium=$(command -v chromium || true)
+if [ -d "$ace/@daisy/ace-core" ] && [ -n "$chromium" ]; then
+  printf '%s\0' "${books[@]}" |
+    PUPPETEER_EXECUTABLE_PATH="$chromium" xargs -0 -P 3 -n $(((${#books[@]} + 2) / 3)) \
+      node "$here/ace-books.js" "$ace" >"$work/ace.log" 2>&1
+  status=$?
+  grep -E '^FAILED' "$work/ace.log" | head -50
+  grep -E 'books checked by Ace' "$work/ace.log"
+  [ "$status" -eq 0 ] || fail=1
+elif [ -n "${CI:-}" ]; then
+  echo "Ace by DAISY or chromium is missing (scripts/install-deps installs both)"
+  fail=1
+else
+  echo "Ace by DAISY or chromium is missing (scripts/install-deps installs both): not checked by Ace"
+fi
 exit $fail
