@@ -21,7 +21,8 @@ std::string pageStart(const BookInfo& info, const std::string& escapedTitle,
          " lang=\"" +
          lang + "\" xml:lang=\"" + lang + "\">\n<head>\n<title>" + escapedTitle +
          "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"" + kFrontStylesheetFile +
-         "\"/>\n</head>\n<body epub:type=\"frontmatter " + bodyType + "\">\n";
+         "\"/>\n</head>\n<body epub:type=\"frontmatter" + (*bodyType ? " " : "") + bodyType +
+         "\">\n";
 }
 
 constexpr const char* kPageEnd = "</body>\n</html>\n";
@@ -60,8 +61,9 @@ std::vector<FrontPage> frontPages(const BookInfo& info, const std::vector<NavPoi
   const std::string title = xmlLabel(info.title);
   if (!info.cover.empty()) {
     FrontPage cover{"cover", "cover.xhtml", "cover", "Cover", {}};
-    cover.content = pageStart(info, "Cover", "cover") +
-                    "<section class=\"cover\">\n<img role=\"doc-cover\" src=\"" +
+    // The type goes with the element of the matching role.
+    cover.content = pageStart(info, "Cover", "") +
+                    "<section class=\"cover\">\n<img epub:type=\"cover\" role=\"doc-cover\" src=\"" +
                     coverFileName(info) + "\" alt=\"" +
                     escaped(book::coverDescription(info.details, info.title)) +
                     "\"/>\n</section>\n" + kPageEnd;
@@ -89,8 +91,9 @@ std::vector<FrontPage> frontPages(const BookInfo& info, const std::vector<NavPoi
   }
 
   FrontPage contents{"contents", "contents.xhtml", "toc", "Contents", {}};
-  contents.content = pageStart(info, "Contents", "toc") +
-                     "<section class=\"contents\" role=\"doc-toc\">\n<h1>Contents</h1>\n";
+  contents.content =
+      pageStart(info, "Contents", "") +
+      "<section class=\"contents\" epub:type=\"toc\" role=\"doc-toc\">\n<h1>Contents</h1>\n";
   appendList(contents.content, toc, 0);
   contents.content += std::string("</section>\n") + kPageEnd;
   pages.push_back(std::move(contents));

@@ -124,8 +124,10 @@ std::string paragraphDeclarations(const ParaFormat& f, ParagraphRole role, bool 
       if (indented) out += "text-indent:1.5em;";
       if (spaced) out += "margin-top:0.8em;";
       break;
-    case ParagraphRole::Flush:
     case ParagraphRole::Break:
+      out += "margin:0.8em 0;";  // a scene break is a pause on the page too
+      break;
+    case ParagraphRole::Flush:
     case ParagraphRole::Other:
       if (spaced) out += "margin-top:0.8em;";
       break;
@@ -167,10 +169,11 @@ const std::string& StyleClasses::paragraphClass(const ParaFormat& f, ParagraphRo
 std::string StyleClasses::stylesheet(const BodyText& body, bool indented, bool spaced) const {
   // Paragraphs follow each other without space unless the book spaces them;
   // heading elements take their size and weight from their runs, which are
-  // sized from the body; an indent step is a blockquote.
+  // sized from the body, and keep a line's space below; an indent step is a
+  // blockquote.
   std::string css =
       "p, h1, h2 { margin: 0; }\n"
-      "h1, h2 { font-size: 1em; font-weight: normal; }\n"
+      "h1, h2 { font-size: 1em; font-weight: normal; margin-bottom: 0.8em; }\n"
       "blockquote { margin: 0 0 0 2em; }\n";
   for (const Entry& e : entries_) {
     const std::string declarations = e.span

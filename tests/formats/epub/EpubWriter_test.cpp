@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cctype>
 #include <map>
 
 #include "book/BookDetails.h"
@@ -363,7 +364,8 @@ TEST(EpubChapters, LongChaptersAreSplitAtSectionsFirstAndTheNavigationFollows) {
   const std::string& opf = book.files.at("EPUB/package.opf");
   for (std::size_t at = opf.find("<itemref idref=\""); at != std::string::npos;
        at = opf.find("<itemref idref=\"", at + 1))
-    spine.push_back(opf.substr(at + 16, 5));
+    if (std::isdigit(static_cast<unsigned char>(opf[at + 17])))  // not a front page
+      spine.push_back(opf.substr(at + 16, 5));
   ASSERT_GT(spine.size(), 5u);
   std::string all;
   int startsAtSection = 0;

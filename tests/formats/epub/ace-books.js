@@ -38,6 +38,15 @@ function warned(book, rule, description) {
          read(book + '.warnings', '').toUpperCase().includes('TEXT IN ' + colour[1].toUpperCase());
 }
 
+/// One browser for all the books: Ace's runner would start one for each.
+const launch = axeRunner.launch, close = axeRunner.close;
+let running = false;
+axeRunner.launch = async () => {
+  if (!running) await launch.call(axeRunner);
+  running = true;
+};
+axeRunner.close = async () => {};
+
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quillet-ace-'));
   let failed = 0, expected = 0;
@@ -72,6 +81,7 @@ async function main() {
     }
   } finally {
     fs.rmSync(work, {recursive: true, force: true});
+    if (running) await close.call(axeRunner);
   }
   console.log(`${books.length} books checked by Ace, ${failed} failed` +
               (expected ? ` (${expected} findings of the contrast the book check warned of)` : ''));
