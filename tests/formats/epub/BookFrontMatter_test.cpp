@@ -164,7 +164,8 @@ TEST(BookPackage, FrontPagesInReadingOrderAndTheLandmarks) {
   EXPECT_TRUE(has(opf, "<meta name=\"cover\" content=\"cover-image\"/>")) << "for older readers";
   EXPECT_EQ(files.at("EPUB/cover.png"), "\x89PNG");
   EXPECT_TRUE(has(files.at("EPUB/cover.xhtml"),
-                  "<img role=\"doc-cover\" src=\"cover.png\" alt=\"Cover of Tides by Ann Example\"/>"));
+                  "<img epub:type=\"cover\" role=\"doc-cover\" src=\"cover.png\" alt=\"Cover of "
+                  "Tides by Ann Example\"/>"));
   const std::string& title = files.at("EPUB/titlepage.xhtml");
   EXPECT_TRUE(has(title, "<h1 class=\"title\">Tides</h1>\n<p class=\"authors\">Ann Example</p>\n"
                          "<p class=\"publisher\">Harbour Press</p>\n"))
