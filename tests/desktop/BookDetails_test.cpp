@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "app/Quillet01.h"
@@ -97,6 +98,7 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
   };
   auto send = [](QStringList args) { return [args] { return args; }; };
   const QString book = folder + "tides.epub";
+  QString checked;
 
   desktop::KeyScript script({
       {"the editor", editorReady, send(typed(" More"))},
@@ -143,6 +145,15 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
        send(scriptKeys({"Tab"}))},
       {"the OK button", inFileDialog([]() -> QWidget* { return FileDialog->btnOK; }),
        send(scriptKeys({"space"}))},
+      // The book check: the author's picture is narrower than stores ask.
+      {"the book check's box",
+       [&] {
+         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+         if (!box || !box->isActiveWindow() || box->windowTitle() != "Save As EPUB") return false;
+         checked = box->text();
+         return QFile::exists(book);
+       },
+       send(scriptKeys({"Return"}))},
       {"the book written", [&] { return !FileDialog && QFile::exists(book) && editorReady(); },
        send(scriptChord("alt", "F4"))},
   });
@@ -166,6 +177,8 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
   ASSERT_TRUE(stuck.isEmpty()) << stuck.toStdString();
   ASSERT_TRUE(done) << state().toStdString();
 
+  EXPECT_EQ(checked.toStdString(),
+            "The cover is 600 pixels wide: stores ask for at least 1000 (1600 or more looks best).");
   // The export left the document as it was, and closing asked.
   EXPECT_EQ(asked, QStringList{"Save current document?"});
   EXPECT_TRUE(form.isVisible()) << "Cancel keeps the window";
