@@ -150,13 +150,32 @@ tail -1 "$work/check.log"
 ace="${QUILLET_ACE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quillet/ace}/node_modules"
 chromium=$(command -v chromium || true)
 if [ -d "$ace/@daisy/ace-core" ] && [ -n "$chromium" ]; then
-  printf '%s\0' "${books[@]}" |
-    PUPPETEER_EXECUTABLE_PATH="$chromium" xargs -0 -P 3 -n $(((${#books[@]} + 2) / 3)) \
-      node "$here/ace-books.js" "$ace" >"$work/ace.log" 2>&1
-  status=$?
+  # Ace takes minutes for a book of a thousand documents (a corpus file with
+  # a heading every few lines): those are left to EPUBCheck and pandoc.
+  checked=()
+  for book in "${books[@]}"; do
+    documents=$(unzip -l "$book" | grep -c '\.xhtml$')
+    if [ "$documents" -gt 400 ]; then
+      echo "not checked by Ace ($documents documents): $(cat "$book.source")"
+    else
+      checked+=("$book")
+    fi
+  done
+  # Dealt out in turn, so that the long books (hundreds of chapters) do not
+  # all fall to one process.
+  pids=()
+  for part in 0 1 2; do
+    share=()
+    for ((k = part; k < ${#checked[@]}; k += 3)); do share+=("${checked[$k]}"); done
+    [ ${#share[@]} -gt 0 ] || continue
+    PUPPETEER_EXECUTABLE_PATH="$chromium" node "$here/ace-books.js" "$ace" "${share[@]}" \
+      >"$work/ace.$part.log" 2>&1 &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || fail=1; done
+  cat "$work"/ace.*.log >"$work/ace.log"
   grep -E '^FAILED' "$work/ace.log" | head -50
   grep -E 'books checked by Ace' "$work/ace.log"
-  [ "$status" -eq 0 ] || fail=1
 elif [ -n "${CI:-}" ]; then
   echo "Ace by DAISY or chromium is missing (scripts/install-deps installs both)"
   fail=1
