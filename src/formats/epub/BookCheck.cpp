@@ -80,7 +80,12 @@ bool readableOnWhite(TColor color) {
 }
 
 void BookFindings::noteColor(TColor color, std::string_view text) {
-  if (readableOnWhite(color)) return;
+  // Most runs are in the colour of the run before.
+  if (color == lastReadable_) return;
+  if (readableOnWhite(color)) {
+    lastReadable_ = color;
+    return;
+  }
   for (LowContrast& l : lowContrast)
     if (l.color == color) {
       // A run of a few characters says little: its words grow to a phrase.

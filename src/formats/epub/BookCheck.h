@@ -36,6 +36,9 @@ struct BookFindings {
 
   /// Notes the colour of a run (its text for the warning's words).
   void noteColor(TColor color, std::string_view text);
+
+ private:
+  TColor lastReadable_ = clWindowText;
 };
 
 /// True for a tag whose language is one ISO 639 names: a known two-letter

@@ -45,11 +45,17 @@ bool hasText(const Paragraph& p) {
 }  // namespace
 
 bool isSceneBreak(const Paragraph& p) {
-  std::string text;
+  // Its characters but white space, up to one more than the longest form.
+  char text[4];
+  std::size_t n = 0;
   for (const Run& r : p.runs)
-    for (char c : r.text)
-      if (c != ' ' && c != '\t') text += c;
-  return text == "***" || text == "#" || text == "\xE2\x81\x82";
+    for (char c : r.text) {
+      if (c == ' ' || c == '\t') continue;
+      if (n == sizeof text) return false;
+      text[n++] = c;
+    }
+  const std::string_view t(text, n);
+  return t == "***" || t == "#" || t == "\xE2\x81\x82";
 }
 
 Chapters::Chapters(const BookInfo& info, ChapterCompressor& compressor, std::size_t maxDocument)

@@ -1,8 +1,11 @@
 #include "formats/epub/StyleClasses.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "formats/html/StyleVocabulary.h"
 
@@ -15,10 +18,17 @@ bool sameAttributes(const CharFormat& a, const CharFormat& b) {
          a.name == b.name;
 }
 
+/// UTF-8 characters: the bytes that are not continuation bytes (10xxxxxx),
+/// eight bytes at a time.
 std::size_t characters(const std::string& utf8) {
-  std::size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
+  std::size_t continuation = 0, i = 0;
+  for (; i + 8 <= utf8.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, utf8.data() + i, 8);
+    continuation += std::size_t(std::popcount((w & ~(w << 1)) & 0x8080808080808080ULL));
+  }
+  for (; i < utf8.size(); ++i) continuation += (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80;
+  return utf8.size() - continuation;
 }
 
 bool hasWord(const std::string& lowered, const char* word) {

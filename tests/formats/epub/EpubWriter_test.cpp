@@ -230,6 +230,15 @@ TEST(EpubStyle, BodyTextIsTheReadersOwnAndOtherTextRelativeToIt) {
   for (const Case& c : cases)
     EXPECT_EQ(spanDeclarations(c.f, body), c.declarations) << c.f.name << " " << c.f.halfPoints;
 
+  // Characters, not bytes: ten Latin letters outweigh five Japanese ones
+  // (fifteen bytes), whatever the runs' lengths in bytes.
+  BodyCounter counter;
+  counter.add({"abcdefghij", sized(12, 0, "Times New Roman")});
+  counter.add(
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87", sized(10, 0, "MS Mincho")});
+  EXPECT_EQ(counter.body().face, "Times New Roman");
+  EXPECT_EQ(counter.body().halfPoints, 24);
+
   // A whole book: the body is what most characters have, headings are sized
   // from it, and nothing is an absolute size or black.
   std::vector<Paragraph> ps{
