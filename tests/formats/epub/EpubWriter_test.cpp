@@ -233,9 +233,9 @@ TEST(EpubStyle, BodyTextIsTheReadersOwnAndOtherTextRelativeToIt) {
   // Characters, not bytes: ten Latin letters outweigh five Japanese ones
   // (fifteen bytes), whatever the runs' lengths in bytes.
   BodyCounter counter;
-  counter.add({"abcdefghij", sized(12, 0, "Times New Roman")});
-  counter.add(
-      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87", sized(10, 0, "MS Mincho")});
+  counter.add({"abcdefghij", fmt({.face = "Times New Roman", .points = 12})});
+  counter.add({"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87",
+               fmt({.face = "MS Mincho", .points = 10})});
   EXPECT_EQ(counter.body().face, "Times New Roman");
   EXPECT_EQ(counter.body().halfPoints, 24);
 
