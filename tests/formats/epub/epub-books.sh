@@ -97,7 +97,8 @@ echo "${#books[@]} books from ${#inputs[@]} inputs"
 # The words, in order: the document's text as the converter writes it
 # against pandoc's reading of the book after its front pages (the title
 # page and the contents, which name the book and its chapters first).
-words() { tr -s ' \t\r\n' '\n\n\n\n' | sed '/^$/d'; }
+# U+FEFF (a document may start with one) is no word's part on either side.
+words() { sed 's/\xEF\xBB\xBF//g' | tr -s ' \t\r\n' '\n\n\n\n' | sed '/^$/d'; }
 for book in "${books[@]}"; do
   src=$(cat "$book.source")
   "$convert" --to text -o "$work/doc.txt" "$src"
