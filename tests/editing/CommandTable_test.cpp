@@ -34,7 +34,9 @@ TEST(CommandTable, AKeyReleaseFindsTheRowThatAsksForMostOfTheHeldModifiers) {
     SCOPED_TRACE(r.name);
     const CommandRow* found = commandForRelease(r.key, r.held);
     ASSERT_EQ(found != nullptr, r.want.has_value());
-    if (found) EXPECT_EQ(found->id, *r.want);
+    if (found) {
+      EXPECT_EQ(found->id, *r.want);
+    }
   }
 }
 
@@ -49,13 +51,19 @@ TEST(CommandTable, EveryRowIsComplete) {
       EXPECT_NE(row.hint, nullptr);
       EXPECT_TRUE(row.caption || row.glyph != Glyph::None);
     }
-    if (row.menuItem) EXPECT_NE(row.menuCaption, nullptr);
+    if (row.menuItem) {
+      EXPECT_NE(row.menuCaption, nullptr);
+    }
     // A key the editor applies on its press must not run again on its release.
-    if (row.press) EXPECT_NE(row.release, OnRelease::Always);
-    for (QKeyCombination k : {row.key, row.otherKey})
-      if (k.key() != Qt::Key_unknown)
+    if (row.press) {
+      EXPECT_NE(row.release, OnRelease::Always);
+    }
+    for (QKeyCombination k : {row.key, row.otherKey}) {
+      if (k.key() != Qt::Key_unknown) {
         EXPECT_TRUE(keys.insert(k.toCombined()).second)
             << QKeySequence(k).toString().toStdString() << " belongs to two commands";
+      }
+    }
   }
 }
 
