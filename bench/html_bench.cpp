@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "generator/NovelGenerator.h"
 #include "formats/html/HtmlWriter.h"
+#include "generator/NovelGenerator.h"
 
 using namespace quillet;
 

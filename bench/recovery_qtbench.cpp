@@ -13,10 +13,10 @@
 #include <map>
 
 #include "QtBenchMain.h"
+#include "formats/rtf/RtfWriter.h"
 #include "generator/NovelGenerator.h"
 #include "recovery/RecoveryFolder.h"
 #include "recovery/qt/SnapshotWriter.h"
-#include "formats/rtf/RtfWriter.h"
 #include "richedit/qt/TRichEdit.h"
 #include "util/SafeFile.h"
 

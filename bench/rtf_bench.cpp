@@ -7,9 +7,9 @@
 #include <cstring>
 #include <map>
 
-#include "generator/NovelGenerator.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
+#include "generator/NovelGenerator.h"
 #include "util/ByteSink.h"
 #include "util/SafeFile.h"
 

@@ -289,8 +289,9 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
     QString file;
     int kind;
   };
-  for (const Save& sv : {Save{"save_rtf", "out.rtf", kRtf}, Save{"save_text", "out.txt", kText},
-                         Save{"export_html", "out.rtf", kHtm}, Save{"export_epub", "out.epub", kEpub}}) {
+  for (const Save& sv :
+       {Save{"save_rtf", "out.rtf", kRtf}, Save{"save_text", "out.txt", kText},
+        Save{"export_html", "out.rtf", kHtm}, Save{"export_epub", "out.epub", kEpub}}) {
     answerFileDialog(sv.file, sv.kind);
     gaps.start();
     form.sbSaveClick();

@@ -82,16 +82,16 @@
 #include "editing/FormatControls.h"
 #include "editing/TComboBox.h"
 #include "editing/TStatusBar.h"
-#include "formats/html/HtmlWriter.h"
-#include "platform/TSpeedButton.h"
-#include "util/ByteSource.h"
 #include "formats/DocumentFile.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
+#include "platform/TSpeedButton.h"
 #include "richedit/qt/TRichEdit.h"
 #include "search/SearchCommands.h"
 #include "support/EditingWindow.h"
 #include "util/ByteSink.h"
+#include "util/ByteSource.h"
 
 using namespace quillet;
 

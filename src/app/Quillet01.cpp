@@ -8,11 +8,9 @@
 #include <QTimer>
 
 #include "about/AboutBox01.h"
+#include "app/ToolBarWidths.h"
 #include "desk/BookPanel.h"
 #include "desk/Desk.h"
-#include "files/DocumentFiles.h"
-#include "files/FileKinds.h"
-#include "app/ToolBarWidths.h"
 #include "editing/CharacterFormatting.h"
 #include "editing/EditCommands.h"
 #include "editing/ParagraphFormatting.h"
@@ -21,6 +19,8 @@
 #include "editing/StatusBar.h"
 #include "editing/TStatusBar.h"
 #include "filedialog/qt/FileDialog01.h"
+#include "files/DocumentFiles.h"
+#include "files/FileKinds.h"
 #include "html/qt/Properties01.h"
 #include "platform/TApplication.h"
 #include "platform/TSpeedButton.h"
@@ -50,7 +50,7 @@ void TForm1::FormCreate() {
   reEditor->Paragraph().setAlignment(quillet::taLeftJustify);
 
   ProgramFolder = programFolderOverride_.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                  : programFolderOverride_;
+                                                   : programFolderOverride_;
   if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
 
   // Installed, or where the user may not write, the program keeps its
@@ -128,21 +128,37 @@ void TForm1::UpdateCaption(const QString& fileName) {
   setWindowTitle(caption);
 }
 
-void TForm1::UpdateStatusBar() { editing_.statusBar->UpdateStatusBar(); }
+void TForm1::UpdateStatusBar() {
+  editing_.statusBar->UpdateStatusBar();
+}
 
-void TForm1::SyncToolBar() { editing_.selectionTracking->SyncToolBar(); }
+void TForm1::SyncToolBar() {
+  editing_.selectionTracking->SyncToolBar();
+}
 
-bool TForm1::QuerySaveChanges() { return documentFiles->QuerySaveChanges(); }
+bool TForm1::QuerySaveChanges() {
+  return documentFiles->QuerySaveChanges();
+}
 
-void TForm1::SaveDocument() { documentFiles->SaveDocument(); }
+void TForm1::SaveDocument() {
+  documentFiles->SaveDocument();
+}
 
-void TForm1::ShowFindDialog() { searchCommands->ShowFindDialog(); }
+void TForm1::ShowFindDialog() {
+  searchCommands->ShowFindDialog();
+}
 
-void TForm1::ShowReplaceDialog() { searchCommands->ShowReplaceDialog(); }
+void TForm1::ShowReplaceDialog() {
+  searchCommands->ShowReplaceDialog();
+}
 
-void TForm1::sbNewClick() { documentFiles->sbNewClick(); }
+void TForm1::sbNewClick() {
+  documentFiles->sbNewClick();
+}
 
-void TForm1::sbOpenClick() { documentFiles->sbOpenClick(); }
+void TForm1::sbOpenClick() {
+  documentFiles->sbOpenClick();
+}
 
 void TForm1::sbSaveClick() {
   SaveDocument();
@@ -151,7 +167,9 @@ void TForm1::sbSaveClick() {
   reEditor->setFocus();
 }
 
-void TForm1::sbPropertiesClick() { ShowHTMLProperties(this); }
+void TForm1::sbPropertiesClick() {
+  ShowHTMLProperties(this);
+}
 
 void TForm1::sbAboutClick() {
   // The About box names the program by its fixed title, as the application

@@ -4,12 +4,12 @@
 #include <QBoxLayout>
 #include <QMenu>
 
-#include "book/qt/BookProperties.h"
-#include "files/DocumentFiles.h"
-#include "formats/epub/BookInfo.h"
 #include "app/Quillet01.h"
+#include "book/qt/BookProperties.h"
 #include "desk/Desk.h"
 #include "editing/EditingWiring.h"
+#include "files/DocumentFiles.h"
+#include "formats/epub/BookInfo.h"
 #include "platform/TApplication.h"
 #include "platform/TSpeedButton.h"
 #include "platform/TToolBar.h"
@@ -65,8 +65,9 @@ void TForm1::wireEvents() {
 
   PopupMenu1 = buildPopupMenu(this, *editing_.commands);
   // Before the menu is attached: its word entries go in before it shows.
-  auto* spelling =
-      new EditorSpelling(reEditor, PopupMenu1.menu, [this] { return SettingsPath; }, [this] {
+  auto* spelling = new EditorSpelling(
+      reEditor, PopupMenu1.menu, [this] { return SettingsPath; },
+      [this] {
         State.DocumentModified = true;
         UpdateStatusBar();
       });

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
+#include "files/DocumentFiles.h"
 #include "platform/TApplication.h"
 
 namespace {

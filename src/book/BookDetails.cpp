@@ -109,13 +109,12 @@ bool isLanguageTag(std::string_view tag) {
   if (!allOf(t[0], isAlpha) || t[0].size() == 1 || t[0].size() == 4) return false;
   const bool shortLanguage = t[0].size() <= 3;
   ++i;
-  for (int ext = 0; shortLanguage && ext < 3 && i < t.size() && t[i].size() == 3 &&
-                    allOf(t[i], isAlpha);
-       ++ext)
+  for (int ext = 0;
+       shortLanguage && ext < 3 && i < t.size() && t[i].size() == 3 && allOf(t[i], isAlpha); ++ext)
     ++i;
   if (i < t.size() && t[i].size() == 4 && allOf(t[i], isAlpha)) ++i;  // script
-  if (i < t.size() && ((t[i].size() == 2 && allOf(t[i], isAlpha)) ||
-                       (t[i].size() == 3 && allOf(t[i], isDigit))))
+  if (i < t.size() &&
+      ((t[i].size() == 2 && allOf(t[i], isAlpha)) || (t[i].size() == 3 && allOf(t[i], isDigit))))
     ++i;  // region
   while (i < t.size() && ((t[i].size() >= 5) || (t[i].size() == 4 && isDigit(t[i][0]))))
     ++i;  // variants
@@ -148,11 +147,13 @@ std::vector<DetailProblem> problemsOf(const DocumentInfo& info) {
     out.push_back({"Language", "The language \"" + info.language +
                                    "\" is no language tag; give one such as en or pt-BR."});
   if (!info.date.empty() && !isPublicationDate(info.date))
-    out.push_back({"Publication date", "The publication date \"" + info.date +
-                                           "\" is no date; give it as 2026, 2026-05 or 2026-05-01."});
+    out.push_back(
+        {"Publication date", "The publication date \"" + info.date +
+                                 "\" is no date; give it as 2026, 2026-05 or 2026-05-01."});
   if (!info.isbn.empty() && isbn13(info.isbn).empty())
-    out.push_back({"ISBN", "The ISBN \"" + info.isbn +
-                               "\" is not valid: it needs 10 or 13 digits with the right check digit."});
+    out.push_back(
+        {"ISBN", "The ISBN \"" + info.isbn +
+                     "\" is not valid: it needs 10 or 13 digits with the right check digit."});
   if (!info.seriesIndex.empty() && !isSeriesIndex(info.seriesIndex))
     out.push_back({"Number in series", "The number in the series \"" + info.seriesIndex +
                                            "\" is no number; give one such as 2 or 2.5."});

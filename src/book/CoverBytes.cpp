@@ -26,7 +26,8 @@ std::string pngProblem(std::string_view b) {
     const std::uint32_t length = bigEndian32(b, at);
     if (length > b.size() - at - 12) return "a chunk runs past the end of the file";
     const std::string_view type = b.substr(at + 4, 4);
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(b.data() + at + 4), uInt(length + 4));
+    const uLong crc =
+        crc32(0L, reinterpret_cast<const Bytef*>(b.data() + at + 4), uInt(length + 4));
     if (crc != bigEndian32(b, at + 8 + length))
       return "the chunk " + std::string(type) + " has a wrong checksum";
     if (first && type != "IHDR") return "it does not start with its header";

@@ -88,7 +88,7 @@ class BookPanel : public QWidget {
   int documentWords_n = 0;
   // The scan in progress.
   std::vector<Heading> found_, shown_;
-  int scanBlock_ = -1;  ///< next paragraph to look at; -1 none
+  int scanBlock_ = -1;     ///< next paragraph to look at; -1 none
   bool counting_ = false;  ///< the scan counts the edited paragraphs' words first
   int gripStart_ = -1, widthStart_ = 0;
 };

@@ -40,9 +40,13 @@ void appendText(Paragraph& p, std::string_view text, const CharFormat& format) {
     p.runs.push_back(Run{std::string(text), format});
 }
 
-void DocumentBuilder::paragraph(Paragraph& p) { doc_.paragraphs.push_back(std::move(p)); }
+void DocumentBuilder::paragraph(Paragraph& p) {
+  doc_.paragraphs.push_back(std::move(p));
+}
 
-void DocumentBuilder::finish(Paragraph& last) { doc_.paragraphs.push_back(std::move(last)); }
+void DocumentBuilder::finish(Paragraph& last) {
+  doc_.paragraphs.push_back(std::move(last));
+}
 
 void replay(const Document& doc, ParagraphSink& sink) {
   if (!doc.info.empty()) {

@@ -51,8 +51,7 @@ EditPopupMenu buildPopupMenu(QWidget* parent, CommandTargets& commands) {
     group = row.menuGroup;
     QAction* a = menu->addAction(row.menuCaption);
     a->setObjectName(row.menuItem);
-    QObject::connect(a, &QAction::triggered, menu,
-                     [&commands, id = row.id] { commands.run(id); });
+    QObject::connect(a, &QAction::triggered, menu, [&commands, id = row.id] { commands.run(id); });
     m.items[row.id] = a;
   }
   return m;

@@ -9,18 +9,33 @@
 #include "richedit/qt/TRichEdit.h"
 
 TSpeedButton* EditingControls::addButton(QWidget* parent, Command command,
-                                        const QFont& captionFont) {
+                                         const QFont& captionFont) {
   TSpeedButton* b = makeCommandButton(parent, command, captionFont);
   buttons[command] = b;
   switch (command) {
-    case Command::Bold: format.sbBold = b; break;
-    case Command::Italic: format.sbItalic = b; break;
-    case Command::Underline: format.sbUnderline = b; break;
-    case Command::StrikeOut: format.sbStrikeOut = b; break;
-    case Command::AlignLeft: format.sbAlignLeft = b; break;
-    case Command::AlignCenter: format.sbAlignCenter = b; break;
-    case Command::AlignRight: format.sbAlignRight = b; break;
-    default: break;
+    case Command::Bold:
+      format.sbBold = b;
+      break;
+    case Command::Italic:
+      format.sbItalic = b;
+      break;
+    case Command::Underline:
+      format.sbUnderline = b;
+      break;
+    case Command::StrikeOut:
+      format.sbStrikeOut = b;
+      break;
+    case Command::AlignLeft:
+      format.sbAlignLeft = b;
+      break;
+    case Command::AlignCenter:
+      format.sbAlignCenter = b;
+      break;
+    case Command::AlignRight:
+      format.sbAlignRight = b;
+      break;
+    default:
+      break;
   }
   return b;
 }
@@ -35,9 +50,9 @@ EditingSubsystems wireEditing(QWidget* window, QObject* context, const EditingCo
   s.paragraphFormatting = std::make_unique<ParagraphFormatting>(editor, state, format);
   s.statusBar = std::make_unique<StatusBar>(editor, controls.statusBar, std::move(readLocks));
   s.editCommands = std::make_unique<EditCommands>(editor, state);
-  s.commands = std::make_unique<CommandTargets>(CommandTargets{
-      *s.editCommands, *s.characterFormatting, *s.paragraphFormatting, std::move(routines),
-      controls.buttons});
+  s.commands = std::make_unique<CommandTargets>(
+      CommandTargets{*s.editCommands, *s.characterFormatting, *s.paragraphFormatting,
+                     std::move(routines), controls.buttons});
   s.selectionTracking = std::make_unique<SelectionTracking>(editor, state, format, *s.commands);
 
   quillet::startBodyAfterHeadings(editor);

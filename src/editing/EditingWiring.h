@@ -56,9 +56,9 @@ struct EditingSubsystems {
 /// to selection tracking, an undo to the tool bar's refresh, a change by the
 /// mouse or an input method to the modified flag, each button to its
 /// command's handler (all three alignment buttons to sbAlignLeftClick), each
-/// box to its handler and the status bar's resize to its panel widths. `window` is the parent of the colour
-/// picker; the connections last as long as `context`. The caller keeps the
-/// subsystems at least as long.
+/// box to its handler and the status bar's resize to its panel widths. `window` is the parent of
+/// the colour picker; the connections last as long as `context`. The caller keeps the subsystems at
+/// least as long.
 EditingSubsystems wireEditing(QWidget* window, QObject* context, const EditingControls& controls,
                               EditorState& state, MainWindowRoutines routines,
                               StatusBar::LockReader readLocks = lockkeys::current);

@@ -4,8 +4,25 @@
 #include <QIcon>
 
 enum class Glyph {
-  New, Open, Save, Undo, Find, Replace, Properties, SelectAll, Cut, Copy, Paste, Delete, About,
-  Color, AlignLeft, AlignCenter, AlignRight, IndentIncrease, IndentDecrease,
+  New,
+  Open,
+  Save,
+  Undo,
+  Find,
+  Replace,
+  Properties,
+  SelectAll,
+  Cut,
+  Copy,
+  Paste,
+  Delete,
+  About,
+  Color,
+  AlignLeft,
+  AlignCenter,
+  AlignRight,
+  IndentIncrease,
+  IndentDecrease,
   None  ///< a button with a caption instead
 };
 

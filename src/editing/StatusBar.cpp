@@ -77,8 +77,8 @@ void StatusBar::setScale(int num, int den) {
   // small screen may be as narrow as ever.
   int minimum = 0;
   if (num_ > den_) {
-    const int text = std::max(bar_->textWidth("9999 : 999"),
-                              bar_->textWidth("Lines: 9999     Chars: 999999"));
+    const int text =
+        std::max(bar_->textWidth("9999 : 999"), bar_->textWidth("Lines: 9999     Chars: 999999"));
     minimum = 2 * text + scaled(kFixedPanelsWidth);
   }
   bar_->setMinimumWidth(minimum);

@@ -1,8 +1,8 @@
 #include "editing/TStatusBar.h"
 
 #include <QEvent>
-#include <QHelpEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>

@@ -43,11 +43,17 @@ FilterFields splitFilterLine(std::string_view line) {
 
 }  // namespace
 
-std::string FilterTitle(std::string_view Line) { return splitFilterLine(Line).title; }
+std::string FilterTitle(std::string_view Line) {
+  return splitFilterLine(Line).title;
+}
 
-std::string FilterDescription(std::string_view Line) { return splitFilterLine(Line).description; }
+std::string FilterDescription(std::string_view Line) {
+  return splitFilterLine(Line).description;
+}
 
-std::string FilterMask(std::string_view Line) { return splitFilterLine(Line).mask; }
+std::string FilterMask(std::string_view Line) {
+  return splitFilterLine(Line).mask;
+}
 
 std::string FilterDescriptions(const std::vector<std::string>& Lines) {
   std::string result;

@@ -16,8 +16,8 @@
 #include <QObject>
 #include <functional>
 
-#include "files/InputHold.h"
 #include "document/DocumentModel.h"
+#include "files/InputHold.h"
 
 class TRichEdit;
 

@@ -6,17 +6,17 @@
 #include <exception>
 
 #include "book/qt/CoverPicture.h"
+#include "filedialog/qt/FileDialog01.h"
 #include "files/BackgroundSave.h"
 #include "files/DocumentGuard.h"
 #include "files/FileKinds.h"
-#include "formats/epub/EpubWriter.h"
 #include "files/SaveTarget.h"
-#include "filedialog/qt/FileDialog01.h"
+#include "formats/ContentKind.h"
+#include "formats/DocumentFile.h"
+#include "formats/epub/EpubWriter.h"
 #include "formats/html/HtmlWriter.h"
 #include "html/qt/Properties01.h"
 #include "platform/Prompts.h"
-#include "formats/ContentKind.h"
-#include "formats/DocumentFile.h"
 #include "richedit/qt/TRichEdit.h"
 #include "util/ByteSink.h"
 #include "util/Errors.h"
@@ -171,7 +171,9 @@ void DocumentFiles::sbOpenClick() {
   openAs(FileDialogInfo.FileName, FileDialogInfo.OpenFilterIndex);
 }
 
-void DocumentFiles::OpenFile(const QString& path) { openAs(path, okRichText); }
+void DocumentFiles::OpenFile(const QString& path) {
+  openAs(path, okRichText);
+}
 
 void DocumentFiles::openAs(const QString& path, int kind) {
   // A file someone else is editing opens only when the user says how.
@@ -254,9 +256,9 @@ QString DocumentFiles::epubFileName(const QString& name) {
 
 void DocumentFiles::WriteEPUB(const QString& path) {
   if (QFileInfo(path).fileName().isEmpty()) throw quillet::cannotCreate(local(path));
-  quillet::epub::BookInfo info = quillet::epub::bookInfoOf(
-      info_, local(HTMLTitle), local(QFileInfo(path).fileName()), quillet::epub::defaultLanguage(),
-      quillet::epub::modifiedNow());
+  quillet::epub::BookInfo info =
+      quillet::epub::bookInfoOf(info_, local(HTMLTitle), local(QFileInfo(path).fileName()),
+                                quillet::epub::defaultLanguage(), quillet::epub::modifiedNow());
   // The author's picture, checked and fitted, or one drawn from the title.
   info.cover = quillet::book::coverPicture(info);
   // Read in slices and written on a worker, as the other saves are.

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "editing/EditorState.h"
 #include "document/DocumentInfo.h"
 #include "document/LineEnd.h"
+#include "editing/EditorState.h"
 
 class BackgroundSave;
 class DocumentGuard;
@@ -47,8 +47,9 @@ class DocumentFiles {
   void sbOpenClick();
   /// Opens `path` as Open does with "Open Rich Text" chosen: by what the
   /// file holds (RTF, Word, OpenDocument text, HTML, plain text otherwise;
-  /// an error for other kinds); the folder, name and caption follow. Used for a file named on the command line. Throws when the file
-  /// cannot be read, leaving the document, its name and folder as they were.
+  /// an error for other kinds); the folder, name and caption follow. Used for a file named on the
+  /// command line. Throws when the file cannot be read, leaving the document, its name and folder
+  /// as they were.
   void OpenFile(const QString& path);
   /// Writes the document as HTML beside CurrentFolder + CurrentFileName.
   void WriteHTML();

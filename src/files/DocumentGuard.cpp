@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string local(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
 
 /// One spelling per file, so that a link or "./" is the same document.
 QString samePathKey(const QString& path) {
@@ -25,7 +27,9 @@ bool sameFile(const QString& a, const QString& b) {
   return !a.isEmpty() && !b.isEmpty() && samePathKey(a) == samePathKey(b);
 }
 
-QString captionOf(QWidget* window) { return window ? window->windowTitle() : QString(); }
+QString captionOf(QWidget* window) {
+  return window ? window->windowTitle() : QString();
+}
 
 }  // namespace
 
@@ -59,7 +63,8 @@ DocumentGuard::OpenChoice DocumentGuard::prepareOpen(const QString& path) {
   const quillet::LockOwner& other = prepared_.other();
   const QString question =
       QFileInfo(path).fileName() + " is being edited by " + QString::fromStdString(other.who()) +
-      " since " + (other.date.empty() ? QString("an unknown date") : QString::fromStdString(other.date)) +
+      " since " +
+      (other.date.empty() ? QString("an unknown date") : QString::fromStdString(other.date)) +
       ". Open a copy, open it anyway, or cancel?";
   switch (prompts::askChoice(window_, captionOf(window_), question,
                              {"Open a &Copy", "Open &Anyway", "Cancel"}, 0, 2)) {

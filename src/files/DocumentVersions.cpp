@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string local(const QString& s) { return QFile::encodeName(s).toStdString(); }
+std::string local(const QString& s) {
+  return QFile::encodeName(s).toStdString();
+}
 
 }  // namespace
 
@@ -25,7 +27,9 @@ void DocumentFiles::becomeUntitledCopy() {
   state_.DocumentModified = true;
 }
 
-void DocumentFiles::DocumentClosed() { guard_->closed(); }
+void DocumentFiles::DocumentClosed() {
+  guard_->closed();
+}
 
 void DocumentFiles::AdoptRecovered(const QString& path) {
   if (ownFile_.isEmpty()) guard_->adopt(path);
@@ -45,9 +49,9 @@ void DocumentFiles::loadVersion(const QString& path) {
 
 void DocumentFiles::ShowEarlierVersions() {
   const QString name = state_.CurrentFileName;
-  const std::vector<quillet::KeptVersion> kept =
-      ownFile_.isEmpty() ? std::vector<quillet::KeptVersion>()
-                         : guard_->versions().list(local(ownFile_));
+  const std::vector<quillet::KeptVersion> kept = ownFile_.isEmpty()
+                                                     ? std::vector<quillet::KeptVersion>()
+                                                     : guard_->versions().list(local(ownFile_));
   if (kept.empty()) {
     prompts::showMessage(window_, "There are no earlier versions of " + name + ".");
     return;

@@ -69,7 +69,8 @@ VersionChoice chooseEarlierVersion(QWidget* parent, const QString& documentName,
 
   auto* buttons = new QDialogButtonBox(&dialog);
   QPushButton* asNew = buttons->addButton("Open as &New Document", QDialogButtonBox::AcceptRole);
-  QPushButton* replace = buttons->addButton("&Replace Current Document", QDialogButtonBox::AcceptRole);
+  QPushButton* replace =
+      buttons->addButton("&Replace Current Document", QDialogButtonBox::AcceptRole);
   buttons->addButton(QDialogButtonBox::Cancel);
   asNew->setDefault(true);
   layout->addWidget(buttons);

@@ -25,9 +25,9 @@ constexpr std::string_view kOle = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 constexpr const char* kPassword =
     "it is protected by a password; save it without one from the program that protected it";
-constexpr const char* kOldWord = "it is an old binary Word document (.doc); save it as .docx or .rtf";
-constexpr const char* kOldOffice =
-    "it is an old binary Office document; save it as .docx or .rtf";
+constexpr const char* kOldWord =
+    "it is an old binary Word document (.doc); save it as .docx or .rtf";
+constexpr const char* kOldOffice = "it is an old binary Office document; save it as .docx or .rtf";
 constexpr const char* kZipArchive = "it is a ZIP archive, not a Word or OpenDocument text";
 constexpr const char* kDamagedZip = "it is a damaged ZIP archive";
 
@@ -48,17 +48,23 @@ constexpr std::array kSignatures{
     Signature{"II*\0", 0, "it is a TIFF image"},
     Signature{"MM\0*", 0, "it is a TIFF image"},
     Signature{"\x1F\x8B", 0, "it is a compressed (gzip) file"},
-    Signature{"\xFD" "7zXZ\0", 0, "it is a compressed (xz) file"},
+    Signature{"\xFD"
+              "7zXZ\0",
+              0, "it is a compressed (xz) file"},
     Signature{"7z\xBC\xAF\x27\x1C", 0, "it is a 7-Zip archive"},
     Signature{"Rar!\x1A\x07", 0, "it is a RAR archive"},
-    Signature{"\x7F" "ELF", 0, "it is a program"},
+    Signature{"\x7F"
+              "ELF",
+              0, "it is a program"},
 };
 
 bool hasAt(std::string_view s, std::string_view what, std::size_t at = 0) {
   return s.size() >= at + what.size() && s.substr(at, what.size()) == what;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 /// `s` starts with the lower-case ASCII `word`, in any case.
 bool startsNoCase(std::string_view s, std::string_view word) {
@@ -68,7 +74,9 @@ bool startsNoCase(std::string_view s, std::string_view word) {
   return true;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
 
 /// `s` starts with the tag name `name` ("<html") ended as a name is.
 bool startsWithTag(std::string_view s, std::string_view name) {
@@ -100,7 +108,8 @@ std::optional<ContentVerdict> flatOpenDocument(std::string_view s) {
   const std::size_t end = s.find('>');
   const std::string_view tag = s.substr(0, end);
   const std::size_t at = tag.find("office:mimetype=");
-  if (at == std::string_view::npos || at + 17 >= tag.size()) return ContentVerdict{ContentKind::FlatOdt, {}};
+  if (at == std::string_view::npos || at + 17 >= tag.size())
+    return ContentVerdict{ContentKind::FlatOdt, {}};
   const char quote = tag[at + 16];
   const std::size_t close = tag.find(quote, at + 17);
   return openDocumentKind(tag.substr(at + 17, close - (at + 17)), ContentKind::FlatOdt);
@@ -144,8 +153,9 @@ std::optional<ContentVerdict> markupKind(std::string_view head) {
 /// The elements of a small XML part, by local name (the prefix dropped),
 /// with their attributes the same way. No entity is expanded: a part that
 /// declares any is given up at the declaration.
-void forEachElement(std::string_view xml,
-                    const std::function<void(std::string_view, const std::map<std::string, std::string>&)>& f) {
+void forEachElement(
+    std::string_view xml,
+    const std::function<void(std::string_view, const std::map<std::string, std::string>&)>& f) {
   struct Ctx {
     const std::function<void(std::string_view, const std::map<std::string, std::string>&)>* f;
     XML_Parser parser;
@@ -165,11 +175,11 @@ void forEachElement(std::string_view xml,
         (*c->f)(colon ? colon + 1 : name, attributes);
       },
       nullptr);
-  XML_SetEntityDeclHandler(ctx.parser, [](void* data, const XML_Char*, int, const XML_Char*, int,
-                                          const XML_Char*, const XML_Char*, const XML_Char*,
-                                          const XML_Char*) {
-    XML_StopParser(static_cast<Ctx*>(data)->parser, XML_FALSE);
-  });
+  XML_SetEntityDeclHandler(
+      ctx.parser, [](void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                     const XML_Char*, const XML_Char*, const XML_Char*) {
+        XML_StopParser(static_cast<Ctx*>(data)->parser, XML_FALSE);
+      });
   XML_Parse(ctx.parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE);
   XML_ParserFree(ctx.parser);
 }
@@ -295,7 +305,8 @@ std::optional<ContentVerdict> officePackage(const Package& zip) {
     if (zip.encrypted(main)) return ContentVerdict{ContentKind::Other, kPassword};
     return ContentVerdict{ContentKind::Docx, {}};
   }
-  if (has("spreadsheetml") || has("ms-excel")) return ContentVerdict{ContentKind::Other, "it is a spreadsheet"};
+  if (has("spreadsheetml") || has("ms-excel"))
+    return ContentVerdict{ContentKind::Other, "it is a spreadsheet"};
   if (has("presentationml") || has("ms-powerpoint"))
     return ContentVerdict{ContentKind::Other, "it is a presentation"};
   return std::nullopt;

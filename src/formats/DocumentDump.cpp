@@ -62,13 +62,13 @@ std::string dumpFormat(const CharFormat& f) {
 std::string dumpParagraph(const Paragraph& p, bool last) {
   static const char* const kAlign[] = {"left", "right", "center", "justify"};
   const ParaFormat& f = p.format;
-  std::string out = std::string("paragraph align=") +
-                    (f.alignment <= taJustify ? kAlign[f.alignment]
-                                              : std::to_string(f.alignment).c_str()) +
-                    " first=" + std::to_string(f.firstIndent) +
-                    " offset=" + std::to_string(f.offset) +
-                    " right=" + std::to_string(f.rightIndent) + "\n";
-  for (const Run& r : p.runs) out += "  run " + dumpQuoted(r.text) + " " + dumpFormat(r.format) + "\n";
+  std::string out =
+      std::string("paragraph align=") +
+      (f.alignment <= taJustify ? kAlign[f.alignment] : std::to_string(f.alignment).c_str()) +
+      " first=" + std::to_string(f.firstIndent) + " offset=" + std::to_string(f.offset) +
+      " right=" + std::to_string(f.rightIndent) + "\n";
+  for (const Run& r : p.runs)
+    out += "  run " + dumpQuoted(r.text) + " " + dumpFormat(r.format) + "\n";
   out += (last ? "  end " : "  break ") + dumpFormat(p.mark) + "\n";
   return out;
 }
@@ -84,7 +84,8 @@ std::string dumpFonts(const std::vector<RtfFontDeclaration>& fonts) {
   std::string out;
   for (const RtfFontDeclaration& f : fonts)
     out += "font " + std::to_string(f.number) + " " + dumpQuoted(f.name) +
-           " codepage=" + std::to_string(f.codepage) + " symbol=" + (f.symbol ? "yes" : "no") + "\n";
+           " codepage=" + std::to_string(f.codepage) + " symbol=" + (f.symbol ? "yes" : "no") +
+           "\n";
   return out;
 }
 

@@ -106,7 +106,8 @@ InputFormat readDocumentStream(ByteSource& source, ParagraphSink& sink, InputFor
       readRtf(whole, sink, onTables);
       break;
     case InputFormat::Html:
-      readGathered([&](ParagraphSink& s) { html::readHtml(whole, kStreamName, s); }, sink, onTables);
+      readGathered([&](ParagraphSink& s) { html::readHtml(whole, kStreamName, s); }, sink,
+                   onTables);
       break;
     case InputFormat::Odt:
       readGathered([&](ParagraphSink& s) { odt::readFlatOdt(whole, kStreamName, s); }, sink,

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "util/ByteSource.h"
 #include "document/DocumentModel.h"
 #include "document/LineEnd.h"
 #include "formats/rtf/RtfReader.h"
+#include "util/ByteSource.h"
 
 namespace quillet {
 

@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #if QT_CONFIG(xcb)
 #include <X11/Xatom.h>
@@ -29,10 +29,10 @@ bool windowManagerRuns(Display* dpy) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const bool running = XGetWindowProperty(dpy, DefaultRootWindow(dpy), supporting, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &after,
-                                          &data) == Success &&
-                       count == 1;
+  const bool running =
+      XGetWindowProperty(dpy, DefaultRootWindow(dpy), supporting, 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) == Success &&
+      count == 1;
   if (data) XFree(data);
   return running;
 }
@@ -113,7 +113,8 @@ std::optional<QRect> currentOuterFrame(const QWidget* window) {
   Window child = 0;
   if (!XTranslateCoordinates(dpy, win, a.root, 0, 0, &x, &y, &child)) return {};
   const QRect client(x, y, a.width, a.height);
-  const QMargins m = windowManagerRuns(dpy) ? readExtents(dpy, win).value_or(QMargins()) : QMargins();
+  const QMargins m =
+      windowManagerRuns(dpy) ? readExtents(dpy, win).value_or(QMargins()) : QMargins();
   return client.marginsAdded(m);
 #else
   Q_UNUSED(window);

@@ -47,8 +47,8 @@ int askChoice(QWidget* parent, const QString& caption, const QString& text,
   QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
   QList<QPushButton*> made;
   for (int i = 0; i < buttons.size(); ++i)
-    made << box.addButton(buttons[i], i == escapeButton ? QMessageBox::RejectRole
-                                                        : QMessageBox::AcceptRole);
+    made << box.addButton(buttons[i],
+                          i == escapeButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
   if (defaultButton >= 0 && defaultButton < made.size()) box.setDefaultButton(made[defaultButton]);
   if (escapeButton >= 0 && escapeButton < made.size()) box.setEscapeButton(made[escapeButton]);
   box.exec();
@@ -91,8 +91,8 @@ bool inputText(QWidget* parent, const QString& caption, const QString& prompt, Q
   dialog.setInputMode(QInputDialog::TextInput);
   // Wide enough for the caption beside the title bar's buttons: the box's
   // own contents may be narrower than its caption.
-  const int captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                               .horizontalAdvance(caption);
+  const int captionWidth =
+      QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption);
   dialog.setMinimumWidth(std::max(dialog.minimumSizeHint().width(), captionWidth * 5 / 4 + 120));
   if (dialog.exec() != QDialog::Accepted) return false;
   value = dialog.textValue();

@@ -45,7 +45,8 @@ class ClassHintSetter : public QObject {
 #if QT_CONFIG(xcb)
     Display* dpy = x11Display();
     if (!dpy) return;
-    QByteArray instance = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit();
+    QByteArray instance =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit();
     if (instance.isEmpty()) instance = "quillet";
     QByteArray name = kDesktopEntryId;
     XClassHint hint;

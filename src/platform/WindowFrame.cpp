@@ -100,8 +100,7 @@ QMargins frameMargins(const QWidget* window) {
   const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
   if (owner && owner != window && frameKnown(owner)) return frameMargins(owner);
   for (const QWidget* other : QApplication::topLevelWidgets())
-    if (other != window && framedNow(other) && !marginsOf(other).isNull())
-      return marginsOf(other);
+    if (other != window && framedNow(other) && !marginsOf(other).isNull()) return marginsOf(other);
   // The first window of all: the window manager is asked.
   if (const auto asked = askFrameExtents(const_cast<QWidget*>(window))) {
     const_cast<QWidget*>(window)->setProperty(kFrameProperty, QVariant::fromValue(*asked));
@@ -181,7 +180,8 @@ QRect reachableBounds(const QRect& outer, int titleHeight, const std::vector<QRe
   long long best = -1;
   for (const QRect& s : screens) {
     const QRect seen = s.intersected(outer);
-    const long long area = seen.isEmpty() ? 0 : static_cast<long long>(seen.width()) * seen.height();
+    const long long area =
+        seen.isEmpty() ? 0 : static_cast<long long>(seen.width()) * seen.height();
     if (area > best) best = area, nearest = &s;
   }
   if (best == 0) {

@@ -23,7 +23,9 @@ KeysBeforeActivation::KeysBeforeActivation(QWidget* dialog, QWidget* field)
   connect(&limit_, &QTimer::timeout, this, [this] { stop(); });
 }
 
-KeysBeforeActivation::~KeysBeforeActivation() { stop(); }
+KeysBeforeActivation::~KeysBeforeActivation() {
+  stop();
+}
 
 void KeysBeforeActivation::start() {
   if (dialog_->isActiveWindow()) return;

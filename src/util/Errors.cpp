@@ -12,11 +12,17 @@ std::string systemReason(int error) {
   return text ? std::string(text) : std::string();
 }
 
-FileError cannotOpen(const std::string& path) { return FileError("Cannot open file " + path); }
-FileError cannotCreate(const std::string& path) { return FileError("Cannot create file " + path); }
+FileError cannotOpen(const std::string& path) {
+  return FileError("Cannot open file " + path);
+}
+FileError cannotCreate(const std::string& path) {
+  return FileError("Cannot create file " + path);
+}
 FileError cannotCreate(const std::string& path, int error) {
   return FileError("Cannot create file " + path, systemReason(error));
 }
-FileError failedToLoadStream() { return FileError("Failed to Load Stream"); }
+FileError failedToLoadStream() {
+  return FileError("Failed to Load Stream");
+}
 
 }  // namespace quillet

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
+#include "files/DocumentFiles.h"
 #include "platform/Prompts.h"
 #include "richedit/qt/TRichEdit.h"
 #include "util/Errors.h"

@@ -3,22 +3,22 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
-#include "book/qt/BookProperties.h"
-#include "files/BackgroundSave.h"
-#include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
+#include "book/qt/BookProperties.h"
 #include "editing/TComboBox.h"
 #include "filedialog/qt/FileDialog01.h"
+#include "files/BackgroundSave.h"
+#include "files/DocumentFiles.h"
 #include "html/qt/Properties01.h"
 #include "platform/Prompts.h"
 #include "recovery/qt/DocumentRecovery.h"
@@ -297,9 +297,13 @@ TEST_F(DocumentFlow, TextIsReadWholeAndSavedAsUtf8WithTheFilesLineEnds) {
       {"CR LF stays CR LF", "one\r\ntwo\r\n", kOpenText, "one\r\ntwo\r\n"},
       {"CR LF through the RTF line", "one\r\ntwo", kOpenRtf, "one\r\ntwo\r\n"},
       // A NUL makes the text line ask first; answered Yes, the bytes are read.
-      {"NUL read on", QByteArray("a\nb\0c\nd\n", 8), kOpenText, "a\nb\xEF\xBF\xBD" "c\nd\n", true},
+      {"NUL read on", QByteArray("a\nb\0c\nd\n", 8), kOpenText,
+       "a\nb\xEF\xBF\xBD"
+       "c\nd\n",
+       true},
       {"NUL read on through the RTF line", QByteArray("a\nb\0c\nd\n", 8), kOpenRtf,
-       "a\nb\xEF\xBF\xBD" "c\nd\n"},
+       "a\nb\xEF\xBF\xBD"
+       "c\nd\n"},
       {"1252 read, UTF-8 written", "caf\xe9\r\n", kOpenText, "caf\xc3\xa9\r\n"},
       {"UTF-8 stays, no mark", "\xEF\xBB\xBF\xc5\x82\n", kOpenText, "\xc5\x82\n"},
       {"RTF: LF", "{\\rtf1\\ansi caf\\'e9\\par x}", kOpenRtf, "caf\xc3\xa9\nx\n"},

@@ -1,18 +1,18 @@
 // A document opened in the program and exported gives exactly the bytes the
 // command-line converter gives for the same file, with spelling checked in
 // the editor (its marks are never part of the document).
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "formats/html/HtmlWriter.h"
-#include "support/RtfTestFiles.h"
 #include "richedit/qt/TRichEdit.h"
 #include "spelling/SpellEngine.h"
 #include "spelling/qt/LiveSpelling.h"
 #include "support/Corpus.h"
+#include "support/RtfTestFiles.h"
 
 TEST(ExportAgreement, ProgramAndConverterWriteTheSameHtmlForTheCorpus) {
   QUILLET_REQUIRE_CORPUS();
@@ -42,7 +42,8 @@ TEST(ExportAgreement, ProgramAndConverterWriteTheSameHtmlForTheCorpus) {
     QProcess convert;
     convert.start(converter, {"--to", "html", "--title", "Corpus & <Title>", "-o", target, file});
     ASSERT_TRUE(convert.waitForFinished(60000)) << file.toStdString();
-    ASSERT_EQ(convert.exitCode(), 0) << file.toStdString() << convert.readAllStandardError().toStdString();
+    ASSERT_EQ(convert.exitCode(), 0)
+        << file.toStdString() << convert.readAllStandardError().toStdString();
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().toStdString(), gui) << file.toStdString();

@@ -18,7 +18,8 @@ QString libreOfficeSays(const QString& document) {
   QProcess p;
   p.start(QString(QUILLET_TEST_DATA) + "/../files/libreoffice/lo-lock.py", {"check", document});
   if (!p.waitForFinished(180000)) return "LibreOffice did not answer";
-  if (p.exitCode() == 77) return "skip: " + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+  if (p.exitCode() == 77)
+    return "skip: " + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
   return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed() +
          QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
 }

@@ -1,12 +1,12 @@
 // The main window's life: caption, pinned tool bar widths, start-up state,
 // the close question and the settings written at every close attempt.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/Quillet01.h"
 #include "editing/TComboBox.h"
@@ -112,11 +112,11 @@ TEST_F(MainWindow, ToolBarButtonsInTheirPlacesWithTheirHints) {
                          "Select All (Ctrl+A)", "Cut (Ctrl+X)", "Copy (Ctrl+C)", "Paste (Ctrl+V)",
                          "Delete (Del)"}));
   EXPECT_EQ(hints(form.tbAbout), QStringList({"About..."}));
-  EXPECT_EQ(hints(form.tbFormat),
-            QStringList({"Bold (Ctrl+B)", "Italic (Ctrl+T)", "Underline (Ctrl+U)",
-                         "Strikeout (Ctrl+K)", "Font Color", "Align Left (Ctrl+L)",
-                         "Center (Ctrl+E)", "Align Right (Ctrl+R)", "Increase Indent",
-                         "Decrease Indent"}));
+  EXPECT_EQ(
+      hints(form.tbFormat),
+      QStringList({"Bold (Ctrl+B)", "Italic (Ctrl+T)", "Underline (Ctrl+U)", "Strikeout (Ctrl+K)",
+                   "Font Color", "Align Left (Ctrl+L)", "Center (Ctrl+E)", "Align Right (Ctrl+R)",
+                   "Increase Indent", "Decrease Indent"}));
   EXPECT_EQ(form.controls().button(Command::Cut)->objectName(), "sbCut");
   EXPECT_EQ(form.controls().button(Command::StrikeOut)->accessibleName(), "Strike-out");
 }
@@ -159,9 +159,7 @@ TEST_F(MainWindow, CancelledCloseKeepsTheWindowButWritesTheSettings) {
   EXPECT_TRUE(lines[3].startsWith("FormWidth="));
   EXPECT_EQ(lines[4], "SourcePath=/somewhere/else/");
 
-  prompts::hooks().yesNoCancel = [](const QString&, const QString&) {
-    return prompts::Answer::No;
-  };
+  prompts::hooks().yesNoCancel = [](const QString&, const QString&) { return prompts::Answer::No; };
   EXPECT_TRUE(form.close());
 }
 

@@ -10,12 +10,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,7 +51,9 @@ void otherProgram(const QString& script) {
   ASSERT_EQ(QProcess::execute("sh", {"-c", script}), 0) << script.toStdString();
 }
 
-QString quoted(const QString& path) { return "'" + path + "'"; }
+QString quoted(const QString& path) {
+  return "'" + path + "'";
+}
 
 std::string lockOf(const QString& doc) {
   return quillet::lockFilePath(QFile::encodeName(doc).toStdString());
@@ -60,10 +62,10 @@ std::string lockOf(const QString& doc) {
 struct OtherPrograms : ::testing::Test {
   QTemporaryDir dir;
   std::unique_ptr<TForm1> form;
-  QStringList asked;     ///< the questions asked, in order
-  QStringList errors;    ///< the error boxes shown
+  QStringList asked;   ///< the questions asked, in order
+  QStringList errors;  ///< the error boxes shown
   prompts::Answer answer = prompts::Answer::No;
-  int choice = 2;        ///< the button a three-way question is answered with
+  int choice = 2;  ///< the button a three-way question is answered with
 
   QString path(const char* name) const { return dir.path() + "/" + name; }
 
@@ -369,8 +371,7 @@ TEST_F(OtherPrograms, ASaveOntoAFullDiskNamesTheReasonAndLosesNothing) {
   ASSERT_TRUE(snapshots.wait(10000));
   EXPECT_EQ(save("novel.rtf"), "");
   ASSERT_EQ(errors.size(), 1);
-  EXPECT_EQ(errors[0],
-            "Cannot create file " + diskDir + "/novel.rtf: No space left on device.");
+  EXPECT_EQ(errors[0], "Cannot create file " + diskDir + "/novel.rtf: No space left on device.");
   EXPECT_EQ(readBytes(diskDir + "/novel.rtf"), "{\\rtf1 old\\par}");
   EXPECT_TRUE(form->State.DocumentModified);
   EXPECT_TRUE(QFile::exists(form->documentRecovery->snapshotPath())) << "the snapshot was dropped";

@@ -1,11 +1,11 @@
 // The main window scaled for wide screens stays legible: the status bar's
 // height follows its scaled font and every panel shows its text whole, while
 // a screen of 800 pixels shows the window exactly as designed.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/Quillet01.h"
 #include "editing/TStatusBar.h"

@@ -33,8 +33,8 @@ TEST(BookDetails, IsbnsAreCheckedAndGivenAsIsbn13) {
 TEST(BookDetails, DatesLanguageTagsAndSeriesNumbers) {
   for (const char* good : {"2026", "2026-05", "2026-05-01", "2024-02-29", "2000-02-29"})
     EXPECT_TRUE(isPublicationDate(good)) << good;
-  for (const char* bad : {"", "26", "2026-13", "2026-00", "2026-05-32", "2023-02-29",
-                          "1900-02-29", "2026/05/01", "2026-5-1", "May 2026", "0999"})
+  for (const char* bad : {"", "26", "2026-13", "2026-00", "2026-05-32", "2023-02-29", "1900-02-29",
+                          "2026/05/01", "2026-5-1", "May 2026", "0999"})
     EXPECT_FALSE(isPublicationDate(bad)) << bad;
 
   for (const char* good : {"en", "pt-BR", "zh-Hant-TW", "sr-Latn-RS", "de-CH-1996", "es-419",

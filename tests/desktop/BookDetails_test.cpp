@@ -20,9 +20,9 @@
 #include "desktop/Desktop.h"
 #include "desktop/KeyScript.h"
 #include "desktop/ProgramWindow.h"
+#include "filedialog/qt/FileDialog01.h"
 #include "files/DocumentFiles.h"
 #include "files/FileKinds.h"
-#include "filedialog/qt/FileDialog01.h"
 #include "platform/Prompts.h"
 #include "richedit/qt/TRichEdit.h"
 
@@ -94,7 +94,9 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
     };
   };
   auto inFileDialog = [](QWidget* (*w)()) {
-    return [w] { return FileDialog && FileDialog->isActiveWindow() && QApplication::focusWidget() == w(); };
+    return [w] {
+      return FileDialog && FileDialog->isActiveWindow() && QApplication::focusWidget() == w();
+    };
   };
   auto send = [](QStringList args) { return [args] { return args; }; };
   const QString book = folder + "tides.epub";
@@ -106,9 +108,9 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
        send({"keydown", "ctrl", "keydown", "shift", "sleep", "0.05", "key", "p", "sleep", "0.05",
              "keyup", "shift", "keyup", "ctrl"})},
       {"Book Properties' title box",
-       inBook([](TBookProperties& d) -> QWidget* { return d.ebTitle; }),
-       send(typed("The Tides"))},
-      {"the title typed", [] { return bookDialog() && bookDialog()->ebTitle->text() == "The Tides"; },
+       inBook([](TBookProperties& d) -> QWidget* { return d.ebTitle; }), send(typed("The Tides"))},
+      {"the title typed",
+       [] { return bookDialog() && bookDialog()->ebTitle->text() == "The Tides"; },
        send(scriptKeys({"Tab", "Tab"}))},
       {"the authors box", inBook([](TBookProperties& d) -> QWidget* { return d.ebAuthors; }),
        send(typed("Ann Example"))},
@@ -116,8 +118,7 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
        [] { return bookDialog() && bookDialog()->ebAuthors->text() == "Ann Example"; },
        send(scriptChord("alt", "h"))},  // C&hoose Picture...
       {"the picture dialog's name box",
-       inFileDialog([]() -> QWidget* { return FileDialog->ebFilename; }),
-       send(typed("cover.png"))},
+       inFileDialog([]() -> QWidget* { return FileDialog->ebFilename; }), send(typed("cover.png"))},
       // The file dialog takes no Enter: Tab to OK and Space, as in Open.
       {"the picture's name typed",
        [] { return FileDialog && FileDialog->ebFilename->text() == "cover.png"; },
@@ -131,7 +132,10 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
        },
        send(scriptKeys({"Return"}))},  // OK
       {"the details taken",
-       [&] { return !bookDialog() && editorReady() && form.documentFiles->bookInfo().title == "The Tides"; },
+       [&] {
+         return !bookDialog() && editorReady() &&
+                form.documentFiles->bookInfo().title == "The Tides";
+       },
        send(scriptChord("ctrl", "s"))},
       {"the save dialog's name box",
        inFileDialog([]() -> QWidget* { return FileDialog->ebFilename; }),
@@ -140,8 +144,7 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
        send(scriptKeys({"Tab"}))},
       {"the type box", inFileDialog([]() -> QWidget* { return FileDialog->cbFilters; }),
        send(pickEpub)},
-      {"the EPUB line",
-       [&] { return FileDialog && FileDialog->cbFilters->currentIndex() == epub; },
+      {"the EPUB line", [&] { return FileDialog && FileDialog->cbFilters->currentIndex() == epub; },
        send(scriptKeys({"Tab"}))},
       {"the OK button", inFileDialog([]() -> QWidget* { return FileDialog->btnOK; }),
        send(scriptKeys({"space"}))},
@@ -177,8 +180,9 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
   ASSERT_TRUE(stuck.isEmpty()) << stuck.toStdString();
   ASSERT_TRUE(done) << state().toStdString();
 
-  EXPECT_EQ(checked.toStdString(),
-            "The cover is 600 pixels wide: stores ask for at least 1000 (1600 or more looks best).");
+  EXPECT_EQ(
+      checked.toStdString(),
+      "The cover is 600 pixels wide: stores ask for at least 1000 (1600 or more looks best).");
   // The export left the document as it was, and closing asked.
   EXPECT_EQ(asked, QStringList{"Save current document?"});
   EXPECT_TRUE(form.isVisible()) << "Cancel keeps the window";
@@ -194,7 +198,8 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
       << opf;
   QImage drawnOrNot;
   const std::string picture = entry(book, "EPUB/cover.png");
-  EXPECT_TRUE(drawnOrNot.loadFromData(reinterpret_cast<const uchar*>(picture.data()), int(picture.size())));
+  EXPECT_TRUE(
+      drawnOrNot.loadFromData(reinterpret_cast<const uchar*>(picture.data()), int(picture.size())));
   EXPECT_EQ(drawnOrNot.size(), QSize(600, 960)) << "the author's picture, not a drawn one";
   form.State.DocumentModified = false;
 }

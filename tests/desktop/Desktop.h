@@ -2,6 +2,7 @@
 // Helpers of the real-desktop tests: real X input through xdotool, and
 // waiting for the window manager. The tests run on an Xvfb screen with
 // openbox (tests/desktop/desktop-session); every wait is on a condition.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -9,7 +10,6 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 namespace desktop {
 
@@ -51,8 +51,9 @@ inline QRect xFrame(const QWidget& w) {
   QProcess prop;
   prop.start("xprop", {"-id", QString::number(w.winId()), "_NET_FRAME_EXTENTS"});
   prop.waitForFinished();
-  const QStringList m =
-      QString::fromUtf8(prop.readAllStandardOutput()).section('=', 1).split(',', Qt::SkipEmptyParts);
+  const QStringList m = QString::fromUtf8(prop.readAllStandardOutput())
+                            .section('=', 1)
+                            .split(',', Qt::SkipEmptyParts);
   if (m.size() != 4) return QRect(x, y, width, height);
   const int left = m[0].trimmed().toInt(), right = m[1].trimmed().toInt();
   const int top = m[2].trimmed().toInt(), bottom = m[3].trimmed().toInt();
@@ -81,6 +82,8 @@ inline QRect settledFrame(QWidget& w) {
 }
 
 /// The screen the tests run on (the display's default X screen).
-inline QRect screenArea() { return QGuiApplication::primaryScreen()->geometry(); }
+inline QRect screenArea() {
+  return QGuiApplication::primaryScreen()->geometry();
+}
 
 }  // namespace desktop

@@ -1,12 +1,12 @@
 // Dialogs under a window manager: each frame lands exactly where the program
 // puts it (centred by outer bounds, the find and replace dialogs at their
 // anchor at every opening), and captions show whole and as they are.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QInputDialog>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "about/AboutBox01.h"
 #include "app/Quillet01.h"
@@ -100,7 +100,8 @@ TEST_F(Dialogs, PropertiesAndTheFileDialogAreCentredOnTheScreenByTheirFrames) {
   withModal([&] { form->sbPropertiesClick(); },
             [&](QWidget&, const QRect& frame) {
               EXPECT_EQ(frame.size(), QSize(335, 146));
-              EXPECT_EQ(frame.topLeft(), QPoint((screen.width() - 335) / 2, (screen.height() - 146) / 2));
+              EXPECT_EQ(frame.topLeft(),
+                        QPoint((screen.width() - 335) / 2, (screen.height() - 146) / 2));
             });
   FileDialogInfo.Mode = 2;
   FileDialogInfo.Folder = program->folder;

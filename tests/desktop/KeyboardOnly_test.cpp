@@ -14,14 +14,14 @@
 #include <functional>
 #include <memory>
 
-#include "files/DocumentFiles.h"
-#include "files/FileKinds.h"
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
 #include "desktop/KeyScript.h"
 #include "desktop/ProgramWindow.h"
 #include "filedialog/qt/FileDialog01.h"
 #include "filedialog/qt/TLsFilelistView27.h"
+#include "files/DocumentFiles.h"
+#include "files/FileKinds.h"
 #include "platform/TSpeedButton.h"
 #include "richedit/qt/TRichEdit.h"
 

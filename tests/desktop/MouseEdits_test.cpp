@@ -1,12 +1,12 @@
 // Changes made without a key of the user's own count as changes: a middle-click
 // paste of the X selection, a word dragged to another place, a drop, an input
 // method's commit. Each must make the close ask "Save current document?".
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <gtest/gtest.h>
 
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
@@ -80,11 +80,35 @@ TEST_F(MouseEdits, AWordDraggedToAnotherPlaceCounts) {
   desktop::xdo({"mousemove", desktop::at(word)[0], desktop::at(word)[1], "click", "--repeat", "2",
                 "--delay", "80", "1"});
   ASSERT_EQ(form->reEditor->SelText(), "alpha");
-  desktop::xdo({"sleep", "0.6", "mousedown", "1", "mousemove_relative", "--", "12", "0", "sleep",
-                "0.1", "mousemove_relative", "--", "12", "0", "sleep", "0.1", "mousemove",
-                desktop::at(end)[0], desktop::at(end)[1], "sleep", "0.2", "mousemove", "--",
-                desktop::at(end + QPoint(1, 0))[0], desktop::at(end)[1], "sleep", "0.2",
-                "mouseup", "1"});
+  desktop::xdo({"sleep",
+                "0.6",
+                "mousedown",
+                "1",
+                "mousemove_relative",
+                "--",
+                "12",
+                "0",
+                "sleep",
+                "0.1",
+                "mousemove_relative",
+                "--",
+                "12",
+                "0",
+                "sleep",
+                "0.1",
+                "mousemove",
+                desktop::at(end)[0],
+                desktop::at(end)[1],
+                "sleep",
+                "0.2",
+                "mousemove",
+                "--",
+                desktop::at(end + QPoint(1, 0))[0],
+                desktop::at(end)[1],
+                "sleep",
+                "0.2",
+                "mouseup",
+                "1"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->reEditor->Text().startsWith("alpha"); }))
       << "the drag moved nothing";
   EXPECT_EQ(form->reEditor->Text().count("alpha"), 1) << form->reEditor->Text().toStdString();

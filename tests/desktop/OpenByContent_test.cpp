@@ -31,11 +31,15 @@ namespace {
 
 using desktop::clickAt;
 
-void click(QWidget* w) { clickAt(w->mapToGlobal(w->rect().center())); }
+void click(QWidget* w) {
+  clickAt(w->mapToGlobal(w->rect().center()));
+}
 
 using desktop::pick;
 
-void type(const QString& text) { desktop::xdo({"type", "--delay", "60", text}); }
+void type(const QString& text) {
+  desktop::xdo({"type", "--delay", "60", text});
+}
 
 void chord(const char* key) {
   desktop::xdo({"keydown", "ctrl", "sleep", "0.1", "key", key, "sleep", "0.1", "keyup", "ctrl"});
@@ -147,8 +151,8 @@ TEST(OpenByContent, AWordManuscriptOpensSavesAsRichTextAndAPdfIsRefused) {
   click(form.reEditor);
 
   throughDialog([] { chord("o"); }, "Word Documents (*.docx)", "manuscript.docx", "Open Word");
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return form.windowTitle() == "manuscript.docx - Quillet"; }, 10000))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return form.windowTitle() == "manuscript.docx - Quillet"; }, 10000))
       << form.windowTitle().toStdString();
   EXPECT_EQ(form.reEditor->Text(), "Chapter One\r\nWords of the manuscript.");
   EXPECT_FALSE(form.State.DocumentModified);
@@ -188,8 +192,8 @@ TEST(OpenByContent, AWordManuscriptOpensSavesAsRichTextAndAPdfIsRefused) {
   // application object shows it in the error box (this test's has none).
   throughDialog([] { guarded([] { chord("o"); }); }, "Rich Text Documents (*.rtf)", "scan.rtf",
                 "Open Rich Text");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty() && !QApplication::activeModalWidget(); },
-                              10000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !shown.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
   answer.stop();
   EXPECT_EQ(shown, "Cannot open scan.rtf: it is a PDF document.");
   EXPECT_TRUE(form.reEditor->toDocument() == opened);

@@ -128,29 +128,35 @@ struct OtherPrograms : ::testing::Test {
 TEST_F(OtherPrograms, ASyncedCopyArrivesThenASaveAsksAndNoKeepsTheirText) {
   put("novel.rtf", "mine");
   form.documentFiles->OpenFile(path("novel.rtf"));
-  KeyScript script(joined({
-      {"the editor", [&] { return editorReady(); }, send(keys({"ctrl+End"}))},
-      {"the caret at the end", [&] { return form.reEditor->SelStart() == 4; },
-       send({"type", "--delay", "60", " more"})},
-      {"the typed text", [&] { return form.reEditor->Text() == "mine more"; },
-       [&] {
-         // The sync service puts the other computer's copy in place.
-         QProcess::execute("sh", {"-c", "cd '" + window.folder +
-                                            "' && printf '{\\\\rtf1 theirs\\\\par}' > .sync.tmp && "
-                                            "mv .sync.tmp novel.rtf"});
-         return chord("ctrl", "s");
-       }},
-  }, saveAsRichText("novel.rtf"), {
-      {"the question",
-       [&] { return asking("novel.rtf was changed by another program since you opened it."); },
-       send(keys({"Return"}))},  // No is the default
-      {"the dialog again with the name",
-       [&] { return FileDialog && dialogFocus(FileDialog->ebFilename) &&
-                    FileDialog->ebFilename->text() == "novel.rtf"; },
-       send(keys({"Tab", "Tab", "Tab"}))},
-      {"the Cancel button", [&] { return FileDialog && dialogFocus(FileDialog->btnCancel); },
-       send(keys({"space"}))},
-  }));
+  KeyScript script(joined(
+      {
+          {"the editor", [&] { return editorReady(); }, send(keys({"ctrl+End"}))},
+          {"the caret at the end", [&] { return form.reEditor->SelStart() == 4; },
+           send({"type", "--delay", "60", " more"})},
+          {"the typed text", [&] { return form.reEditor->Text() == "mine more"; },
+           [&] {
+             // The sync service puts the other computer's copy in place.
+             QProcess::execute("sh",
+                               {"-c", "cd '" + window.folder +
+                                          "' && printf '{\\\\rtf1 theirs\\\\par}' > .sync.tmp && "
+                                          "mv .sync.tmp novel.rtf"});
+             return chord("ctrl", "s");
+           }},
+      },
+      saveAsRichText("novel.rtf"),
+      {
+          {"the question",
+           [&] { return asking("novel.rtf was changed by another program since you opened it."); },
+           send(keys({"Return"}))},  // No is the default
+          {"the dialog again with the name",
+           [&] {
+             return FileDialog && dialogFocus(FileDialog->ebFilename) &&
+                    FileDialog->ebFilename->text() == "novel.rtf";
+           },
+           send(keys({"Tab", "Tab", "Tab"}))},
+          {"the Cancel button", [&] { return FileDialog && dialogFocus(FileDialog->btnCancel); },
+           send(keys({"space"}))},
+      }));
   const QString stuck = run(script);
   ASSERT_TRUE(stuck.isEmpty()) << stuck.toStdString();
   EXPECT_EQ(QString::fromStdString(quillet::readWholeFile(path("novel.rtf").toStdString())),
@@ -202,44 +208,47 @@ TEST_F(OtherPrograms, ASaveThenEarlierVersionsByKeysRestoresTheEarlierText) {
   auto versionsDialog = [] {
     QWidget* modal = QApplication::activeModalWidget();
     return modal && modal->objectName() == "EarlierVersions" && modal->isActiveWindow() ? modal
-                                                                                          : nullptr;
+                                                                                        : nullptr;
   };
-  KeyScript script(joined({
-      {"the editor", [&] { return editorReady(); }, send(keys({"ctrl+a"}))},
-      {"all selected", [&] { return form.reEditor->SelLength() >= 11; },
-       send({"type", "--delay", "60", "second"})},
-      {"the new text", [&] { return form.reEditor->Text() == "second"; },
-       send(chord("ctrl", "s"))},
-  }, saveAsRichText("novel.rtf"), {
-      {"the file saved",
-       [&] { return !FileDialog && editorReady() && !form.State.DocumentModified; },
-       send(keys({"Menu"}))},
-      {"the context menu", [&] { return form.PopupMenu1.menu->isVisible(); },
-       [&] {
-         // Down from the top, once for every entry up to this one.
-         QStringList args = keys({});
-         for (QAction* a : form.PopupMenu1.menu->actions()) {
-           if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
-           args << "Down";
-           if (a->objectName() == "pmEarlierVersions") break;
-         }
-         return args;
-       }},
-      {"Earlier Versions... picked",
-       [&] {
-         QAction* a = form.PopupMenu1.menu->activeAction();
-         return a && a->text() == "Earlier Versions...";
-       },
-       send(keys({"Return"}))},
-      {"the versions listed, newest first",
-       [&] {
-         QWidget* d = versionsDialog();
-         auto* list = d ? d->findChild<QTreeWidget*>("versionList") : nullptr;
-         return list && list->hasFocus() && list->currentItem() &&
-                list->currentItem()->text(2) == "first draft";
-       },
-       send(keys({"Return"}))},  // Open as New Document
-  }));
+  KeyScript script(joined(
+      {
+          {"the editor", [&] { return editorReady(); }, send(keys({"ctrl+a"}))},
+          {"all selected", [&] { return form.reEditor->SelLength() >= 11; },
+           send({"type", "--delay", "60", "second"})},
+          {"the new text", [&] { return form.reEditor->Text() == "second"; },
+           send(chord("ctrl", "s"))},
+      },
+      saveAsRichText("novel.rtf"),
+      {
+          {"the file saved",
+           [&] { return !FileDialog && editorReady() && !form.State.DocumentModified; },
+           send(keys({"Menu"}))},
+          {"the context menu", [&] { return form.PopupMenu1.menu->isVisible(); },
+           [&] {
+             // Down from the top, once for every entry up to this one.
+             QStringList args = keys({});
+             for (QAction* a : form.PopupMenu1.menu->actions()) {
+               if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+               args << "Down";
+               if (a->objectName() == "pmEarlierVersions") break;
+             }
+             return args;
+           }},
+          {"Earlier Versions... picked",
+           [&] {
+             QAction* a = form.PopupMenu1.menu->activeAction();
+             return a && a->text() == "Earlier Versions...";
+           },
+           send(keys({"Return"}))},
+          {"the versions listed, newest first",
+           [&] {
+             QWidget* d = versionsDialog();
+             auto* list = d ? d->findChild<QTreeWidget*>("versionList") : nullptr;
+             return list && list->hasFocus() && list->currentItem() &&
+                    list->currentItem()->text(2) == "first draft";
+           },
+           send(keys({"Return"}))},  // Open as New Document
+      }));
   const QString stuck = run(script);
   ASSERT_TRUE(stuck.isEmpty()) << stuck.toStdString();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.reEditor->Text() == "first draft"; }, 5000))

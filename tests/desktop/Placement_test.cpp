@@ -1,10 +1,10 @@
 // The main window's placement under a window manager: the stored outer bounds
 // hold from start to start, a window the user moved or resized comes back
 // exactly there, and a placement that no screen shows is brought back.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
@@ -66,7 +66,8 @@ TEST_F(Placement, FiveStartsChangeNothing) {
     EXPECT_EQ(first.width(), 521);
   }
   const QByteArray stored = settings();
-  ASSERT_TRUE(stored.startsWith("FormHeight=426\r\nFormLeft=167\r\nFormTop=107\r\n")) << stored.data();
+  ASSERT_TRUE(stored.startsWith("FormHeight=426\r\nFormLeft=167\r\nFormTop=107\r\n"))
+      << stored.data();
 
   for (int run = 2; run <= 6; ++run) {
     SCOPED_TRACE(run);
@@ -82,10 +83,29 @@ TEST_F(Placement, AMovedAndResizedWindowComesBackThere) {
     const QRect frame = desktop::xFrame(form);
     const QPoint title(frame.left() + frame.width() / 2, frame.top() + 8);
     // The window manager takes the pointer only a moment after the press.
-    desktop::xdo({"mousemove", desktop::at(title)[0], desktop::at(title)[1], "sleep", "0.3",
-                  "mousedown", "1", "sleep", "0.3", "mousemove_relative", "--", "10", "10",
-                  "sleep", "0.1", "mousemove_relative", "--", "23", "17", "sleep", "0.2",
-                  "mouseup", "1"});
+    desktop::xdo({"mousemove",
+                  desktop::at(title)[0],
+                  desktop::at(title)[1],
+                  "sleep",
+                  "0.3",
+                  "mousedown",
+                  "1",
+                  "sleep",
+                  "0.3",
+                  "mousemove_relative",
+                  "--",
+                  "10",
+                  "10",
+                  "sleep",
+                  "0.1",
+                  "mousemove_relative",
+                  "--",
+                  "23",
+                  "17",
+                  "sleep",
+                  "0.2",
+                  "mouseup",
+                  "1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop::xFrame(form).topLeft() != frame.topLeft(); }))
         << "the title bar drag moved nothing";
     const QString id = QString::number(form.winId());
@@ -121,8 +141,8 @@ TEST_F(Placement, APlacementNoScreenShowsIsBroughtBack) {
     TForm1 form(folder());
     form.show();
     const QRect frame = desktop::settledFrame(form);
-    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
-                                        << "x" << frame.height();
+    EXPECT_TRUE(screen.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_GE(frame.width(), std::min(r.stored.width(), minWidth));
     form.close();
   }

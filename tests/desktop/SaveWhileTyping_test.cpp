@@ -10,12 +10,12 @@
 #include <QThread>
 #include <QTimer>
 
-#include "files/BackgroundSave.h"
-#include "files/DocumentFiles.h"
 #include "app/Quillet01.h"
 #include "desktop/Desktop.h"
 #include "desktop/ProgramWindow.h"
 #include "filedialog/qt/FileDialog01.h"
+#include "files/BackgroundSave.h"
+#include "files/DocumentFiles.h"
 #include "platform/Prompts.h"
 #include "richedit/qt/TRichEdit.h"
 

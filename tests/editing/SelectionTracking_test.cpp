@@ -345,10 +345,9 @@ TEST(SelectionTracking, RedoKeysDoAgainWhatUndoTookBack) {
     QString text;
     bool modified;  // false once nothing is left to redo
   };
-  for (const Redo& r : {Redo{Qt::Key_Y, Ctrl, states[0], true},
-                        Redo{Qt::Key_Z, Ctrl | Shift, states[1], true},
-                        Redo{Qt::Key_Y, Ctrl, states[2], true},
-                        Redo{Qt::Key_Y, Ctrl, states[2], false}}) {
+  for (const Redo& r :
+       {Redo{Qt::Key_Y, Ctrl, states[0], true}, Redo{Qt::Key_Z, Ctrl | Shift, states[1], true},
+        Redo{Qt::Key_Y, Ctrl, states[2], true}, Redo{Qt::Key_Y, Ctrl, states[2], false}}) {
     w.state.DocumentModified = false;
     chord(r.key, r.mods);
     EXPECT_EQ(w.editor->Text(), r.text);

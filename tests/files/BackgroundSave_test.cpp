@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "generator/NovelGenerator.h"
-#include "support/RtfTestFiles.h"
 #include "richedit/qt/TRichEdit.h"
 #include "support/Corpus.h"
+#include "support/RtfTestFiles.h"
 
 namespace {
 

@@ -30,7 +30,8 @@ std::string contentTypes(const std::string& mainType) {
          R"(<Override PartName="/word/document.xml" ContentType=")" +
          mainType + R"("/></Types>)";
 }
-const std::string kWordMain = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+const std::string kWordMain =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 const std::string kManifest =
     R"(<?xml version="1.0"?><manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">)"
     R"(<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.text"/>)";
@@ -83,12 +84,18 @@ class ContentKindTest : public ::testing::Test {
   static std::string verdict(const std::string& path) {
     try {
       switch (detectInputFormat(path)) {
-        case InputFormat::Rtf: return "rtf";
-        case InputFormat::Text: return "text";
-        case InputFormat::Docx: return "docx";
-        case InputFormat::Odt: return "odt";
-        case InputFormat::Html: return "html";
-        case InputFormat::Detect: return "detect";
+        case InputFormat::Rtf:
+          return "rtf";
+        case InputFormat::Text:
+          return "text";
+        case InputFormat::Docx:
+          return "docx";
+        case InputFormat::Odt:
+          return "odt";
+        case InputFormat::Html:
+          return "html";
+        case InputFormat::Detect:
+          return "detect";
       }
     } catch (const FileError& e) {
       return e.what();
@@ -130,7 +137,9 @@ TEST_F(ContentKindTest, FilesOfOneByteKindAreToldByTheirBytesWhateverTheirName) 
       {"GIF89a\x01\0", 8, "it is a GIF image"},
       {"RIFF\x10\0\0\0WEBPVP8 ", 16, "it is a WebP image"},
       {"RIFF\x10\0\0\0WAVEfmt ", 16, "text"},
-      {"\x7F" "ELF\x02\x01", 6, "it is a program"},
+      {"\x7F"
+       "ELF\x02\x01",
+       6, "it is a program"},
       {"PK\x03\x04 cut short", 0, "it is a damaged ZIP archive"},
   };
   for (const auto& r : rows) {
@@ -146,34 +155,53 @@ TEST_F(ContentKindTest, PackagesAreToldByTheirParts) {
   const std::string docm = "application/vnd.ms-word.document.macroEnabled.main+xml";
   const std::string dotx =
       "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
-  const std::string xlsx = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+  const std::string xlsx =
+      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
   const struct {
     const char* name;
     Parts parts;
     const char* verdict;
   } rows[] = {
       {"word document",
-       {{"[Content_Types].xml", contentTypes(kWordMain)}, {"_rels/.rels", kRels}, {"word/document.xml", "<w:document/>"}},
+       {{"[Content_Types].xml", contentTypes(kWordMain)},
+        {"_rels/.rels", kRels},
+        {"word/document.xml", "<w:document/>"}},
        "docx"},
-      {"macro-enabled document", {{"[Content_Types].xml", contentTypes(docm)}, {"_rels/.rels", kRels}}, "docx"},
+      {"macro-enabled document",
+       {{"[Content_Types].xml", contentTypes(docm)}, {"_rels/.rels", kRels}},
+       "docx"},
       {"template", {{"[Content_Types].xml", contentTypes(dotx)}, {"_rels/.rels", kRels}}, "docx"},
-      {"no relationships, the main part where Word puts it", {{"word/document.xml", "<w:document/>"}}, "docx"},
+      {"no relationships, the main part where Word puts it",
+       {{"word/document.xml", "<w:document/>"}},
+       "docx"},
       {"workbook named as a document",
        {{"[Content_Types].xml", contentTypes(xlsx)}, {"_rels/.rels", kRels}},
        "it is a spreadsheet"},
-      {"opendocument text", {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<x/>"}}, "odt"},
-      {"opendocument template", {{"mimetype", "application/vnd.oasis.opendocument.text-template"}}, "odt"},
-      {"opendocument text without mimetype", {{"META-INF/manifest.xml", kManifest + "</manifest:manifest>"}}, "odt"},
+      {"opendocument text",
+       {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<x/>"}},
+       "odt"},
+      {"opendocument template",
+       {{"mimetype", "application/vnd.oasis.opendocument.text-template"}},
+       "odt"},
+      {"opendocument text without mimetype",
+       {{"META-INF/manifest.xml", kManifest + "</manifest:manifest>"}},
+       "odt"},
       {"opendocument with a password",
        {{"mimetype", "application/vnd.oasis.opendocument.text"},
         {"META-INF/manifest.xml", kManifest + kEncrypted + "</manifest:manifest>"}},
        kPassword},
-      {"opendocument presentation", {{"mimetype", "application/vnd.oasis.opendocument.presentation"}},
+      {"opendocument presentation",
+       {{"mimetype", "application/vnd.oasis.opendocument.presentation"}},
        "it is a presentation"},
-      {"book", {{"mimetype", "application/epub+zip"}, {"META-INF/container.xml", "<container/>"}}, "it is an EPUB book"},
-      {"other archive", {{"notes.txt", "hello"}}, "it is a ZIP archive, not a Word or OpenDocument text"},
+      {"book",
+       {{"mimetype", "application/epub+zip"}, {"META-INF/container.xml", "<container/>"}},
+       "it is an EPUB book"},
+      {"other archive",
+       {{"notes.txt", "hello"}},
+       "it is a ZIP archive, not a Word or OpenDocument text"},
       {"entities in the relationships are not expanded",
-       {{"_rels/.rels", R"(<!DOCTYPE r [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]><r>&b;</r>)"}},
+       {{"_rels/.rels",
+         R"(<!DOCTYPE r [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]><r>&b;</r>)"}},
        "it is a ZIP archive, not a Word or OpenDocument text"},
   };
   for (const auto& r : rows) {
@@ -185,16 +213,20 @@ TEST_F(ContentKindTest, PackagesAreToldByTheirParts) {
 }
 
 TEST_F(ContentKindTest, OldOfficeFilesAreToldByTheirStreams) {
-  EXPECT_EQ(verdict(file("x.rtf", oleFile("WordDocument"))),
-            "Cannot open x.rtf: it is an old binary Word document (.doc); save it as .docx or .rtf");
+  EXPECT_EQ(
+      verdict(file("x.rtf", oleFile("WordDocument"))),
+      "Cannot open x.rtf: it is an old binary Word document (.doc); save it as .docx or .rtf");
   // A Word document protected by a password is an OLE file around the
   // encrypted package.
-  EXPECT_EQ(verdict(file("x.rtf", oleFile("EncryptionInfo"))), std::string("Cannot open x.rtf: ") + kPassword);
-  EXPECT_EQ(verdict(file("x.rtf", oleFile("ENCRYPTEDPACKAGE"))), std::string("Cannot open x.rtf: ") + kPassword);
+  EXPECT_EQ(verdict(file("x.rtf", oleFile("EncryptionInfo"))),
+            std::string("Cannot open x.rtf: ") + kPassword);
+  EXPECT_EQ(verdict(file("x.rtf", oleFile("ENCRYPTEDPACKAGE"))),
+            std::string("Cannot open x.rtf: ") + kPassword);
   EXPECT_EQ(verdict(file("x.rtf", oleFile("Workbook"))),
             "Cannot open x.rtf: it is an old binary Office document; save it as .docx or .rtf");
   // A name is a name only where a directory entry can stand.
-  std::string shifted = oleFile("Workbook") + std::string(8, '\0') + oleFile("WordDocument").substr(640, 128);
+  std::string shifted =
+      oleFile("Workbook") + std::string(8, '\0') + oleFile("WordDocument").substr(640, 128);
   EXPECT_EQ(verdict(file("x.rtf", shifted)),
             "Cannot open x.rtf: it is an old binary Office document; save it as .docx or .rtf");
 }

@@ -1,9 +1,9 @@
 // The platform layer: the error box's text rule, grouped speed buttons, key
 // codes and the modifier state of a key release.
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "platform/Prompts.h"
 #include "platform/TSpeedButton.h"
@@ -17,7 +17,7 @@ TEST(ErrorBox, AppendsAFullStopOnlyAfterCharactersSortingAfterIt) {
       {"Cannot open file /tmp/a.rtf", "Cannot open file /tmp/a.rtf."},
       {"Failed to Load Stream", "Failed to Load Stream."},
       {"Already a sentence.", "Already a sentence."},
-      {"Ends in a dash -", "Ends in a dash -"},  // '-' sorts before '.'
+      {"Ends in a dash -", "Ends in a dash -"},   // '-' sorts before '.'
       {"Ends in a slash/", "Ends in a slash/."},  // '/' sorts after '.'
       {"", ""},
   };

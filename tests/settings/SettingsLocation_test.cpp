@@ -84,12 +84,19 @@ TEST(SettingsInstallPrefixes, AFolderIsInstalledUnderAPrefix) {
     const char* folder;
     bool installed;
   } rows[] = {
-      {"/usr/bin/", true},          {"/usr/local/bin/", true},  {"/opt/quillet/bin/", true},
-      {"/opt/", true},              {"/srv/quillet/bin/", true}, {"/srv/quillet", true},
-      {"/usrx/bin/", false},        {"/srv/quilletx/bin/", false},
-      {"/home/u/quillet/build/", false}, {"/media/stick/quillet/", false},
+      {"/usr/bin/", true},
+      {"/usr/local/bin/", true},
+      {"/opt/quillet/bin/", true},
+      {"/opt/", true},
+      {"/srv/quillet/bin/", true},
+      {"/srv/quillet", true},
+      {"/usrx/bin/", false},
+      {"/srv/quilletx/bin/", false},
+      {"/home/u/quillet/build/", false},
+      {"/media/stick/quillet/", false},
   };
-  for (const auto& r : rows) EXPECT_EQ(isInstalledFolder(r.folder, prefixes), r.installed) << r.folder;
+  for (const auto& r : rows)
+    EXPECT_EQ(isInstalledFolder(r.folder, prefixes), r.installed) << r.folder;
   // The system's prefixes are always among them.
   EXPECT_TRUE(isInstalledFolder("/usr/bin/", installPrefixes()));
   EXPECT_TRUE(isInstalledFolder("/opt/x/", installPrefixes()));
@@ -104,13 +111,15 @@ TEST_F(SettingsLocationTest, AnInstalledProgramNeverWritesBesideItself) {
   const std::string xdg = (dir_ / "xdg").string();
   for (const fs::path& bin : {dir_ / "usr" / "bin", dir_ / "linked-bin"}) {
     SCOPED_TRACE(bin.string());
-    const SettingsLocation where = locateSettings(bin.string() + "/", {home_, xdg}, {"/usr", prefix});
+    const SettingsLocation where =
+        locateSettings(bin.string() + "/", {home_, xdg}, {"/usr", prefix});
     EXPECT_FALSE(where.portable);
     EXPECT_EQ(where.iniPath, xdg + "/quillet/Quillet.ini");
     EXPECT_EQ(where.firstFolder, home_ + "/");
   }
   // The same folder outside any prefix: a portable copy.
-  EXPECT_TRUE(locateSettings((dir_ / "usr" / "bin").string() + "/", {home_, xdg}, {"/usr"}).portable);
+  EXPECT_TRUE(
+      locateSettings((dir_ / "usr" / "bin").string() + "/", {home_, xdg}, {"/usr"}).portable);
 }
 
 TEST_F(SettingsLocationTest, ANamedSettingsFolderWinsOverBothPlaces) {

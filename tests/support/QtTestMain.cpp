@@ -1,8 +1,8 @@
 // Entry point of the GUI test programs: a QApplication (offscreen unless the
 // environment names another platform) around GoogleTest.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "support/OwnFolders.h"
 #include "support/TestExit.h"

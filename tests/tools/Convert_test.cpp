@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "formats/epub/EpubWriter.h"
-#include "formats/html/HtmlWriter.h"
 #include "formats/DocumentDump.h"
 #include "formats/DocumentFile.h"
+#include "formats/epub/EpubWriter.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/text/PlainText.h"
 #include "support/Corpus.h"
 #include "support/SmallDisk.h"
@@ -73,8 +73,9 @@ TEST_F(Convert, TextIsUtf8WithTheInputsLineEnds) {
       {"CR LF stays CR LF", "one\r\ntwo", "one\r\ntwo\r\n"},
       {"CR stays CR", "one\rtwo\r", "one\rtwo\r"},
       {"mixed: the majority", "a\r\nb\r\nc\n", "a\r\nb\r\nc\r\n"},
-      {"NUL read on", std::string_view("a\nb\0c\nd\n", 8), "a\nb\xEF\xBF\xBD"
-                                                           "c\nd\n"},
+      {"NUL read on", std::string_view("a\nb\0c\nd\n", 8),
+       "a\nb\xEF\xBF\xBD"
+       "c\nd\n"},
       {"1252 in, UTF-8 out", "caf\xe9\r\n", "caf\xc3\xa9\r\n"},
       {"UTF-8 stays", "caf\xc3\xa9 \xc5\x82\n", "caf\xc3\xa9 \xc5\x82\n"},
       {"BOM dropped", "\xEF\xBB\xBF\xc5\x82\r\n", "\xc5\x82\r\n"},
@@ -357,7 +358,8 @@ TEST_F(Convert, AFullDiskIsNamedAfterTheMessage) {
   put("disk/big.txt", "old");
   put("big.rtf", "{\\rtf1 " + std::string(200 << 10, 'x') + "\\par}");
   EXPECT_EQ(run("-o disk/big.txt big.rtf"), 1);
-  EXPECT_NE(err_.find("Cannot create file disk/big.txt: No space left on device"), std::string::npos)
+  EXPECT_NE(err_.find("Cannot create file disk/big.txt: No space left on device"),
+            std::string::npos)
       << err_;
   EXPECT_EQ(file("disk/big.txt"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "disk"), fs::directory_iterator{}), 1);

@@ -113,7 +113,8 @@ TEST(SafeFile, ErrorsNameThePath) {
     writeWholeFile(missing, "x");
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing + ": No such file or directory");
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file " + missing + ": No such file or directory");
   }
   try {
     writeWholeFile(dir.string(), "x");

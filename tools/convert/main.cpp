@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "book/BookDetails.h"
-#include "formats/epub/EpubWriter.h"
-#include "formats/html/HtmlWriter.h"
-#include "util/ByteSource.h"
 #include "formats/DocumentDump.h"
 #include "formats/DocumentFile.h"
-#include "formats/text/PlainText.h"
+#include "formats/epub/EpubWriter.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/rtf/RtfWriter.h"
+#include "formats/text/PlainText.h"
 #include "text/WordRule.h"
 #include "util/ByteSink.h"
+#include "util/ByteSource.h"
 #include "util/Codepage.h"
 #include "util/Errors.h"
 #include "util/SafeFile.h"
@@ -356,8 +356,8 @@ class Input {
 epub::BookInfo bookInfo(const std::string& inputPath, const std::string& outputPath,
                         const Options& o) {
   const std::string named = outputPath != "-" ? outputPath : inputPath;
-  epub::BookInfo book = epub::bookInfoOf(o.details, o.title, named == "-" ? "" : named,
-                                         o.language, epub::modifiedNow());
+  epub::BookInfo book = epub::bookInfoOf(o.details, o.title, named == "-" ? "" : named, o.language,
+                                         epub::modifiedNow());
   if (o.coverFile) {
     FileSource in(*o.coverFile);
     for (std::string_view b = in.read(); !b.empty(); b = in.read())
@@ -431,16 +431,17 @@ std::vector<std::string> convert(const Input& input, const Options& o, ByteSink&
     }
     case OutputFormat::Dump: {
       DumpWriter writer(out);
-      readDocumentFile(input.path(), writer, o.from,
-                         [&](const RtfTables& t) { out.write(dumpFonts(t.declared)); },
-                         plainTextFormat());  // plain text as the program opens it
+      readDocumentFile(
+          input.path(), writer, o.from,
+          [&](const RtfTables& t) { out.write(dumpFonts(t.declared)); },
+          plainTextFormat());  // plain text as the program opens it
       return {};
     }
     case OutputFormat::Text: {
       // UTF-8; a text input keeps its line ends, anything else gets LF.
       PlainTextWriter writer(out, LineEnd::Lf);
       readDocumentFile(input.path(), writer, o.from, {}, CharFormat{},
-                         [&](LineEnd ends) { writer.setLineEnd(ends); });
+                       [&](LineEnd ends) { writer.setLineEnd(ends); });
       return {};
     }
   }

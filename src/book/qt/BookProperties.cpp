@@ -49,8 +49,8 @@ TBookProperties::TBookProperties(const quillet::DocumentInfo& info, const QStrin
   setObjectName("BookProperties");
   setWindowTitle("Book Properties");
   auto* form = new QFormLayout;
-  const auto line = [&](QLineEdit*& edit, const char* name, const char* label, const std::string& value,
-                        const char* accessible) {
+  const auto line = [&](QLineEdit*& edit, const char* name, const char* label,
+                        const std::string& value, const char* accessible) {
     edit = new QLineEdit(q(value), this);
     edit->setObjectName(name);
     edit->setAccessibleName(accessible);
@@ -191,9 +191,8 @@ void TBookProperties::showCover() {
   image.loadFromData(reinterpret_cast<const uchar*>(cover_.data()), int(cover_.size()));
   imgCover->setPixmap(QPixmap::fromImage(
       image.scaled(imgCover->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-  imgCover->setAccessibleDescription(QString("A picture of %1 x %2 pixels")
-                                         .arg(image.width())
-                                         .arg(image.height()));
+  imgCover->setAccessibleDescription(
+      QString("A picture of %1 x %2 pixels").arg(image.width()).arg(image.height()));
   btnRemoveCover->setEnabled(true);
 }
 
@@ -245,8 +244,8 @@ quillet::DocumentInfo TBookProperties::details() const {
       d.authors.push_back({s(names[k]), k < sorts.size() ? s(sorts[k]) : std::string()});
   const QString language = cbLanguage->currentText().trimmed();
   // The default shown for a document without a language is not a change.
-  d.language = original_.language.empty() && language == defaultLanguage_ ? std::string()
-                                                                          : s(language);
+  d.language =
+      original_.language.empty() && language == defaultLanguage_ ? std::string() : s(language);
   d.publisher = s(ebPublisher->text());
   d.date = s(ebDate->text());
   d.isbn = s(ebIsbn->text());

@@ -93,7 +93,8 @@ epub::CoverPicture fittedCover(const std::string& bytes) {
     // rather than in the book: a JPEG at an eighth of its size (its decoder
     // still reads all of its data), a PNG whole only when it is small (its
     // chunks' checksums, checked above, cover all of its data).
-    if (!png) reader.setScaledSize(QSize(std::max(1, size.width() / 8), std::max(1, size.height() / 8)));
+    if (!png)
+      reader.setScaledSize(QSize(std::max(1, size.width() / 8), std::max(1, size.height() / 8)));
     if ((!png || pixels <= 1'000'000) && reader.read().isNull())
       throw FileError("The cover picture cannot be read: " + reader.errorString().toStdString());
     out.bytes = bytes;
@@ -141,7 +142,8 @@ QImage drawnCoverImage(const epub::BookInfo& info) {
   const QRect titleBox(margin, 360, width, 900);
   const QFont titleFont = fitting(serif, 180, 60, title, titleBox);
   painter.setFont(titleFont);
-  const QRect titleDrawn = painter.boundingRect(titleBox, Qt::TextWordWrap | Qt::AlignHCenter, title);
+  const QRect titleDrawn =
+      painter.boundingRect(titleBox, Qt::TextWordWrap | Qt::AlignHCenter, title);
   painter.drawText(titleBox, Qt::TextWordWrap | Qt::AlignHCenter, title);
 
   int y = titleDrawn.bottom() + 60;

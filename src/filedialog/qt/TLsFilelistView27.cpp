@@ -509,9 +509,8 @@ bool TLsFilelistView27::handleKeyRelease(int key) {
   enterPressedOn_ = -1;
   if (row < 0 || row != currentView()->currentIndex().row()) return true;
   // As a double-click on the file: it alone is highlighted, then reported.
-  currentView()->selectionModel()->select(model_->index(row, 0),
-                                          QItemSelectionModel::ClearAndSelect |
-                                              QItemSelectionModel::Rows);
+  currentView()->selectionModel()->select(
+      model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   emit DblClick();
   return true;
 }

@@ -58,7 +58,8 @@ std::string LockOwner::who() const {
 
 std::string lockFilePath(const std::string& document) {
   const std::size_t slash = document.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : document.substr(0, slash + 1);
+  const std::string folder =
+      slash == std::string::npos ? std::string() : document.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? document : document.substr(slash + 1);
   return folder + ".~lock." + name + "#";
 }
@@ -144,7 +145,9 @@ LockOwner currentLockOwner(const std::string& profile) {
   return me;
 }
 
-DocumentLock::~DocumentLock() { release(); }
+DocumentLock::~DocumentLock() {
+  release();
+}
 
 DocumentLock::DocumentLock(DocumentLock&& from) noexcept
     : fd_(from.fd_), path_(std::move(from.path_)), other_(std::move(from.other_)) {
@@ -194,8 +197,7 @@ DocumentLock::Outcome DocumentLock::take(const std::string& document, const Lock
   return Outcome::HeldByOther;
 }
 
-DocumentLock::Outcome DocumentLock::takeOver(int fd, const std::string& path,
-                                             const LockOwner& me) {
+DocumentLock::Outcome DocumentLock::takeOver(int fd, const std::string& path, const LockOwner& me) {
   const std::string entry = formatLockEntry(me);
   if (ftruncate(fd, 0) != 0 || !writeAll(fd, entry)) {
     close(fd);

@@ -56,9 +56,9 @@ LockOwner currentLockOwner(const std::string& profile);
 class DocumentLock {
  public:
   enum class Outcome {
-    Taken,         ///< the lock is ours: written, or taken over from a stale one of ours
-    NotWritable,   ///< no lock can be written there (a read-only folder or medium)
-    HeldByOther,   ///< someone else's lock is in the way: see other()
+    Taken,        ///< the lock is ours: written, or taken over from a stale one of ours
+    NotWritable,  ///< no lock can be written there (a read-only folder or medium)
+    HeldByOther,  ///< someone else's lock is in the way: see other()
   };
 
   DocumentLock() = default;

@@ -105,7 +105,9 @@ std::vector<Entry> versionsIn(const std::string& folder) {
   return out;
 }
 
-void removeFile(const std::string& path) { unlink(path.c_str()); }
+void removeFile(const std::string& path) {
+  unlink(path.c_str());
+}
 
 }  // namespace
 
@@ -156,8 +158,8 @@ VersionStore::Pending VersionStore::keep(const std::string& document) {
 
     const int in = open(document.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return pending;
-    auto writer =
-        std::make_unique<SafeFileWriter>(folder + "/" + keptNow(++sequence_) + extensionOf(document));
+    auto writer = std::make_unique<SafeFileWriter>(folder + "/" + keptNow(++sequence_) +
+                                                   extensionOf(document));
     std::vector<char> buf(1 << 20);
     bool ok = true;
     for (;;) {
@@ -203,9 +205,10 @@ std::vector<KeptVersion> VersionStore::list(const std::string& document) const {
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     struct stat st {};
     if (stat(it->path.c_str(), &st) != 0) continue;
-    out.push_back({it->path,
-                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-                   it->size});
+    out.push_back(
+        {it->path,
+         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+         it->size});
   }
   return out;
 }

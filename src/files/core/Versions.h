@@ -23,8 +23,8 @@ struct VersionLimits {
 };
 
 struct KeptVersion {
-  std::string path;          ///< the copy
-  std::int64_t modifiedNs;   ///< when the content was written (the file's own time)
+  std::string path;         ///< the copy
+  std::int64_t modifiedNs;  ///< when the content was written (the file's own time)
   std::uint64_t size;
 };
 

@@ -61,12 +61,8 @@ std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>
       "\">\n"
       "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
       "    <dc:identifier id=\"book-id\">" +
-      id +
-      "</dc:identifier>\n" +
-      packageMetadata(info) +
-      "    <meta property=\"dcterms:modified\">" +
-      modified +
-      "</meta>\n" + moreMetadata +
+      id + "</dc:identifier>\n" + packageMetadata(info) +
+      "    <meta property=\"dcterms:modified\">" + modified + "</meta>\n" + moreMetadata +
       "  </metadata>\n"
       "  <manifest>\n";
   out += std::string("    <item id=\"nav\" href=\"") + kNavFile +

@@ -10,7 +10,6 @@
 
 namespace quillet::epub {
 
-
 std::string bookTitle(std::string_view htmlTitle, std::string_view fileName) {
   if (!xmlLabel(htmlTitle).empty()) return std::string(htmlTitle);
   const std::size_t slash = fileName.rfind('/');

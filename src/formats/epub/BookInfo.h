@@ -20,9 +20,10 @@ struct CoverPicture {
 };
 
 struct BookInfo {
-  std::string title;         ///< UTF-8, not empty
-  std::string language;      ///< a BCP 47 tag such as "en" or "pt-BR"
-  std::string identifier;    ///< "urn:isbn:..." or "urn:uuid:..."; the writer settles it from the details
+  std::string title;     ///< UTF-8, not empty
+  std::string language;  ///< a BCP 47 tag such as "en" or "pt-BR"
+  std::string
+      identifier;  ///< "urn:isbn:..." or "urn:uuid:..."; the writer settles it from the details
   std::time_t modified = 0;  ///< of the package and of every entry of the container
   /// The book's details (authors, publisher, series...) for the package's
   /// metadata and the pages in front of the chapters.

@@ -13,8 +13,7 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-std::string pageStart(const BookInfo& info, const std::string& escapedTitle,
-                      const char* bodyType) {
+std::string pageStart(const BookInfo& info, const std::string& escapedTitle, const char* bodyType) {
   const std::string lang = escaped(info.language);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
          "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\""
@@ -62,11 +61,11 @@ std::vector<FrontPage> frontPages(const BookInfo& info, const std::vector<NavPoi
   if (!info.cover.empty()) {
     FrontPage cover{"cover", "cover.xhtml", "cover", "Cover", {}};
     // The type goes with the element of the matching role.
-    cover.content = pageStart(info, "Cover", "") +
-                    "<section class=\"cover\">\n<img epub:type=\"cover\" role=\"doc-cover\" src=\"" +
-                    coverFileName(info) + "\" alt=\"" +
-                    escaped(book::coverDescription(info.details, info.title)) +
-                    "\"/>\n</section>\n" + kPageEnd;
+    cover.content =
+        pageStart(info, "Cover", "") +
+        "<section class=\"cover\">\n<img epub:type=\"cover\" role=\"doc-cover\" src=\"" +
+        coverFileName(info) + "\" alt=\"" +
+        escaped(book::coverDescription(info.details, info.title)) + "\"/>\n</section>\n" + kPageEnd;
     pages.push_back(std::move(cover));
   }
 
@@ -132,7 +131,8 @@ std::string packageMetadata(const BookInfo& info) {
     if (name.empty()) continue;
     const std::string id = "creator" + std::to_string(++n);
     out += "    <dc:creator id=\"" + id + "\">" + name + "</dc:creator>\n";
-    out += "    <meta refines=\"#" + id + "\" property=\"role\" scheme=\"marc:relators\">aut</meta>\n";
+    out +=
+        "    <meta refines=\"#" + id + "\" property=\"role\" scheme=\"marc:relators\">aut</meta>\n";
     const std::string sortAs = xmlLabel(a.sortAs.empty() ? book::sortFormOf(a.name) : a.sortAs);
     if (!sortAs.empty())
       out += "    <meta refines=\"#" + id + "\" property=\"file-as\">" + sortAs + "</meta>\n";
@@ -140,8 +140,7 @@ std::string packageMetadata(const BookInfo& info) {
   out += "    <dc:language>" + escaped(info.language) + "</dc:language>\n";
   const auto element = [&](const char* name, std::string_view value) {
     const std::string v = xmlLabel(value);
-    if (!v.empty())
-      out += std::string("    <dc:") + name + ">" + v + "</dc:" + name + ">\n";
+    if (!v.empty()) out += std::string("    <dc:") + name + ">" + v + "</dc:" + name + ">\n";
   };
   element("publisher", d.publisher);
   if (book::isPublicationDate(d.date)) element("date", d.date);
@@ -183,8 +182,9 @@ std::string frontSpine(const std::vector<FrontPage>& pages) {
 }
 
 std::string landmarks(const std::vector<FrontPage>& pages, const std::string& bodyHref) {
-  std::string out = "<nav epub:type=\"landmarks\" id=\"landmarks\" hidden=\"hidden\">\n"
-                    "<h2>Landmarks</h2>\n<ol>\n";
+  std::string out =
+      "<nav epub:type=\"landmarks\" id=\"landmarks\" hidden=\"hidden\">\n"
+      "<h2>Landmarks</h2>\n<ol>\n";
   for (const FrontPage& p : pages)
     out += "  <li><a epub:type=\"" + p.landmark + "\" href=\"" + p.href + "\">" + p.label +
            "</a></li>\n";

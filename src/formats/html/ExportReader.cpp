@@ -229,7 +229,8 @@ class Reader {
     if (digits == 0 || !take(";")) return false;
     // Below 256 the number is a 1252 byte, but for 128: the writer puts the
     // euro sign as its byte, so "&#128;" is the character U+0080 itself.
-    char32_t cp = n < 0x100 && n != 0x80 ? decodeByte(1252, static_cast<unsigned char>(n)) : char32_t(n);
+    char32_t cp =
+        n < 0x100 && n != 0x80 ? decodeByte(1252, static_cast<unsigned char>(n)) : char32_t(n);
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == '\r' || cp == '\n')
       return false;
     scratch_.clear();

@@ -37,7 +37,15 @@ constexpr std::size_t kMaxFrames = 256;
 /// Blockquote levels counted at most (the export's own limit).
 constexpr int kMaxQuoteLevel = 64;
 
-enum class ListKind : std::uint8_t { None, Bullet, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
+enum class ListKind : std::uint8_t {
+  None,
+  Bullet,
+  Decimal,
+  LowerAlpha,
+  UpperAlpha,
+  LowerRoman,
+  UpperRoman
+};
 
 struct Frame {
   CharFormat format;
@@ -47,7 +55,7 @@ struct Frame {
   bool hidden = false;
   bool block = false;
   ListKind list = ListKind::None;  ///< for ul and ol: how their items are numbered
-  int next = 1;                   ///< ol: the next item's number
+  int next = 1;                    ///< ol: the next item's number
 };
 
 std::string lowerAscii(std::string_view s) {
@@ -68,17 +76,19 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 }
 
 bool isBlock(std::string_view n) {
-  return isOneOf(n, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "ul", "ol", "dl", "dt",
-                     "dd", "blockquote", "pre", "table", "tr", "td", "th", "caption", "thead",
-                     "tbody", "tfoot", "hr", "center", "address", "section", "article", "aside",
-                     "header", "footer", "nav", "main", "figure", "figcaption", "form",
-                     "fieldset", "legend", "details", "summary", "body", "html", "menu", "dir"});
+  return isOneOf(n, {"p",          "div",   "h1",       "h2",     "h3",      "h4",      "h5",
+                     "h6",         "li",    "ul",       "ol",     "dl",      "dt",      "dd",
+                     "blockquote", "pre",   "table",    "tr",     "td",      "th",      "caption",
+                     "thead",      "tbody", "tfoot",    "hr",     "center",  "address", "section",
+                     "article",    "aside", "header",   "footer", "nav",     "main",    "figure",
+                     "figcaption", "form",  "fieldset", "legend", "details", "summary", "body",
+                     "html",       "menu",  "dir"});
 }
 
 bool isHidden(std::string_view n) {
-  return isOneOf(n, {"head", "script", "style", "noscript", "template", "title", "svg", "math",
-                     "object", "iframe", "canvas", "video", "audio", "select", "textarea",
-                     "noembed", "noframes"});
+  return isOneOf(
+      n, {"head", "script", "style", "noscript", "template", "title", "svg", "math", "object",
+          "iframe", "canvas", "video", "audio", "select", "textarea", "noembed", "noframes"});
 }
 
 std::optional<TColor> parseColor(std::string_view v) {
@@ -140,7 +150,8 @@ std::optional<int> parseSize(std::string_view v, int parent) {
   const std::string s = lowerAscii(trim(v));
   if (s.empty()) return std::nullopt;
   if (std::isalpha(static_cast<unsigned char>(s[0]))) {
-    for (std::string_view name : {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"})
+    for (std::string_view name :
+         {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"})
       if (s == name) return SizeFromName(name) * 2;
     if (s == "xxx-large") return 26 * 2;
     if (s == "larger") return parent * 6 / 5;
@@ -172,7 +183,8 @@ std::optional<int> parseSize(std::string_view v, int parent) {
 
 std::string firstFamily(std::string_view v) {
   std::string_view first = trim(v.substr(0, v.find(',')));
-  if (first.size() >= 2 && (first.front() == '\'' || first.front() == '"') && first.back() == first.front())
+  if (first.size() >= 2 && (first.front() == '\'' || first.front() == '"') &&
+      first.back() == first.front())
     first = first.substr(1, first.size() - 2);
   const std::string lower = lowerAscii(first);
   if (lower == "serif") return FamilyToFace("Serif");
@@ -210,7 +222,8 @@ void applyStyle(std::string_view style, Frame& f, int parentHalfPoints) {
     } else if (property == "font-size") {
       if (auto s = parseSize(value, parentHalfPoints)) f.format.halfPoints = *s;
     } else if (property == "font-weight") {
-      if (value == "bold" || value == "bolder" || (value.size() == 3 && value >= "600" && value <= "900"))
+      if (value == "bold" || value == "bolder" ||
+          (value.size() == 3 && value >= "600" && value <= "900"))
         f.format.style |= fsBold;
       else if (value == "normal" || value == "lighter" || (value.size() == 3 && value < "600"))
         f.format.style &= ~fsBold;
@@ -254,7 +267,9 @@ std::string listLabel(ListKind kind, int n) {
     case ListKind::UpperAlpha: {
       std::string letters;
       for (int v = std::max(n, 1); v > 0; v = (v - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>((kind == ListKind::LowerAlpha ? 'a' : 'A') + (v - 1) % 26));
+        letters.insert(
+            letters.begin(),
+            static_cast<char>((kind == ListKind::LowerAlpha ? 'a' : 'A') + (v - 1) % 26));
       return letters + ".";
     }
     case ListKind::LowerRoman:
@@ -296,22 +311,35 @@ class Mapper {
     for (int i = 0; atts && atts[i]; i += 2) {
       const std::string_view an = reinterpret_cast<const char*>(atts[i]);
       const std::string_view av = atts[i + 1] ? reinterpret_cast<const char*>(atts[i + 1]) : "";
-      if (an == "style") style = av;
-      else if (an == "align") align = av;
-      else if (an == "type") type = av;
-      else if (an == "start") startAt = av;
-      else if (an == "value") value = av;
-      else if (an == "face") face = av;
-      else if (an == "size") size = av;
-      else if (an == "color") color = av;
+      if (an == "style")
+        style = av;
+      else if (an == "align")
+        align = av;
+      else if (an == "type")
+        type = av;
+      else if (an == "start")
+        startAt = av;
+      else if (an == "value")
+        value = av;
+      else if (an == "face")
+        face = av;
+      else if (an == "size")
+        size = av;
+      else if (an == "color")
+        color = av;
     }
     if (isHidden(name)) f.hidden = true;
-    if (name == "b" || name == "strong" || name == "th") f.format.style |= fsBold;
-    else if (name == "i" || name == "em" || name == "cite" || name == "dfn" || name == "var" || name == "address")
+    if (name == "b" || name == "strong" || name == "th")
+      f.format.style |= fsBold;
+    else if (name == "i" || name == "em" || name == "cite" || name == "dfn" || name == "var" ||
+             name == "address")
       f.format.style |= fsItalic;
-    else if (name == "u" || name == "ins") f.format.style |= fsUnderline;
-    else if (name == "s" || name == "strike" || name == "del") f.format.style |= fsStrikeOut;
-    else if (name == "code" || name == "tt" || name == "kbd" || name == "samp") f.format.name = FamilyToFace("Monospace");
+    else if (name == "u" || name == "ins")
+      f.format.style |= fsUnderline;
+    else if (name == "s" || name == "strike" || name == "del")
+      f.format.style |= fsStrikeOut;
+    else if (name == "code" || name == "tt" || name == "kbd" || name == "samp")
+      f.format.name = FamilyToFace("Monospace");
     else if (name == "pre") {
       f.pre = true;
       f.format.name = FamilyToFace("Monospace");
@@ -495,14 +523,17 @@ bool isWesternPage(std::string_view bytes) {
   while (i < head.size() && (head[i] == ' ' || head[i] == '=' || head[i] == '"' || head[i] == '\''))
     ++i;
   const std::string_view name = std::string_view(head).substr(i);
-  for (std::string_view western : {"windows-1252", "iso-8859-1", "latin1", "us-ascii", "cp1252", "ascii"})
+  for (std::string_view western :
+       {"windows-1252", "iso-8859-1", "latin1", "us-ascii", "cp1252", "ascii"})
     if (name.starts_with(western)) return true;
   return false;
 }
 
 /// What a browser shows text in when the page says nothing: its serif face
 /// at 16 pixels, the automatic colour.
-CharFormat browserDefault() { return CharFormat{clWindowText, FamilyToFace("Serif"), 24, 0}; }
+CharFormat browserDefault() {
+  return CharFormat{clWindowText, FamilyToFace("Serif"), 24, 0};
+}
 
 void readForeign(std::string_view bytes, const std::string& name, ParagraphSink& sink,
                  ImportReport* report, const CharFormat& base) {
@@ -516,7 +547,9 @@ void readForeign(std::string_view bytes, const std::string& name, ParagraphSink&
     guarded(ctx, [&](Mapper& m) { m.end(reinterpret_cast<const char*>(n)); });
   };
   sax.characters = [](void* ctx, const xmlChar* ch, int len) {
-    guarded(ctx, [&](Mapper& m) { m.characters({reinterpret_cast<const char*>(ch), std::size_t(len)}); });
+    guarded(ctx, [&](Mapper& m) {
+      m.characters({reinterpret_cast<const char*>(ch), std::size_t(len)});
+    });
   };
   sax.ignorableWhitespace = sax.characters;
   // Script and style text, never shown.

@@ -25,7 +25,7 @@ std::vector<std::string> splitRtfList(std::string_view text, bool commas) {
   std::vector<std::string> out;
   std::size_t start = 0;
   for (std::size_t k = 0; k <= text.size(); ++k) {
-    if (k < text.size() && text[k] != ';' && !(commas && text[k] == ','))  continue;
+    if (k < text.size() && text[k] != ';' && !(commas && text[k] == ',')) continue;
     std::string item = trimmed(text.substr(start, k - start));
     if (!item.empty()) out.push_back(std::move(item));
     start = k + 1;
@@ -91,10 +91,10 @@ void RtfInfoCollector::endField(RtfInfoField field) {
     info_.coverAlt = value;
   else if (name == rtfprop::kParagraphs) {
     const std::string v = trimmed(value);
-    info_.paragraphs = v == "Indented"       ? BookParagraphs::Indented
-                       : v == "Spaced"       ? BookParagraphs::Spaced
+    info_.paragraphs = v == "Indented"             ? BookParagraphs::Indented
+                       : v == "Spaced"             ? BookParagraphs::Spaced
                        : v == "As in the document" ? BookParagraphs::AsInDocument
-                                             : BookParagraphs::Automatic;
+                                                   : BookParagraphs::Automatic;
   } else if (name == rtfprop::kAccessibilityExempt)
     info_.accessibilityExempt = trimmed(value) == "yes";
 }

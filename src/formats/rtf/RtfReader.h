@@ -30,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
-#include "util/ByteSource.h"
 #include "document/DocumentModel.h"
+#include "util/ByteSource.h"
 
 namespace quillet {
 
@@ -42,15 +42,15 @@ constexpr int kMaxRtfDepth = 10000;
 /// the first paragraph is handed on (a streaming RTF writer declares them).
 /// A font as the document's font table declares it.
 struct RtfFontDeclaration {
-  int number = 0;        ///< its \f
+  int number = 0;  ///< its \f
   std::string name;
-  int codepage = 1252;   ///< the code page its text is read in
-  bool symbol = false;   ///< declared with \fcharset2
+  int codepage = 1252;  ///< the code page its text is read in
+  bool symbol = false;  ///< declared with \fcharset2
 };
 
 struct RtfTables {
-  std::vector<std::string> fonts;  ///< face names, the default face first
-  std::vector<TColor> colors;      ///< the automatic colour first
+  std::vector<std::string> fonts;            ///< face names, the default face first
+  std::vector<TColor> colors;                ///< the automatic colour first
   std::vector<RtfFontDeclaration> declared;  ///< the font table, by number
 };
 

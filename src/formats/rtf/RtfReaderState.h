@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "util/ByteSource.h"
 #include "document/DocumentModel.h"
 #include "formats/rtf/RtfControlWords.h"
 #include "formats/rtf/RtfDocumentInfo.h"
@@ -20,6 +19,7 @@
 #include "formats/rtf/RtfStyleSheet.h"
 #include "formats/rtf/RtfTokenizer.h"
 #include "formats/rtf/SymbolFonts.h"
+#include "util/ByteSource.h"
 
 namespace quillet::rtfreader {
 
@@ -73,7 +73,7 @@ struct State {
   // belong to the group
   Dest dest = Dest::Text;
   RtfInfoField infoField = RtfInfoField::None;  ///< where Dest::InfoText goes
-  int uc = 1;  ///< bytes of fallback text after each \uN
+  int uc = 1;                                   ///< bytes of fallback text after each \uN
 };
 
 /// A field whose group is open.

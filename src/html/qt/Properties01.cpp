@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "platform/WindowFrame.h"
 #include <limits>
+#include "platform/WindowFrame.h"
 
 QString HTMLTitle;
 TProperties* Properties = nullptr;
@@ -49,7 +49,8 @@ TProperties::TProperties(QWidget* parent) : QDialog(parent) {
   QRect outer(0, 0, kOuterWidth, kOuterHeight);
   if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
     const QRect r = screen->geometry();
-    outer.moveTo(r.left() + (r.width() - kOuterWidth) / 2, r.top() + (r.height() - kOuterHeight) / 2);
+    outer.moveTo(r.left() + (r.width() - kOuterWidth) / 2,
+                 r.top() + (r.height() - kOuterHeight) / 2);
   }
   quillet::setOuterGeometry(this, outer);
 

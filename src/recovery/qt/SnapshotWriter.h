@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "recovery/RecoveryFolder.h"
 #include "document/DocumentModel.h"
+#include "recovery/RecoveryFolder.h"
 
 class QTextDocument;
 class QThread;

@@ -123,7 +123,8 @@ bool removeDroppedCharacters(QString& text) {
 }
 
 bool insideSurrogatePair(const QTextDocument& doc, int pos) {
-  return pos > 0 && doc.characterAt(pos - 1).isHighSurrogate() && doc.characterAt(pos).isLowSurrogate();
+  return pos > 0 && doc.characterAt(pos - 1).isHighSurrogate() &&
+         doc.characterAt(pos).isLowSurrogate();
 }
 
 bool mapGlyphForms(QString& text, std::string_view face) {

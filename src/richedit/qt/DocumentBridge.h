@@ -60,8 +60,9 @@ void setParaFormat(QTextBlockFormat& f, const ParaFormat& p);
 void fillDocument(QTextDocument& doc, const Document& model);
 
 /// Inserts `model` at the cursor as ordinary (undoable) edits, replacing the
-/// selection (joined as removeSelection in ParagraphBreaks.h joins). Its first paragraph joins the cursor's paragraph, its last one
-/// takes the rest of that paragraph, which keeps its own format and mark.
+/// selection (joined as removeSelection in ParagraphBreaks.h joins). Its first paragraph joins the
+/// cursor's paragraph, its last one takes the rest of that paragraph, which keeps its own format
+/// and mark.
 void insertDocument(QTextCursor& cursor, const Document& model);
 
 /// The model of the Qt positions [from, to) of `doc` (to = -1: the end).

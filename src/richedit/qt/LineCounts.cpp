@@ -11,7 +11,9 @@ void LineCounts::setDocument(QTextDocument& doc) {
   dirty_.all();
 }
 
-void LineCounts::changed(int from, int removed, int added) { dirty_.edited(from, removed, added); }
+void LineCounts::changed(int from, int removed, int added) {
+  dirty_.edited(from, removed, added);
+}
 
 void LineCounts::update() {
   if (!doc_) return;

@@ -318,7 +318,9 @@ int TRichEdit::LinesCount() const {
   return d->lines.total();
 }
 
-int TRichEdit::WordCount() const { return d->words.total(); }
+int TRichEdit::WordCount() const {
+  return d->words.total();
+}
 
 bool TRichEdit::CountWordsFor(int ms) {
   return d->words.countFor(ms);
@@ -618,7 +620,9 @@ void TRichEdit::applySelectionPalette() {
 
 // --- Keyboard and mouse ---------------------------------------------------------------
 
-void TRichEdit::setPressKeys(std::vector<PressKey> keys) { pressKeys_ = std::move(keys); }
+void TRichEdit::setPressKeys(std::vector<PressKey> keys) {
+  pressKeys_ = std::move(keys);
+}
 
 void TRichEdit::keyPressEvent(QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;

@@ -90,8 +90,7 @@ bool TRichEdit::editParagraphsByKey(QKeyEvent* e) {
   // the glyph's character.
   const QTextCharFormat format = c.charFormat();
   const bool glyphs = quillet::mapGlyphForms(typed, format);
-  if (!breakTyped && !dropped && !separator && !glyphs && !widened &&
-      !spansParagraphs(c))
+  if (!breakTyped && !dropped && !separator && !glyphs && !widened && !spansParagraphs(c))
     return false;
 
   d->positions.forget();

@@ -79,8 +79,8 @@ int findText(const QTextDocument& doc, PositionMap& positions, const QString& te
        ++n) {
     const QString chunk = block.text();
     const int last = std::min(qEnd, blockStart + int(chunk.size())) - m;
-    for (qsizetype i = chunk.indexOf(text, pos - blockStart, cs);
-         i >= 0 && blockStart + i <= last; i = chunk.indexOf(text, i + 1, cs)) {
+    for (qsizetype i = chunk.indexOf(text, pos - blockStart, cs); i >= 0 && blockStart + i <= last;
+         i = chunk.indexOf(text, i + 1, cs)) {
       if (!options.wholeWord || wholeWordAt(chunk, i, m))
         return positions.fromQt(blockStart + int(i));
     }

@@ -22,7 +22,9 @@ void WordCounts::setDocument(QTextDocument& doc) {
   dirty_.all();
 }
 
-void WordCounts::changed(int from, int removed, int added) { dirty_.edited(from, removed, added); }
+void WordCounts::changed(int from, int removed, int added) {
+  dirty_.edited(from, removed, added);
+}
 
 void WordCounts::update() {
   if (!doc_ || dirty_.empty()) return;

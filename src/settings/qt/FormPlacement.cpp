@@ -10,8 +10,8 @@
 #include <QToolBar>
 #include <QWidget>
 #include <cmath>
-#include <numeric>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "platform/WindowFrame.h"

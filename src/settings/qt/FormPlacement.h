@@ -27,16 +27,16 @@ void LoadFormPlacement(QWidget* form, const QString& fileName, const QString& pr
 /// Replaces the first line of each placement key of `prefix` in the file with
 /// the form's current outer bounds and sorts the file's lines without regard to
 /// letter case. Where the window system tells no window's position (Wayland),
-/// Left and Top stay as LoadFormPlacement found them; the size is stored. Does nothing when the file is missing or the prefix is empty.
-/// Throws quillet::FileError "Cannot open file <path>" or "Cannot create file
-/// <path>"; a failed write leaves the old file.
+/// Left and Top stay as LoadFormPlacement found them; the size is stored. Does nothing when the
+/// file is missing or the prefix is empty. Throws quillet::FileError "Cannot open file <path>" or
+/// "Cannot create file <path>"; a failed write leaves the old file.
 void SaveFormPlacement(QWidget* form, const QString& fileName, const QString& prefix);
 
 /// Centres `dialog` over `owner` by their outer bounds (the division truncating
 /// toward zero; a dialog not yet framed is measured with the frame it will
-/// get, and placed again once it has it), kept on the primary screen: a dialog that would pass the right (bottom) edge is put
-/// 20 pixels inside it, even when that makes its left (top) edge negative;
-/// otherwise a negative left (top) edge becomes 20. Does nothing without both.
+/// get, and placed again once it has it), kept on the primary screen: a dialog that would pass the
+/// right (bottom) edge is put 20 pixels inside it, even when that makes its left (top) edge
+/// negative; otherwise a negative left (top) edge becomes 20. Does nothing without both.
 void CenterFormOver(QWidget* owner, QWidget* dialog);
 
 /// Scales the form's contents by num : den. The form keeps its position and

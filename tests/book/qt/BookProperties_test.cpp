@@ -95,7 +95,8 @@ TEST(BookProperties, ADetailThatCannotGoIntoABookKeepsTheDialogOpen) {
     const char* typed;
     const char* message;
   } cases[] = {
-      {&TBookProperties::ebIsbn, "978-0-306-40615-8", "The ISBN \"978-0-306-40615-8\" is not valid"},
+      {&TBookProperties::ebIsbn, "978-0-306-40615-8",
+       "The ISBN \"978-0-306-40615-8\" is not valid"},
       {&TBookProperties::ebDate, "2026-13", "The publication date \"2026-13\" is no date"},
       {&TBookProperties::ebSeriesIndex, "second", "The number in the series \"second\""},
   };

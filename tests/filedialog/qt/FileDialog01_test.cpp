@@ -653,7 +653,7 @@ TEST_F(FileDialogTest, ListByKeys) {
       EXPECT_EQ(d.lbFiles->SelectedItems(), std::vector<int>{rowOf(d.lbFiles, "a.rtf")})
           << "Space found the parent entry";
       QTest::qWait(QApplication::keyboardInputInterval() + 100);  // a new search
-      QTest::keyClick(list, Qt::Key_P);  // type-ahead still finds "Parent"
+      QTest::keyClick(list, Qt::Key_P);                           // type-ahead still finds "Parent"
       EXPECT_EQ(list->currentIndex().row(), 0);
     }
 

@@ -35,7 +35,8 @@ struct RemoveTestDir : testing::Environment {
 [[maybe_unused]] testing::Environment* const removeTestDir =
     testing::AddGlobalTestEnvironment(new RemoveTestDir);
 
-const LockOwner kMe{"Ann Author", "ann", "desk", "03.01.2027 10:00", "file:///home/ann/.config/quillet"};
+const LockOwner kMe{"Ann Author", "ann", "desk", "03.01.2027 10:00",
+                    "file:///home/ann/.config/quillet"};
 
 std::string recordedLibreOfficeLock() {
   return readWholeFile(std::string(QUILLET_TEST_DATA) + "/libreoffice/lock-recorded-7.4");

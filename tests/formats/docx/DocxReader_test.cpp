@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
               r("b") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"),
             "ab"},
         TextCase{"spaces at the ends of text are kept only where it says so",
-                 p("<w:r><w:t> a </w:t></w:r><w:r><w:t xml:space=\"preserve\"> b </w:t><w:t>c </w:t></w:r>"),
+                 p("<w:r><w:t> a </w:t></w:r><w:r><w:t xml:space=\"preserve\"> b </w:t><w:t>c "
+                   "</w:t></w:r>"),
                  "a b c"},
         TextCase{"hidden text is left out", p(r("seen") + r(" unseen", "<w:vanish/>") + r("!")),
                  "seen!"},

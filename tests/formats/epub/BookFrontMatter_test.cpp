@@ -40,7 +40,7 @@ std::map<std::string, std::string> entries(const std::string& raw) {
 }
 
 std::map<std::string, std::string> bookOf(const DocumentInfo& details, const Document& d = {},
-                                        CoverPicture cover = {}) {
+                                          CoverPicture cover = {}) {
   BookInfo info = bookInfoOf(details, "", "/tmp/novel.epub", "en", 0);
   info.cover = std::move(cover);
   StringSink sink;
@@ -110,7 +110,9 @@ TEST(BookPackage, MetadataOfEachKindOfBook) {
        "    <meta property=\"belongs-to-collection\" id=\"series\">Sea Books</meta>\n"
        "    <meta refines=\"#series\" property=\"collection-type\">series</meta>\n"
        "    <meta refines=\"#series\" property=\"group-position\">2</meta>\n"},
-      {"none: the title from the file name", {}, book::bookIdentifier({}, "novel"),
+      {"none: the title from the file name",
+       {},
+       book::bookIdentifier({}, "novel"),
        "    <dc:title>novel</dc:title>\n"
        "    <dc:language>en</dc:language>\n"},
       {"an ISBN-10", isbn10, "urn:isbn:9780306406157",
@@ -135,7 +137,8 @@ TEST(BookPackage, MetadataOfEachKindOfBook) {
     const std::string opf = bookOf(c.details).at("EPUB/package.opf");
     EXPECT_EQ(metadata(opf), c.metadata) << c.name;
     EXPECT_TRUE(has(opf, "<dc:identifier id=\"book-id\">" + c.identifier + "</dc:identifier>"))
-        << c.name << "\n" << opf;
+        << c.name << "\n"
+        << opf;
   }
 }
 
@@ -159,16 +162,18 @@ TEST(BookPackage, FrontPagesInReadingOrderAndTheLandmarks) {
                   "    <itemref idref=\"copyright\"/>\n    <itemref idref=\"contents\"/>\n"
                   "    <itemref idref=\"c0001\"/>\n  </spine>"))
       << opf;
-  EXPECT_TRUE(has(opf, "<item id=\"cover-image\" href=\"cover.png\" media-type=\"image/png\" "
-                       "properties=\"cover-image\"/>"));
+  EXPECT_TRUE(has(opf,
+                  "<item id=\"cover-image\" href=\"cover.png\" media-type=\"image/png\" "
+                  "properties=\"cover-image\"/>"));
   EXPECT_TRUE(has(opf, "<meta name=\"cover\" content=\"cover-image\"/>")) << "for older readers";
   EXPECT_EQ(files.at("EPUB/cover.png"), "\x89PNG");
   EXPECT_TRUE(has(files.at("EPUB/cover.xhtml"),
                   "<img epub:type=\"cover\" role=\"doc-cover\" src=\"cover.png\" alt=\"Cover of "
                   "Tides by Ann Example\"/>"));
   const std::string& title = files.at("EPUB/titlepage.xhtml");
-  EXPECT_TRUE(has(title, "<h1 class=\"title\">Tides</h1>\n<p class=\"authors\">Ann Example</p>\n"
-                         "<p class=\"publisher\">Harbour Press</p>\n"))
+  EXPECT_TRUE(has(title,
+                  "<h1 class=\"title\">Tides</h1>\n<p class=\"authors\">Ann Example</p>\n"
+                  "<p class=\"publisher\">Harbour Press</p>\n"))
       << title;
   EXPECT_TRUE(has(files.at("EPUB/copyright.xhtml"),
                   "<p class=\"line\">Copyright 2026 Ann Example</p>\n"
@@ -176,23 +181,25 @@ TEST(BookPackage, FrontPagesInReadingOrderAndTheLandmarks) {
   EXPECT_TRUE(has(files.at("EPUB/contents.xhtml"),
                   "<h1>Contents</h1>\n<ol>\n  <li><a href=\"c0001.xhtml\">One</a></li>\n</ol>\n"));
   const std::string& nav = files.at("EPUB/nav.xhtml");
-  EXPECT_TRUE(has(nav,
-                  "<nav epub:type=\"landmarks\" id=\"landmarks\" hidden=\"hidden\">\n"
-                  "<h2>Landmarks</h2>\n<ol>\n"
-                  "  <li><a epub:type=\"cover\" href=\"cover.xhtml\">Cover</a></li>\n"
-                  "  <li><a epub:type=\"titlepage\" href=\"titlepage.xhtml\">Title Page</a></li>\n"
-                  "  <li><a epub:type=\"copyright-page\" href=\"copyright.xhtml\">Copyright</a></li>\n"
-                  "  <li><a epub:type=\"toc\" href=\"contents.xhtml\">Contents</a></li>\n"
-                  "  <li><a epub:type=\"bodymatter\" href=\"c0001.xhtml\">Start of Content</a></li>\n"))
+  EXPECT_TRUE(
+      has(nav,
+          "<nav epub:type=\"landmarks\" id=\"landmarks\" hidden=\"hidden\">\n"
+          "<h2>Landmarks</h2>\n<ol>\n"
+          "  <li><a epub:type=\"cover\" href=\"cover.xhtml\">Cover</a></li>\n"
+          "  <li><a epub:type=\"titlepage\" href=\"titlepage.xhtml\">Title Page</a></li>\n"
+          "  <li><a epub:type=\"copyright-page\" href=\"copyright.xhtml\">Copyright</a></li>\n"
+          "  <li><a epub:type=\"toc\" href=\"contents.xhtml\">Contents</a></li>\n"
+          "  <li><a epub:type=\"bodymatter\" href=\"c0001.xhtml\">Start of Content</a></li>\n"))
       << nav;
 
   // Without a cover, rights, publisher or ISBN: no cover page, no copyright page.
   const auto plain = bookOf({});
   EXPECT_EQ(plain.count("EPUB/cover.xhtml"), 0u);
   EXPECT_EQ(plain.count("EPUB/copyright.xhtml"), 0u);
-  EXPECT_TRUE(has(plain.at("EPUB/package.opf"),
-                  "  <spine>\n    <itemref idref=\"titlepage\"/>\n    <itemref idref=\"contents\"/>\n"
-                  "    <itemref idref=\"c0001\"/>\n  </spine>"));
+  EXPECT_TRUE(
+      has(plain.at("EPUB/package.opf"),
+          "  <spine>\n    <itemref idref=\"titlepage\"/>\n    <itemref idref=\"contents\"/>\n"
+          "    <itemref idref=\"c0001\"/>\n  </spine>"));
 }
 
 TEST(BookPackage, DetailsReadWithTheDocumentFillInWhatTheCallerLeftEmpty) {
@@ -217,6 +224,7 @@ TEST(BookPackage, DetailsReadWithTheDocumentFillInWhatTheCallerLeftEmpty) {
   EXPECT_TRUE(has(opf, "<dc:publisher>From The Command Line</dc:publisher>"));
   EXPECT_TRUE(has(opf, "<dc:language>fr</dc:language>"));
   // The opening chapter, begun before the details came, is under their title and language.
-  EXPECT_TRUE(has(files.at("EPUB/c0001.xhtml"), "lang=\"fr\" xml:lang=\"fr\">\n<head>\n<title>From The File</title>"))
+  EXPECT_TRUE(has(files.at("EPUB/c0001.xhtml"),
+                  "lang=\"fr\" xml:lang=\"fr\">\n<head>\n<title>From The File</title>"))
       << files.at("EPUB/c0001.xhtml");
 }

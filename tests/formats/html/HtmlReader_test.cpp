@@ -31,7 +31,9 @@ Paragraph para(std::vector<Run> runs, ParaFormat f = {}, CharFormat mark = {}) {
   return p;
 }
 
-ParaFormat at(TAlignment a, int level) { return ParaFormat{a, level * 48 * 20, 0, 0}; }
+ParaFormat at(TAlignment a, int level) {
+  return ParaFormat{a, level * 48 * 20, 0, 0};
+}
 
 TEST(HtmlExport, WrittenReadAndWrittenAgainIsTheSameBytes) {
   // Documents whose export hides differences the writer still marks: faces
@@ -128,19 +130,25 @@ TEST(HtmlFromElsewhere, IsReadAsABrowserShowsIt) {
       {"<h1>Title</h1><h2>Part</h2><h3>Small</h3><p>Body</p>",
        "Title{b,f=Times New Roman,fs=52} | Part{b,f=Times New Roman,fs=48} | Small{b,f=Times New "
        "Roman,fs=40} | Body{f=Times New Roman}"},
-      {"<p><b>b</b><strong>s</strong> <i>i</i><em>e</em> <u>u</u> <s>x</s><del>d</del><strike>k</strike></p>",
+      {"<p><b>b</b><strong>s</strong> <i>i</i><em>e</em> <u>u</u> "
+       "<s>x</s><del>d</del><strike>k</strike></p>",
        "bs{b,f=Times New Roman} {f=Times New Roman}ie{i,f=Times New Roman} {f=Times New "
        "Roman}u{u,f=Times New Roman} {f=Times New Roman}xdk{s,f=Times New Roman}"},
-      {"<p>one<br>two<br/><br>four</p>", "one{f=Times New Roman} | two{f=Times New Roman} |  | four{f=Times New Roman}"},
+      {"<p>one<br>two<br/><br>four</p>",
+       "one{f=Times New Roman} | two{f=Times New Roman} |  | four{f=Times New Roman}"},
       {"<blockquote><p>in</p><blockquote>deeper</blockquote></blockquote><p>out</p>",
-       "<q0 960 0 0>in{f=Times New Roman} | <q0 1920 0 0>deeper{f=Times New Roman} | out{f=Times New Roman}"},
-      {"<ul><li>a</li><li>b<ol start=3><li>c</li><li value=9>d</li></ol></li></ul><ol type=i><li>r</li><li>s</li></ol>",
+       "<q0 960 0 0>in{f=Times New Roman} | <q0 1920 0 0>deeper{f=Times New Roman} | out{f=Times "
+       "New Roman}"},
+      {"<ul><li>a</li><li>b<ol start=3><li>c</li><li value=9>d</li></ol></li></ul><ol "
+       "type=i><li>r</li><li>s</li></ol>",
        "\u2022\ta{f=Times New Roman} | \u2022\tb{f=Times New Roman} | 3.\tc{f=Times New Roman} | "
        "9.\td{f=Times New Roman} | i.\tr{f=Times New Roman} | ii.\ts{f=Times New Roman}"},
       {"<table><tr><td>a</td><td>b</td></tr><tr><th>c</th></tr></table>",
        "a{f=Times New Roman} | b{f=Times New Roman} | c{b,f=Times New Roman}"},
-      {"<p style=\"text-align:center;color:#f00;font-family:'Liberation Sans',sans-serif;font-size:18pt\">c</p>"
-       "<div align=right><span style='font-weight:700;font-style:italic;text-decoration:underline'>r</span></div>",
+      {"<p style=\"text-align:center;color:#f00;font-family:'Liberation "
+       "Sans',sans-serif;font-size:18pt\">c</p>"
+       "<div align=right><span "
+       "style='font-weight:700;font-style:italic;text-decoration:underline'>r</span></div>",
        "<q2 0 0 0>c{f=Liberation Sans,fs=36,c=0000FF} | <q1 0 0 0>r{b,i,u,f=Times New Roman}"},
       {"<p style='text-align:justify'><font face=monospace size=5 color=navy>f</font></p>",
        "<q3 0 0 0>f{f=Courier New,fs=36,c=800000}"},
@@ -148,7 +156,8 @@ TEST(HtmlFromElsewhere, IsReadAsABrowserShowsIt) {
       {"<html><head><title>never shown</title><style>p{}</style><script>alert(1)</script></head>"
        "<body><!-- a comment --><p>shown</p><noscript>no</noscript></body></html>",
        "shown{f=Times New Roman}"},
-      {"<p>caf&eacute; &amp; &#x141;&#8364;&nbsp;x</p>", "caf\u00e9 & \u0141\u20ac\u00a0x{f=Times New Roman}"},
+      {"<p>caf&eacute; &amp; &#x141;&#8364;&nbsp;x</p>",
+       "caf\u00e9 & \u0141\u20ac\u00a0x{f=Times New Roman}"},
       {"<p style='display:none'>hidden</p><p>seen</p>", "seen{f=Times New Roman}"},
   };
   for (const auto& r : rows) EXPECT_EQ(test::dump(read(r.html)), r.dump) << r.html;
@@ -156,9 +165,10 @@ TEST(HtmlFromElsewhere, IsReadAsABrowserShowsIt) {
 
 TEST(HtmlFromElsewhere, TextInOtherEncodingsAndImagesCounted) {
   // Bytes that are not UTF-8 follow the page's own charset.
-  for (const char* page : {"<meta charset=windows-1252><p>caf\xe9 \x80</p>",
-                           "<meta charset=\"ISO-8859-1\"><p>caf\xe9 \x80</p>", "<p>caf\xe9 \x80</p>",
-                           "<meta charset=iso-8859-1><p>caf\xc3\xa9 \xe2\x82\xac</p>"})
+  for (const char* page :
+       {"<meta charset=windows-1252><p>caf\xe9 \x80</p>",
+        "<meta charset=\"ISO-8859-1\"><p>caf\xe9 \x80</p>", "<p>caf\xe9 \x80</p>",
+        "<meta charset=iso-8859-1><p>caf\xc3\xa9 \xe2\x82\xac</p>"})
     EXPECT_EQ(test::dump(read(page)), "caf\u00e9 \u20ac{f=Times New Roman}") << page;
   EXPECT_EQ(test::dump(read("<meta charset=koi8-r><p>\xf0\xd2\xc9</p>")),
             "\u041f\u0440\u0438{f=Times New Roman}");

@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                      p("f") + "</text:list-item></text:list>",
                  "ii)\ta|iii)\tb|b2|(a)\tc|(b)\td|iv)\te|ix)\tf", kNumbered},
         TextCase{"a note: its citation in the text, its body after it",
-                 p("a<text:note text:note-class=\"footnote\">\n <text:note-citation>1</text:note-citation>\n "
+                 p("a<text:note text:note-class=\"footnote\">\n "
+                   "<text:note-citation>1</text:note-citation>\n "
                    "<text:note-body><text:p>x</text:p></text:note-body>\n</text:note>. b"),
                  "a1. b|Notes|1 x"},
         TextCase{"the label the file gives (text:number) is the one shown",

@@ -8,10 +8,10 @@
 #include <set>
 
 #include "formats/rtf/RtfReader.h"
-#include "support/RtfTestDump.h"
-#include "support/RtfTestFiles.h"
 #include "formats/rtf/RtfWriter.h"
 #include "support/Corpus.h"
+#include "support/RtfTestDump.h"
+#include "support/RtfTestFiles.h"
 #include "util/Errors.h"
 #include "util/SafeFile.h"
 

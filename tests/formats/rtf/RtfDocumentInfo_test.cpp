@@ -62,9 +62,13 @@ TEST(RtfDocumentInfo, ReadFromTheInformationGroupAsWordAndLibreOfficeWriteIt) {
   EXPECT_EQ(i.subject, "Meer");
   EXPECT_EQ(i.authors, (std::vector<Author>{{"Ann Example", ""}, {"Bo Other", ""}}));
   EXPECT_EQ(i.subjects, (std::vector<std::string>{"See", "Boote", "Wind"}));
-  EXPECT_EQ(i.description, "Ein Buch \xC3\xBC" "ber das Meer");
+  EXPECT_EQ(i.description,
+            "Ein Buch \xC3\xBC"
+            "ber das Meer");
   EXPECT_EQ(i.publisher, "K\xC3\xB6nig Verlag");
-  EXPECT_EQ(i.series, "Meer B\xC3\xBC" "cher");
+  EXPECT_EQ(i.series,
+            "Meer B\xC3\xBC"
+            "cher");
   EXPECT_EQ(i.language, "de-DE") << "from \\deflang";
 }
 
@@ -79,11 +83,12 @@ TEST(RtfDocumentInfo, EveryDetailSurvivesWriteThenRead) {
   // Twice: what was read writes the same bytes.
   EXPECT_EQ(writeRtf(again), rtf);
   // Word and LibreOffice read these where they look for them.
-  for (const char* field : {"{\\info{\\title Tides \\{and\\} \\\\Currents\\\\}", "{\\subject Fiction}",
-                            "{\\author Ann Example; Zo\\'eb \\u23567?}", "{\\company Harbour Press}",
-                            "{\\doccomm A book about the sea; its tides.}",
-                            "{\\propname Subtitle}\\proptype30{\\staticval A Tale of the Sea}",
-                            "{\\*\\quilletcover{\\pict\\pngblip\r\n89504e470d0a1a0a0001ff}}"})
+  for (const char* field :
+       {"{\\info{\\title Tides \\{and\\} \\\\Currents\\\\}", "{\\subject Fiction}",
+        "{\\author Ann Example; Zo\\'eb \\u23567?}", "{\\company Harbour Press}",
+        "{\\doccomm A book about the sea; its tides.}",
+        "{\\propname Subtitle}\\proptype30{\\staticval A Tale of the Sea}",
+        "{\\*\\quilletcover{\\pict\\pngblip\r\n89504e470d0a1a0a0001ff}}"})
     EXPECT_NE(rtf.find(field), std::string::npos) << field << "\n" << rtf;
 }
 

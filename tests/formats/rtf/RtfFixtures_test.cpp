@@ -15,8 +15,8 @@
 
 #include "formats/DocumentDump.h"
 #include "formats/rtf/RtfReader.h"
-#include "support/RtfTestFiles.h"
 #include "formats/rtf/RtfWriter.h"
+#include "support/RtfTestFiles.h"
 #include "util/Errors.h"
 #include "util/SafeFile.h"
 

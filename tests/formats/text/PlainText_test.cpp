@@ -89,7 +89,8 @@ TEST(PlainText, LineEndsOfAFile) {
 TEST(PlainText, OpenAndSaveAgainKeepsTheBytes) {
   // A file in the convention it is saved with comes back byte for byte: its
   // encoding (UTF-8 read and written) and its line ends.
-  for (std::string_view bytes : {"a\n", "a\nb\n", "x\r\n\r\n", "\xc5\x82 utf\r\n", "caf\xc3\xa9\r"}) {
+  for (std::string_view bytes :
+       {"a\n", "a\nb\n", "x\r\n\r\n", "\xc5\x82 utf\r\n", "caf\xc3\xa9\r"}) {
     EXPECT_EQ(textFileBytes(textFromTextFile(bytes), lineEndsOf(bytes)), bytes) << bytes;
   }
   // 1252 input comes out as UTF-8 once and then stays.

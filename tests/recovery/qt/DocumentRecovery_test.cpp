@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "formats/DocumentFile.h"
 #include "platform/Prompts.h"
 #include "recovery/qt/DocumentRecovery.h"
 #include "recovery/qt/RecoveryDialog.h"
 #include "recovery/qt/SnapshotWriter.h"
-#include "formats/DocumentFile.h"
 #include "richedit/qt/TRichEdit.h"
 #include "util/SafeFile.h"
 

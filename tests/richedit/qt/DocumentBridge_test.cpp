@@ -240,8 +240,9 @@ TEST(Clipboard, PastedParagraphsKeepTheirHeadingsAndAlignments) {
   }
   // Whole paragraphs as LibreOffice copies them, each with its \par: the
   // last keeps its centring where it ends a paragraph of the editor...
-  const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\plain\\ql first\\par"
-                         "\\pard\\plain\\qc second\\par}";
+  const QByteArray rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\plain\\ql first\\par"
+      "\\pard\\plain\\qc second\\par}";
   {
     TRichEdit re;
     const Document d = paste(re, "text/rtf", rtf);

@@ -232,8 +232,11 @@ TEST(TRichEditBreaks, AFormatChosenInAnEmptiedDocumentStaysOutOfTheUndoneText) {
   const Row rows[] = {
       {"breaks joined by our own removal", sample(), Qt::Key_Backspace, "", {"|p", "|b"}},
       {"then typed in", sample(), Qt::Key_Backspace, "x", {"|p", "|b", "x/b|b"}},
-      {"one paragraph, removed by Qt", Document{{para({{"ab", kPlain}}, kPlain)}}, Qt::Key_Delete,
-       "", {"|p", "|b"}},
+      {"one paragraph, removed by Qt",
+       Document{{para({{"ab", kPlain}}, kPlain)}},
+       Qt::Key_Delete,
+       "",
+       {"|p", "|b"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -137,7 +137,8 @@ TEST(TRichEdit, GlyphFormsInASymbolFaceAreHeldAsTheirCharacters) {
       {"a form with no glyph's character", "Symbol", type(QString(QChar(0xF07F))),
        "a" + QString(QChar(0xF07F)) + "b"},
       {"typed in a text face", "Arial", type(form), "a" + form + "b"},
-      {"pasted text", "Symbol", pasteText(form + "\r\n" + form), "a" + alpha + "\r\n" + alpha + "b"},
+      {"pasted text", "Symbol", pasteText(form + "\r\n" + form),
+       "a" + alpha + "\r\n" + alpha + "b"},
       {"pasted HTML in that face", "Arial",
        [](TRichEdit& re) {
          auto* data = new QMimeData;

@@ -2,9 +2,9 @@
 // centring a dialog over its owner.
 #include "settings/qt/FormPlacement.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QTest>
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -21,7 +21,9 @@
 
 namespace {
 
-const QString& configHome() { return test::privateConfigHome.path; }
+const QString& configHome() {
+  return test::privateConfigHome.path;
+}
 
 QStringList texts(const QList<QAction*>& actions) {
   QStringList out;
