@@ -41,8 +41,12 @@ Outcome readHeld(const fs::path& file, long* peakKb, std::string* message) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(pipeFds[0]);
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space for its shadow;
+    // there the bound is the peak memory measured below alone.
     rlimit as{512L << 20, 512L << 20};
     setrlimit(RLIMIT_AS, &as);
+#endif
     alarm(5);
     const std::string name = file.filename().string();
     Discard sink;
