@@ -16,6 +16,8 @@ std::string htmlStart(const BookInfo& info) {
          lang + "\" xml:lang=\"" + lang + "\">\n";
 }
 
+}  // namespace
+
 void appendNav(std::string& out, const std::vector<NavPoint>& points, int depth) {
   const std::string indent(2 * std::size_t(depth), ' ');
   out += indent + "<ol>\n";
@@ -30,8 +32,6 @@ void appendNav(std::string& out, const std::vector<NavPoint>& points, int depth)
   }
   out += indent + "</ol>\n";
 }
-
-}  // namespace
 
 std::string containerXml() {
   return std::string(

@@ -37,6 +37,9 @@ struct FrontPage;
 std::string packageDocument(const BookInfo& info, const std::vector<ChapterFile>& chapters,
                             const std::vector<FrontPage>& front = {},
                             const std::string& moreMetadata = {});
+/// Appends `points` as a nested ordered list of links, `depth` spaces of
+/// two in: the navigation's and the contents page's list alike.
+void appendNav(std::string& out, const std::vector<NavPoint>& points, int depth);
 /// The navigation document, with `landmarks` (FrontMatter) after the table
 /// of contents.
 std::string navigationDocument(const BookInfo& info, const std::vector<NavPoint>& toc,

@@ -26,21 +26,6 @@ std::string pageStart(const BookInfo& info, const std::string& escapedTitle, con
 
 constexpr const char* kPageEnd = "</body>\n</html>\n";
 
-void appendList(std::string& out, const std::vector<NavPoint>& points, int depth) {
-  const std::string indent(2 * std::size_t(depth), ' ');
-  out += indent + "<ol>\n";
-  for (const NavPoint& p : points) {
-    out += indent + "  <li><a href=\"" + p.href + "\">" + p.label + "</a>";
-    if (!p.sections.empty()) {
-      out += '\n';
-      appendList(out, p.sections, depth + 2);
-      out += indent + "  ";
-    }
-    out += "</li>\n";
-  }
-  out += indent + "</ol>\n";
-}
-
 /// A line of the title page, left out when it has nothing to show.
 void appendLine(std::string& out, const char* cls, std::string_view text) {
   const std::string label = xmlLabel(text);
@@ -93,7 +78,7 @@ std::vector<FrontPage> frontPages(const BookInfo& info, const std::vector<NavPoi
   contents.content =
       pageStart(info, "Contents", "") +
       "<section class=\"contents\" epub:type=\"toc\" role=\"doc-toc\">\n<h1>Contents</h1>\n";
-  appendList(contents.content, toc, 0);
+  appendNav(contents.content, toc, 0);
   contents.content += std::string("</section>\n") + kPageEnd;
   pages.push_back(std::move(contents));
   return pages;
