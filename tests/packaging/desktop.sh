@@ -30,6 +30,14 @@ stop_xvfb() {
 
 # wait_for_window REGEX: waits until a window whose title matches REGEX is
 # mapped; prints its id.
+# A window that closes while xdotool walks the tree ends that search with
+# an X error (BadWindow), so the search is asked again until the time is up.
 wait_for_window() {
-  timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+  local end=$((SECONDS + 60)) win
+  while [ "$SECONDS" -lt "$end" ]; do
+    win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$win" ] && { echo "$win"; return 0; }
+    sleep 0.2
+  done
+  return 1
 }
