@@ -23,19 +23,6 @@ std::string documentName(std::size_t index) {
   return name;
 }
 
-/// A paragraph in one heading size with nothing to show.
-bool isEmptyHeading(const Paragraph& p) {
-  static const int h1 = SizeFromName("H1");
-  static const int h2 = SizeFromName("H2");
-  int size = 0;
-  for (const Run& r : p.runs) {
-    if (r.text.empty()) continue;
-    if (size == 0) size = r.format.points();
-    if (r.format.points() != size) return false;
-  }
-  return (size == h1 || size == h2) && xmlLabel(paragraphText(p)).empty();
-}
-
 bool hasText(const Paragraph& p) {
   for (const Run& r : p.runs)
     if (!r.text.empty()) return true;

@@ -13,6 +13,10 @@ namespace quillet::epub {
 /// heading's size (the paragraph break does not count).
 int headingLevel(const Paragraph& p);
 
+/// A paragraph all in a heading's size whose text shows nothing: no
+/// heading, and a fault the book check reports.
+bool isEmptyHeading(const Paragraph& p);
+
 /// The paragraph's text (UTF-8), for a navigation label.
 std::string paragraphText(const Paragraph& p);
 
