@@ -1,6 +1,7 @@
 // Dialogs under a window manager: each frame lands exactly where the program
 // puts it (centred by outer bounds, the find and replace dialogs at their
-// anchor at every opening), and captions show whole and as they are.
+// anchor at every opening), the tallest fits the smallest screen with its
+// buttons in sight, and captions show whole and as they are.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QInputDialog>
@@ -10,6 +11,7 @@
 
 #include "about/AboutBox01.h"
 #include "app/Quillet01.h"
+#include "book/qt/BookProperties.h"
 #include "desktop/Desktop.h"
 #include "desktop/ProgramWindow.h"
 #include "filedialog/qt/FileDialog01.h"
@@ -145,5 +147,22 @@ TEST_F(Dialogs, CaptionsShowWhole) {
         EXPECT_EQ(shownCaption(box), "Add New Folder");
         const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
         EXPECT_GT(box.width(), title.horizontalAdvance("Add New Folder") + 100);
+      });
+}
+
+TEST_F(Dialogs, BookPropertiesFitsTheScreenWithItsButtonsInSight) {
+  const QRect screen = desktop::screenArea();
+  quillet::DocumentInfo info;
+  withModal(
+      [&] {
+        ShowBookProperties(form, info, {"en-US", "de-DE"}, "en-US", program->folder);
+      },
+      [&](QWidget& d, const QRect& frame) {
+        EXPECT_TRUE(screen.contains(frame)) << frame.width() << "x" << frame.height();
+        for (const char* name : {"btnOK", "btnCancel", "btnChooseCover", "ebCoverAlt"}) {
+          auto* w = d.findChild<QWidget*>(name);
+          ASSERT_TRUE(w) << name;
+          EXPECT_TRUE(screen.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) << name;
+        }
       });
 }

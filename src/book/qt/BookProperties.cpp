@@ -48,15 +48,21 @@ TBookProperties::TBookProperties(const quillet::DocumentInfo& info, const QStrin
       pictureFolder_(pictureFolder) {
   setObjectName("BookProperties");
   setWindowTitle("Book Properties");
+  // Two columns, the words on the left and the cover on the right, so the
+  // dialog fits a screen 600 pixels high with its buttons in sight.
   auto* form = new QFormLayout;
+  auto* side = new QFormLayout;
+  side->setRowWrapPolicy(QFormLayout::WrapAllRows);
+  QFormLayout* into = form;
   const auto line = [&](QLineEdit*& edit, const char* name, const char* label,
                         const std::string& value, const char* accessible) {
     edit = new QLineEdit(q(value), this);
     edit->setObjectName(name);
     edit->setAccessibleName(accessible);
+    if (into == form) edit->setMinimumWidth(240);
     auto* l = new QLabel(label, this);
     l->setBuddy(edit);
-    form->addRow(l, edit);
+    into->addRow(l, edit);
     return l;
   };
   line(ebTitle, "ebTitle", "&Title:", info.title, "Title");
@@ -80,6 +86,7 @@ TBookProperties::TBookProperties(const quillet::DocumentInfo& info, const QStrin
   cbLanguage->setEditable(true);
   cbLanguage->setInsertPolicy(QComboBox::NoInsert);
   cbLanguage->addItems(languages);
+  cbLanguage->setMinimumWidth(240);
   // The box's own name is its text to a screen reader; the line in it is named here.
   cbLanguage->lineEdit()->setAccessibleName("Language");
   cbLanguage->setEditText(info.language.empty() ? defaultLanguage : q(info.language));
@@ -108,6 +115,7 @@ TBookProperties::TBookProperties(const quillet::DocumentInfo& info, const QStrin
   line(ebSeriesIndex, "ebSeriesIndex", "&Number in series:", info.seriesIndex, "Number in series");
   line(ebRights, "ebRights", "&Copyright line:", info.rights, "Copyright line");
 
+  into = side;
   imgCover = new QLabel(this);
   imgCover->setObjectName("imgCover");
   imgCover->setAccessibleName("Cover picture");
@@ -132,7 +140,7 @@ TBookProperties::TBookProperties(const quillet::DocumentInfo& info, const QStrin
   coverRow->addStretch();
   auto* coverLabel = new QLabel("Co&ver:", this);
   coverLabel->setBuddy(btnChooseCover);
-  form->addRow(coverLabel, coverRow);
+  side->addRow(coverLabel, coverRow);
   line(ebCoverAlt, "ebCoverAlt", "Cover descri&ption:", info.coverAlt, "Cover description");
   ebCoverAlt->setPlaceholderText("Cover of TITLE by AUTHOR");
 
@@ -143,12 +151,12 @@ TBookProperties::TBookProperties(const quillet::DocumentInfo& info, const QStrin
   cbParagraphs->setCurrentIndex(int(info.paragraphs));
   auto* paraLabel = new QLabel("Para&graphs:", this);
   paraLabel->setBuddy(cbParagraphs);
-  form->addRow(paraLabel, cbParagraphs);
+  side->addRow(paraLabel, cbParagraphs);
   cbExempt = new QCheckBox("E&xempt as a microenterprise (EAA)", this);
   cbExempt->setObjectName("cbExempt");
   cbExempt->setAccessibleName("Exempt as a microenterprise (EAA)");
   cbExempt->setChecked(info.accessibilityExempt);
-  form->addRow(QString(), cbExempt);
+  side->addRow(cbExempt);
 
   lbProblem = new QLabel(this);
   lbProblem->setObjectName("lbProblem");
@@ -171,8 +179,12 @@ TBookProperties::TBookProperties(const quillet::DocumentInfo& info, const QStrin
     showCover();
   });
 
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(form, 3);
+  columns->addSpacing(12);
+  columns->addLayout(side, 2);
   auto* top = new QVBoxLayout(this);
-  top->addLayout(form);
+  top->addLayout(columns);
   top->addWidget(lbProblem);
   top->addWidget(buttons);
   showCover();
