@@ -141,6 +141,10 @@ void ZipWriter::add(const std::string& name, std::unique_ptr<EntrySource> source
                                method == Method::Deflate ? kDeflateLevel : 0) != 0)
     fail(name.c_str());
   if (zip_file_set_mtime(archive_, i, time_, 0) != 0) fail(name.c_str());
+  // A regular file its owner may change: unpacked, the book's parts are not
+  // left writable by everyone (libzip's default is 0666).
+  if (zip_file_set_external_attributes(archive_, i, 0, ZIP_OPSYS_UNIX, 0100644u << 16) != 0)
+    fail(name.c_str());
 }
 
 void ZipWriter::addStored(const std::string& name, std::string bytes) {

@@ -42,6 +42,7 @@ struct Book {
   std::vector<std::string> names;
   std::map<std::string, std::string> files;
   std::string raw;
+  std::vector<std::uint32_t> modes;  // each entry's Unix mode, as unzip restores it
 };
 
 Book writeBook(const Document& d, const BookInfo& info = kInfo) {
@@ -64,6 +65,10 @@ Book writeBook(const Document& d, const BookInfo& info = kInfo) {
     zip_fclose(f);
     book.names.push_back(st.name);
     book.files[st.name] = bytes;
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &system, &attributes);
+    book.modes.push_back(system == ZIP_OPSYS_UNIX ? attributes >> 16 : 0);
   }
   zip_close(z);
   return book;
@@ -107,6 +112,9 @@ TEST(EpubBook, ContainerPackageAndNavigation) {
   EXPECT_EQ(book.names[0], "mimetype");
   EXPECT_EQ(book.raw.substr(30, 28), "mimetypeapplication/epub+zip");
   EXPECT_TRUE(contains(book.files.at("META-INF/container.xml"), "full-path=\"EPUB/package.opf\""));
+  // Unpacked, the book's files are the author's to change, not everyone's.
+  for (std::size_t k = 0; k < book.modes.size(); ++k)
+    EXPECT_EQ(book.modes[k], 0100644u) << book.names[k];
 
   const std::string& opf = book.files.at("EPUB/package.opf");
   EXPECT_TRUE(contains(opf, "<dc:title>A &#38; B</dc:title>"));
