@@ -4,7 +4,7 @@
 // through the save dialog. The export is not a save: the caption still
 // names the document, and closing asks about the unsaved change.
 #include <gtest/gtest.h>
-#include <zip.h>
+#include "support/ZipEntries.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -36,18 +36,7 @@ QStringList typed(const QString& text) {
 }
 
 std::string entry(const QString& book, const char* name) {
-  zip_t* z = zip_open(QFile::encodeName(book).constData(), ZIP_RDONLY, nullptr);
-  if (!z) return {};
-  std::string bytes;
-  zip_stat_t st;
-  if (zip_stat(z, name, 0, &st) == 0) {
-    bytes.resize(st.size);
-    zip_file_t* f = zip_fopen(z, name, 0);
-    zip_fread(f, bytes.data(), st.size);
-    zip_fclose(f);
-  }
-  zip_close(z);
-  return bytes;
+  return testzip::entryOfFile(QFile::encodeName(book).toStdString(), name);
 }
 
 TBookProperties* bookDialog() {

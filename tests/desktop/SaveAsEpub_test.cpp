@@ -3,7 +3,7 @@
 // box's list), then Save As EPUB chosen in the save dialog and a name typed.
 // EPUBCheck finds no error or warning, and the navigation lists both.
 #include <gtest/gtest.h>
-#include <zip.h>
+#include "support/ZipEntries.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -43,18 +43,7 @@ void key(const QString& name) {
 }
 
 std::string entry(const QString& book, const char* name) {
-  zip_t* z = zip_open(QFile::encodeName(book).constData(), ZIP_RDONLY, nullptr);
-  if (!z) return {};
-  std::string bytes;
-  zip_stat_t st;
-  if (zip_stat(z, name, 0, &st) == 0) {
-    bytes.resize(st.size);
-    zip_file_t* f = zip_fopen(z, name, 0);
-    zip_fread(f, bytes.data(), st.size);
-    zip_fclose(f);
-  }
-  zip_close(z);
-  return bytes;
+  return testzip::entryOfFile(QFile::encodeName(book).toStdString(), name);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // pages in reading order, and the landmarks. EPUBCheck and pandoc check
 // whole books in epub-books.sh.
 #include <gtest/gtest.h>
-#include <zip.h>
+#include "support/ZipEntries.h"
 
 #include <map>
 
@@ -20,22 +20,7 @@ namespace {
 
 std::map<std::string, std::string> entries(const std::string& raw) {
   std::map<std::string, std::string> files;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* src = zip_source_buffer_create(raw.data(), raw.size(), 0, &error);
-  zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  EXPECT_NE(z, nullptr);
-  if (!z) return files;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-    zip_stat_t st;
-    zip_stat_index(z, i, 0, &st);
-    std::string bytes(st.size, '\0');
-    zip_file_t* f = zip_fopen_index(z, i, 0);
-    zip_fread(f, bytes.data(), st.size);
-    zip_fclose(f);
-    files[st.name] = bytes;
-  }
-  zip_close(z);
+  for (testzip::Entry& e : testzip::entries(raw)) files[e.name] = std::move(e.bytes);
   return files;
 }
 

@@ -3,7 +3,7 @@
 // stylesheet say, the accessibility metadata and the book check. The whole books
 // are checked by EPUBCheck and read back by pandoc in epub-books.sh.
 #include <gtest/gtest.h>
-#include <zip.h>
+#include "support/ZipEntries.h"
 
 #include <cctype>
 #include <map>
@@ -50,27 +50,11 @@ Book writeBook(const Document& d, const BookInfo& info = kInfo) {
   writeEpub(d, info, sink);
   Book book;
   book.raw = sink.data;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* src = zip_source_buffer_create(book.raw.data(), book.raw.size(), 0, &error);
-  zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  EXPECT_NE(z, nullptr) << zip_error_strerror(&error);
-  if (!z) return book;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-    zip_stat_t st;
-    zip_stat_index(z, zip_uint64_t(i), 0, &st);
-    std::string bytes(st.size, '\0');
-    zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
-    zip_fread(f, bytes.data(), st.size);
-    zip_fclose(f);
-    book.names.push_back(st.name);
-    book.files[st.name] = bytes;
-    zip_uint8_t system = 0;
-    zip_uint32_t attributes = 0;
-    zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &system, &attributes);
-    book.modes.push_back(system == ZIP_OPSYS_UNIX ? attributes >> 16 : 0);
+  for (testzip::Entry& e : testzip::entries(book.raw)) {
+    book.names.push_back(e.name);
+    book.modes.push_back(e.unixMode);
+    book.files[e.name] = std::move(e.bytes);
   }
-  zip_close(z);
   return book;
 }
 
