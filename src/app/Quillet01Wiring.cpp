@@ -49,7 +49,7 @@ void TForm1::wireEvents() {
     UpdateStatusBar();
   });
   documentRecovery = new DocumentRecovery(
-      this, reEditor, State, CurrentFolder,
+      this, reEditor, State, CurrentFolder, documentFiles->bookInfo(),
       [this] {
         // A recovered document's file is locked again, as it was before.
         documentFiles->AdoptRecovered(CurrentFolder + State.CurrentFileName);
@@ -108,6 +108,7 @@ void TForm1::wireEvents() {
       if (fallback.isEmpty()) fallback = QString::fromStdString(quillet::epub::defaultLanguage());
       if (ShowBookProperties(this, documentFiles->bookInfo(), languages, fallback, CurrentFolder)) {
         State.DocumentModified = true;
+        documentRecovery->detailsChanged();
         UpdateStatusBar();
       }
       reEditor->setFocus();

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,11 +22,14 @@
 #include "filedialog/qt/FileDialog01.h"
 #include "files/BackgroundSave.h"
 #include "files/DocumentFiles.h"
+#include "formats/DocumentFile.h"
 #include "html/qt/Properties01.h"
 #include "platform/Prompts.h"
 #include "recovery/qt/DocumentRecovery.h"
+#include "recovery/qt/RecoveryDialog.h"
 #include "richedit/qt/TRichEdit.h"
 #include "support/AnswerSave.h"
+#include "util/SafeFile.h"
 
 namespace {
 
@@ -670,6 +676,122 @@ TEST_F(DocumentFlow, RecoverySnapshotStaysUntilTheDocumentEndsCleanly) {
   ASSERT_TRUE(snapshotAfterTyping("fourth"));
   EXPECT_TRUE(form->close());
   EXPECT_FALSE(QFile::exists(recovery.snapshotPath()));
+}
+
+// A crash loses nothing of the book's details: the snapshot is the bytes a
+// save as RTF writes, details, user properties and cover included, and the
+// recovered document gets its own details back (not those of the document
+// it replaces), so that saving it writes the original's file again.
+TEST_F(DocumentFlow, RecoveredDocumentKeepsTheBooksDetails) {
+  DocumentRecovery& recovery = *form->documentRecovery;
+  recovery.idleMs = 10;
+  prompts::hooks().yesNoCancel = [](const QString&, const QString&) { return prompts::Answer::No; };
+  RecoveryDialog::hook() = [](const QList<RecoveryDialog::Item>&) {
+    return RecoveryDialog::Answer{RecoveryDialog::Choice::Recover, 0};
+  };
+  writeBytes(folder() + "other.rtf", "{\\rtf1{\\info{\\title Another Book}}Other\\par}");
+
+  quillet::DocumentInfo every;
+  every.title =
+      "Les Mar\xC3\xA9"
+      "es";
+  every.subtitle = "A Tale; of {braces} \\ and slashes";
+  every.authors = {{"Ann Example", "Example, Ann"}, {"Bo Other", ""}};
+  every.language = "fr-CA";
+  every.publisher = "Small Press";
+  every.date = "2026-05-01";
+  every.isbn = "978-3-16-148410-0";
+  every.description = "Two tides a day, & one moon.";
+  every.subject = "Tides";
+  every.subjects = {"sea", "moon"};
+  every.series = "The Coast";
+  every.seriesIndex = "2.5";
+  every.rights = "\xC2\xA9 2026 Ann Example";
+  every.coverAlt = "A grey sea";
+  every.paragraphs = quillet::BookParagraphs::Spaced;
+  every.accessibilityExempt = true;
+  quillet::DocumentInfo cover;
+  cover.title = "Covered";
+  {
+    QImage picture(40, 64, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    picture.save(&bytes, "PNG");
+    cover.coverImage = bytes.data().toStdString();
+  }
+  cover.coverAlt = "A cyan field";
+
+  const struct {
+    const char* name;
+    quillet::DocumentInfo info;
+  } rows[] = {{"no details", {}}, {"every detail", every}, {"a cover", cover}};
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QByteArray original = QString("original-%1.rtf").arg(++n).toUtf8();
+    form->sbNewClick();
+    form->documentFiles->bookInfo() = row.info;
+    QSignalSpy written(&recovery, &DocumentRecovery::snapshotWritten);
+    type("Chapter one");
+    form->reEditor->SelectAll();
+    form->reEditor->SelAttributes().setStyle(quillet::fsBold);
+    ASSERT_TRUE(written.wait(5000));
+    const QByteArray snapshot = readBytes(recovery.snapshotPath());
+
+    // The program ends here; the snapshot is left to the next one.
+    quillet::RecoveryFolder left = recovery.folder();
+    writeBytes(QString::fromStdString(left.snapshotPath("crashed")), snapshot);
+    quillet::SnapshotRecord record;
+    record.fileName = original.toStdString();
+    record.folder = folder().toStdString();
+    record.owner = quillet::currentProcess();
+    record.owner.startTime += 1;
+    quillet::writeWholeFile(left.recordPath("crashed"), quillet::formatRecord(record));
+
+    answerFileDialog(original.constData(), kRtf);
+    form->sbSaveClick();
+    const QByteArray saved = readBytes(folder() + original);
+    EXPECT_EQ(snapshot, saved) << "the snapshot is not what a save writes";
+
+    answerFileDialog("other.rtf", kOpenRtf);
+    form->sbOpenClick();
+    ASSERT_EQ(form->documentFiles->bookInfo().title, "Another Book");
+    recovery.offerRecovery();
+    EXPECT_EQ(form->reEditor->Text(), "Chapter one");
+    EXPECT_TRUE(form->State.DocumentModified);
+    EXPECT_EQ(form->documentFiles->bookInfo(), row.info);
+
+    const QByteArray again = QString("recovered-%1.rtf").arg(n).toUtf8();
+    answerFileDialog(again.constData(), kRtf);
+    form->sbSaveClick();
+    EXPECT_EQ(readBytes(folder() + again), saved);
+  }
+  RecoveryDialog::hook() = {};
+}
+
+// Details changed in Book Properties alone are unsaved work too: they get a
+// snapshot without any typing.
+TEST_F(DocumentFlow, ChangedDetailsAloneAreKeptForRecovery) {
+  DocumentRecovery& recovery = *form->documentRecovery;
+  recovery.idleMs = 10;
+  type("Chapter one");
+  answerFileDialog("tides.rtf", kRtf);
+  form->sbSaveClick();
+  ASSERT_FALSE(QFile::exists(recovery.snapshotPath()));
+
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<TBookProperties*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->ebSubtitle->setText("A Tale");
+    QTest::keyClick(d->ebTitle, Qt::Key_Return);
+  });
+  QSignalSpy written(&recovery, &DocumentRecovery::snapshotWritten);
+  form->PopupMenu1.menu->findChild<QAction*>("pmBookProperties")->trigger();
+  ASSERT_TRUE(form->State.DocumentModified);
+  ASSERT_TRUE(written.wait(5000)) << "no snapshot of the changed details";
+  EXPECT_EQ(quillet::loadDocumentFile(recovery.snapshotPath().toStdString()).info.subtitle,
+            "A Tale");
 }
 
 namespace {

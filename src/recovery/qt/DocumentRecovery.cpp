@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "formats/DocumentFile.h"
 #include "platform/Prompts.h"
 #include "recovery/qt/RecoveryDialog.h"
 #include "richedit/qt/TRichEdit.h"
@@ -24,13 +25,15 @@ std::string local(const QString& s) {
 }  // namespace
 
 DocumentRecovery::DocumentRecovery(QWidget* window, TRichEdit* editor, DocumentIdentity& document,
-                                   QString& currentFolder, std::function<void()> refresh,
-                                   std::function<bool()> mayReplace, quillet::RecoveryFolder folder)
+                                   QString& currentFolder, quillet::DocumentInfo& details,
+                                   std::function<void()> refresh, std::function<bool()> mayReplace,
+                                   quillet::RecoveryFolder folder)
     : QObject(window),
       window_(window),
       editor_(editor),
       document_(document),
       currentFolder_(currentFolder),
+      details_(details),
       refresh_(std::move(refresh)),
       mayReplace_(std::move(mayReplace)),
       folder_(std::move(folder)),
@@ -88,7 +91,7 @@ void DocumentRecovery::takeSnapshot() {
   record.folder = local(currentFolder_);
   record.time = QDateTime::currentSecsSinceEpoch();
   record.owner = quillet::currentProcess();
-  writer_.start(editor_, folder_, base_, record);
+  writer_.start(editor_, folder_, base_, record, details_);
 }
 
 void DocumentRecovery::snapshotFinished(SnapshotWriter::Outcome outcome, const QString& error) {
@@ -129,14 +132,20 @@ void DocumentRecovery::discard() {
 
 bool DocumentRecovery::recover(const quillet::RecoveryFolder::Entry& entry) {
   if (!mayReplace_()) return false;
+  // Read whole before anything is replaced: the text and the book's details
+  // come back together, or neither does.
+  quillet::Document recovered;
   try {
-    editor_->LinesLoadFromFile(fromLocal(folder_.snapshotPath(entry.base)));
+    recovered = quillet::loadDocumentFile(folder_.snapshotPath(entry.base));
   } catch (const quillet::FileError& e) {
     prompts::showError(window_,
                        "The recovered document " + fromLocal(folder_.snapshotPath(entry.base)) +
                            " cannot be read: " + QString::fromUtf8(e.what()) + ". It is kept");
     return false;
   }
+  editor_->loadDocument(recovered);
+  details_ = std::move(recovered.info);
+  recovered = quillet::Document();
   document_.CurrentFileName = entry.record ? fromLocal(entry.record->fileName) : "untitled.rtf";
   if (entry.record && !entry.record->folder.empty())
     currentFolder_ = fromLocal(entry.record->folder);

@@ -1,7 +1,8 @@
 #pragma once
 // Recovery of unsaved work after a crash, a kill or a power cut. While the
 // document has unsaved changes, a snapshot of it (RTF, full formatting) and a
-// record of its name and folder are kept in the recovery folder: taken a few
+// record of its name and folder are kept in the recovery folder (the snapshot
+// with the book's details, as a save as RTF keeps them): taken a few
 // seconds after the typing stops, at least every half minute of continuous
 // work, never while a modal dialog runs, and never making the typing wait
 // (SnapshotWriter). Every clean end of the document (a save, New, Open, a
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "document/DocumentInfo.h"
 #include "editing/EditorState.h"
 #include "recovery/RecoveryFolder.h"
 #include "recovery/qt/SnapshotWriter.h"
@@ -26,11 +28,13 @@ class TRichEdit;
 class DocumentRecovery : public QObject {
   Q_OBJECT
  public:
-  /// `refresh` shows a recovered document's name; `mayReplace` asks about
-  /// unsaved changes before a recovered document replaces the open one.
+  /// `details` are the book's details of the document, written with each
+  /// snapshot and replaced by a recovered one's. `refresh` shows a recovered
+  /// document's name; `mayReplace` asks about unsaved changes before a
+  /// recovered document replaces the open one.
   DocumentRecovery(QWidget* window, TRichEdit* editor, DocumentIdentity& document,
-                   QString& currentFolder, std::function<void()> refresh,
-                   std::function<bool()> mayReplace,
+                   QString& currentFolder, quillet::DocumentInfo& details,
+                   std::function<void()> refresh, std::function<bool()> mayReplace,
                    quillet::RecoveryFolder folder = quillet::RecoveryFolder::fromEnvironment());
   ~DocumentRecovery() override;
 
@@ -39,6 +43,8 @@ class DocumentRecovery : public QObject {
   void discard();
   /// Offers the snapshots left by programs that no longer run.
   void offerRecovery();
+  /// The book's details changed without the text: unsaved work as an edit is.
+  void detailsChanged() { documentChanged(); }
 
   /// This program's snapshot and record.
   QString snapshotPath() const;
@@ -65,6 +71,7 @@ class DocumentRecovery : public QObject {
   TRichEdit* editor_;
   DocumentIdentity& document_;
   QString& currentFolder_;
+  quillet::DocumentInfo& details_;
   std::function<void()> refresh_;
   std::function<bool()> mayReplace_;
   quillet::RecoveryFolder folder_;

@@ -31,7 +31,8 @@ SnapshotWriter::~SnapshotWriter() {
 }
 
 void SnapshotWriter::start(TRichEdit* editor, const quillet::RecoveryFolder& folder,
-                           const std::string& base, const quillet::SnapshotRecord& record) {
+                           const std::string& base, const quillet::SnapshotRecord& record,
+                           const quillet::DocumentInfo& details) {
   if (busy()) return;
   editor_ = editor;
   doc_ = editor->document();
@@ -39,7 +40,7 @@ void SnapshotWriter::start(TRichEdit* editor, const quillet::RecoveryFolder& fol
   folder_ = std::make_unique<quillet::RecoveryFolder>(folder);
   base_ = base;
   record_ = record;
-  model_ = std::make_shared<quillet::Document>(std::vector<quillet::Paragraph>{});
+  model_ = std::make_shared<quillet::Document>(std::vector<quillet::Paragraph>{}, details);
   nextBlock_ = 0;
   changed_ = false;
   reading_ = true;

@@ -29,9 +29,10 @@ class SnapshotWriter : public QObject {
   ~SnapshotWriter() override;
 
   /// Starts a snapshot of `editor` into `folder` under `base`, with `record`
-  /// beside it. Does nothing while one is in progress (busy()).
+  /// beside it. The snapshot carries the book's `details` as a save as RTF
+  /// does. Does nothing while one is in progress (busy()).
   void start(TRichEdit* editor, const quillet::RecoveryFolder& folder, const std::string& base,
-             const quillet::SnapshotRecord& record);
+             const quillet::SnapshotRecord& record, const quillet::DocumentInfo& details = {});
   bool busy() const { return reading_ || thread_; }
   /// Stops reading and waits for a write in progress; no finished() follows.
   void cancel();

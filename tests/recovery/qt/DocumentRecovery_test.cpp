@@ -27,6 +27,7 @@ struct Recovery : ::testing::Test {
   TRichEdit* editor = new TRichEdit(&window);
   EditorState state;
   QString currentFolder = "/books/";
+  quillet::DocumentInfo details;
   QStringList errors;
   int refreshed = 0;
   std::unique_ptr<DocumentRecovery> recovery;
@@ -42,8 +43,8 @@ struct Recovery : ::testing::Test {
   }
   std::unique_ptr<DocumentRecovery> make(const QString& folder) {
     auto r = std::make_unique<DocumentRecovery>(
-        &window, editor, state, currentFolder, [this] { ++refreshed; }, [] { return true; },
-        quillet::RecoveryFolder(local(folder)));
+        &window, editor, state, currentFolder, details, [this] { ++refreshed; },
+        [] { return true; }, quillet::RecoveryFolder(local(folder)));
     r->idleMs = 10;
     return r;
   }
