@@ -267,6 +267,30 @@ class Handler : public xml::XmlHandler {
   void startNoteBody();
   void endNoteBody();
 
+  void startElement(int ns, std::string_view local, const XmlAttributes& a);
+  void endElement(int ns, std::string_view local);
+  void characters(std::string_view s);
+  /// A cell repeated across columns (table:number-columns-repeated) shows
+  /// its content in each of them: the content is kept as it is read and
+  /// read again for the other columns, within bounds.
+  struct Event {
+    enum Kind : std::uint8_t { Start, End, Text } kind;
+    int ns = -1;
+    std::string local;  ///< the element's local name, or the text
+    std::vector<std::string> attrs;
+    std::shared_ptr<const std::vector<xml::XmlBinding>> bindings;
+  };
+  void record(Event e);
+  void replayCell();
+  bool recording_ = false;
+  bool replaying_ = false;
+  int recordDepth_ = 0;
+  int repeats_ = 0;  ///< further copies of the recorded cell
+  std::size_t recordedBytes_ = 0;
+  std::size_t repeatedBytes_ = 0;  ///< read again so far, in all cells
+  std::vector<Event> recorded_;
+  std::shared_ptr<const std::vector<xml::XmlBinding>> lastBindings_;
+
   ParagraphSink& sink_;
   RtfRunBuilder* runs_;
   ImportReport* report_;
@@ -608,7 +632,7 @@ void Handler::beginNote(const XmlAttributes& a) {
   citation_.clear();
 }
 
-void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
+void Handler::startElement(int ns, std::string_view local, const XmlAttributes& a) {
   if (skip_) {
     ++skip_;
     return;
@@ -738,8 +762,11 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
   if (ns != TEXT) return;
   if (local == "p" || local == "h") {
     if (inParagraph_ && !noteRuns_) {
-      // A paragraph inside a paragraph (a hostile file) ends the outer one.
-      endParagraph();
+      // A paragraph inside a paragraph is no part of the document's
+      // structure: it is passed over, as LibreOffice does, and the outer
+      // paragraph goes on after it.
+      skip_ = 1;
+      return;
     }
     int outline = 0;
     if (local == "h") {
@@ -806,7 +833,7 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
   }
 }
 
-void Handler::end(int ns, std::string_view local) {
+void Handler::endElement(int ns, std::string_view local) {
   if (skip_) {
     --skip_;
     return;
@@ -880,7 +907,7 @@ void Handler::end(int ns, std::string_view local) {
   }
 }
 
-void Handler::text(std::string_view s) {
+void Handler::characters(std::string_view s) {
   if (skip_) return;
   if (inMeta_) {
     if (!metaField_.empty() && metaText_.size() < 65536) metaText_.append(s);
@@ -889,6 +916,110 @@ void Handler::text(std::string_view s) {
   // White space between a note's citation and its body is no text.
   if (inNote_ && !inCitation_ && !noteRuns_) return;
   if (inText_ && inParagraph_ && !frames_) emit(s);
+}
+
+constexpr int kMaxCellRepeats = 1024;
+/// A repeated cell's content is read again only while it is this small, and
+/// while the copies of all cells of the document stay within
+/// kMaxRepeatedBytes (a small file cannot make an endless one).
+constexpr std::size_t kMaxRecordedBytes = std::size_t{1} << 20;
+constexpr std::size_t kMaxRepeatedBytes = std::size_t{64} << 20;
+
+void Handler::record(Event e) {
+  std::size_t bytes = e.local.size() + 16;
+  for (const std::string& a : e.attrs) bytes += a.size() + 8;
+  recordedBytes_ += bytes;
+  if (recordedBytes_ > kMaxRecordedBytes) {
+    // Too large to copy: the cell is shown once.
+    recording_ = false;
+    recorded_.clear();
+    recorded_.shrink_to_fit();
+    return;
+  }
+  recorded_.push_back(std::move(e));
+}
+
+void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
+  if (recording_) {
+    ++recordDepth_;
+    Event e{Event::Start, ns, std::string(local), {}, nullptr};
+    for (const char* const* p = a.raw(); *p; ++p) e.attrs.emplace_back(*p);
+    // The bindings in scope change rarely: each element shares the last copy
+    // while they are the same.
+    const auto same = [](const std::vector<xml::XmlBinding>& x,
+                         const std::vector<xml::XmlBinding>& y) {
+      return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const auto& l, const auto& r) {
+        return l.ns == r.ns && l.prefix == r.prefix;
+      });
+    };
+    if (lastBindings_ && same(*lastBindings_, *a.bindings()))
+      e.bindings = lastBindings_;
+    else
+      e.bindings = lastBindings_ =
+          std::make_shared<const std::vector<xml::XmlBinding>>(*a.bindings());
+    record(std::move(e));
+  } else if (!replaying_ && ns == TABLE && local == "table-cell" && inText_ && !skip_) {
+    const char* r = a.get(TABLE, "number-columns-repeated");
+    const int n = r ? std::clamp(std::atoi(r), 1, kMaxCellRepeats) : 1;
+    if (n > 1) {
+      recording_ = true;
+      recordDepth_ = 0;
+      repeats_ = n - 1;
+      recordedBytes_ = 0;
+      recorded_.clear();
+    }
+  }
+  startElement(ns, local, a);
+}
+
+void Handler::end(int ns, std::string_view local) {
+  if (recording_) {
+    if (recordDepth_-- == 0) {
+      recording_ = false;
+      replayCell();
+    } else {
+      record({Event::End, ns, std::string(local), {}, nullptr});
+    }
+  }
+  endElement(ns, local);
+}
+
+void Handler::text(std::string_view s) {
+  if (recording_) record({Event::Text, -1, std::string(s), {}, nullptr});
+  characters(s);
+}
+
+void Handler::replayCell() {
+  std::vector<Event> events = std::move(recorded_);
+  recorded_.clear();
+  lastBindings_.reset();
+  if (events.empty()) return;
+  const std::size_t size = std::max<std::size_t>(recordedBytes_, 1);
+  const int copies = static_cast<int>(std::min<std::size_t>(
+      static_cast<std::size_t>(repeats_), (kMaxRepeatedBytes - repeatedBytes_) / size));
+  repeatedBytes_ += static_cast<std::size_t>(copies) * size;
+  replaying_ = true;
+  std::vector<const char*> attrs;
+  for (int c = 0; c < copies; ++c) {
+    for (const Event& e : events) {
+      switch (e.kind) {
+        case Event::Start: {
+          attrs.clear();
+          for (const std::string& v : e.attrs) attrs.push_back(v.c_str());
+          attrs.push_back(nullptr);
+          startElement(e.ns, e.local, XmlAttributes(attrs.data(), e.bindings.get()));
+          break;
+        }
+        case Event::End:
+          endElement(e.ns, e.local);
+          break;
+        case Event::Text:
+          characters(e.local);
+          break;
+      }
+    }
+  }
+  replaying_ = false;
 }
 
 void Handler::finish() {

@@ -41,6 +41,10 @@ class XmlAttributes {
     const char* v = get(ns, local);
     return v ? std::string_view(v) : std::string_view();
   }
+  /// The names and values as expat gives them, and the bindings they are
+  /// resolved against (for a handler that keeps an element to read again).
+  const char* const* raw() const { return a_; }
+  const std::vector<XmlBinding>* bindings() const { return bindings_; }
 
  private:
   const char** a_;

@@ -111,6 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "text:number>given</text:p>"
                  "</text:list-item></text:list>",
                  "7.given", kNumbered},
+        TextCase{"a paragraph inside a paragraph is passed over; the outer one goes on",
+                 "<text:p>1<text:p>2<text:p>3</text:p>2</text:p>1</text:p>" + p("next"), "11|next"},
+        TextCase{"a cell repeated across columns shows its content in each; rows once",
+                 "<table:table><table:table-row table:number-rows-repeated=\"3\">"
+                 "<table:table-cell table:number-columns-repeated=\"3\">" +
+                     p("a<text:span text:style-name=\"H\">hidden</text:span><text:span>b</"
+                       "text:span>") +
+                     "</table:table-cell><table:table-cell>" + p("c") +
+                     "</table:table-cell></table:table-row></table:table>",
+                 "ab|ab|ab|c",
+                 "<style:style style:name=\"H\" style:family=\"text\"><style:text-properties "
+                 "text:display=\"none\"/></style:style>"},
         TextCase{
             "headings numbered by the outline style",
             "<text:h text:outline-level=\"1\">One</text:h><text:h "

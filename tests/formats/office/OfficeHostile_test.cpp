@@ -236,6 +236,26 @@ TEST_F(OwnHostile, ZipBombsStopAtTheirLimit) {
   for (const char* name : {"claimed.docx", "bomb.docx", "bomb.odt"}) expectCleanError(dir / name);
 }
 
+TEST_F(OwnHostile, RepeatedCellsAreReadWithinBounds) {
+  // Cells that claim to repeat across a billion columns, each with 10 KB of
+  // text: read in full every time, 20 MB of markup would make terabytes.
+  std::string cells;
+  const std::string cell =
+      "<table:table-cell table:number-columns-repeated=\"1000000000\">"
+      "<text:p>" +
+      std::string(10000, 'x') + "</text:p></table:table-cell>";
+  for (int i = 0; i < 2000; ++i) cells += cell;
+  const fs::path path = odtWith(
+      "cells.odt", std::string("<?xml version=\"1.0\"?><office:document-content ") + test::kOdfNs +
+                       "><office:body><office:text><table:table><table:table-row>" + cells +
+                       "</table:table-row></table:table></office:text></office:body>"
+                       "</office:document-content>");
+  long peak = 0;
+  std::string message;
+  EXPECT_EQ(readHeld(path, &peak, &message), Read) << message;
+  EXPECT_LT(peak, 512L * 1024);
+}
+
 TEST_F(OwnHostile, EntitiesDepthTruncationAndEmptiness) {
   const std::string deep = std::string(1000000 * 3, ' ');
   std::string nested;
