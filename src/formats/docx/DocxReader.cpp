@@ -348,6 +348,15 @@ std::string BodyHandler::label(int numId, int ilvl, CharFormat& format) {
   else
     c.value[li] = startOf(ilvl);
   c.used[li] = true;
+  // A level above that has not been shown since it began again counts from
+  // its start, as Word counts it: the next item at that level is the one after.
+  for (int k = 0; k < ilvl; ++k) {
+    const auto lk = static_cast<std::size_t>(k);
+    if (!c.used[lk]) {
+      c.value[lk] = startOf(k);
+      c.used[lk] = true;
+    }
+  }
   for (int k = ilvl + 1; k < 9; ++k) {
     const int r = levelOf(k).restart;
     if (r != 0 && (r < 0 || ilvl < r)) c.used[static_cast<std::size_t>(k)] = false;

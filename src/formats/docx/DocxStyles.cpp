@@ -77,6 +77,7 @@ office::NumberStyle numberStyleOf(std::string_view v, bool& bullet) {
   if (v == "upperLetter") return NumberStyle::UpperLetter;
   if (v == "lowerRoman") return NumberStyle::LowerRoman;
   if (v == "upperRoman") return NumberStyle::UpperRoman;
+  if (v == "ordinal") return NumberStyle::Ordinal;
   if (v == "none" || v == "bullet") return NumberStyle::None;
   return NumberStyle::Decimal;
 }

@@ -46,6 +46,15 @@ std::string formatNumber(int n, NumberStyle style) {
     case NumberStyle::UpperRoman:
       if (n <= 0 || n >= 40000) break;
       return roman(n, style == NumberStyle::UpperRoman);
+    case NumberStyle::Ordinal: {
+      const int last = std::abs(n) % 10, tens = std::abs(n) / 10 % 10;
+      const char* suffix = tens == 1   ? "th"
+                           : last == 1 ? "st"
+                           : last == 2 ? "nd"
+                           : last == 3 ? "rd"
+                                       : "th";
+      return std::to_string(n) + suffix;
+    }
     case NumberStyle::Decimal:
       break;
   }

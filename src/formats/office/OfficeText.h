@@ -25,6 +25,7 @@ enum class NumberStyle : unsigned char {
   UpperLetter,
   LowerRoman,
   UpperRoman,
+  Ordinal,  ///< 1st, 2nd, 3rd, 4th... 11th, 21st
   None,
 };
 

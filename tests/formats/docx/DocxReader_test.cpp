@@ -6,6 +6,7 @@
 
 #include "../office/OfficeFiles.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/office/OfficeText.h"
 #include "util/Errors.h"
 
 namespace quillet {
@@ -152,6 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/></w:num>"
                 "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\">"
                 "<w:startOverride w:val=\"5\"/></w:lvlOverride></w:num>"},
+        TextCase{"a level shown below one not yet shown counts that one from its start",
+                 listItem(1, 0, "A") + listItem(1, 2, "x") + listItem(1, 1, "y") +
+                     listItem(1, 0, "B") + listItem(1, 0, "C"),
+                 "1st\tA|1st.a.I\tx|1st.b\ty|2nd\tB|3rd\tC",
+                 "<w:abstractNum w:abstractNumId=\"0\">" + level(0, "ordinal", "%1") +
+                     level(1, "lowerLetter", "%1.%2") +
+                     level(2, "upperRoman", "%1.%2.%3", "<w:lvlRestart w:val=\"1\"/>") +
+                     "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"},
         TextCase{
             "label text, suffixes, legal numbering and unnumbered paragraphs",
             listItem(1, 0, "x") + listItem(1, 1, "y") + p(r("plain")) + listItem(1, 0, "z"),
@@ -160,6 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                 level(0, "decimalZero", "Chapter %1", "<w:suff w:val=\"space\"/>") +
                 level(1, "upperLetter", "%1.%2", "<w:isLgl/><w:suff w:val=\"nothing\"/>") +
                 "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"}));
+
+TEST(OfficeNumbers, OrdinalsTakeTheSuffixOfTheirLastDigitsAsSpoken) {
+  const std::pair<int, const char*> cases[] = {
+      {1, "1st"},   {2, "2nd"},   {3, "3rd"},     {4, "4th"},     {11, "11th"}, {12, "12th"},
+      {13, "13th"}, {21, "21st"}, {102, "102nd"}, {111, "111th"}, {0, "0th"}};
+  for (const auto& [n, text] : cases)
+    EXPECT_EQ(office::formatNumber(n, office::NumberStyle::Ordinal), text) << n;
+}
 
 TEST(DocxToggles, BoldAndItalicOfTwoStylesTurnEachOtherOver) {
   DocxParts parts;
