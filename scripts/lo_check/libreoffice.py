@@ -246,6 +246,25 @@ def soffice_convert(files, outdir, profile, to="fodt"):
                     print("  LibreOffice timed out on", f, file=sys.stderr)
 
 
+# Debian's python3, whose uno module (python3-uno) drives LibreOffice.
+UNO_PYTHON = os.environ.get("QUILLET_UNO_PYTHON", "/usr/bin/python3")
+
+
+def soffice_accept_changes(files, outdir, profile):
+    """LibreOffice's text of files with tracked changes, after accepting them
+    all (scripts/lo_check/accept_changes.py), where txt_of() looks for it."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accept_changes.py")
+    # A file at a time: one that brings LibreOffice down leaves the others.
+    for f in files:
+        if kept(txt_of(outdir, f), f):
+            continue
+        try:
+            r = run([UNO_PYTHON, script, profile, "%s=%s" % (f, txt_of(outdir, f))], timeout=180)
+            sys.stderr.write(r.stderr.decode(errors="replace"))
+        except subprocess.TimeoutExpired:
+            print("  LibreOffice timed out accepting the changes of", f, file=sys.stderr)
+
+
 def txt_of(outdir, f):
     return fodt_of(outdir, f)[:-5] + ".txt"
 

@@ -5,10 +5,34 @@ import re
 import unicodedata
 import zipfile
 
-# A list label at a line's start: a bullet (one character, or two that are
-# no letter or digit), a number, or a number or letter of a few characters
-# with its punctuation ("1.", "1.2.", "a)", "(iv)", "IV."), before white space.
-LABEL = re.compile(r"^[ \t]*(?:\S|[^\w\s]{2}|\d{1,4}|\(?[0-9A-Za-z]{1,5}(?:[.)][0-9A-Za-z]{1,5})*[.)])(?=[\t ])")
+# A list label is the first token of a line when it has a label's shape: one
+# character (a bullet, a letter), two that are no letter or digit, or
+# numbering: parts joined by "." or ")" with an optional "(" before, each part
+# a number of any length, an ordinal ("1st", "22nd"), a letter repeated (as
+# letters go on past z: "aa", "KKKK") or up to five letters and digits. A
+# label of one part ends in "." or ")" unless it is a number of up to four
+# digits, an ordinal or a repeated letter ("1.", "iv)", "(a)", "12", "1st", "AA"; "1.2.1", "2.b.III").
+# Every other word of the line is compared.
+FIRST_TOKEN = re.compile(r"^([ \t]*)(\S+)(?=[\t ])")
+LABEL_PART = re.compile(r"\d+(?:st|nd|rd|th)?|([A-Za-z])\1+|[0-9A-Za-z]{1,5}")
+BARE_PART = re.compile(r"\d{1,4}(?:st|nd|rd|th)?|([A-Za-z])\1+")
+
+
+def is_label(token):
+    if len(token) == 1 or (len(token) == 2 and not re.search(r"\w", token)):
+        return True
+    body = token[1:] if token.startswith("(") else token
+    closed = body[-1:] in (".", ")")
+    parts = re.split(r"[.)]+", body.rstrip(".)")) if body.rstrip(".)") else []
+    if not parts or not all(LABEL_PART.fullmatch(p) for p in parts):
+        return False
+    return closed or len(parts) > 1 or bool(BARE_PART.fullmatch(parts[0]))
+
+
+def without_label(line):
+    m = FIRST_TOKEN.match(line)
+    return line[m.end():] if m and is_label(m.group(2)) else line
+
 
 DOCUMENTS = (".docx", ".docm", ".dotx", ".dotm", ".odt", ".ott", ".fodt")
 
@@ -32,6 +56,23 @@ def has_notes(path):
         return False
 
 
+def has_changes(path):
+    """Whether the file holds tracked insertions, deletions or moves (the
+    words a change alters; changes of format alone alter none)."""
+    marks = (b"<w:ins ", b"<w:del ", b"<w:moveFrom ", b"<w:moveTo ", b"<text:tracked-changes")
+    try:
+        z = zipfile.ZipFile(path)
+        names = z.namelist()
+        part = "word/document.xml" if "word/document.xml" in names else "content.xml"
+        data = z.read(part) if part in names else b""
+    except (zipfile.BadZipFile, OSError, KeyError):
+        try:
+            data = open(path, "rb").read()
+        except OSError:
+            return False
+    return any(m in data for m in marks)
+
+
 def without_notes(text):
     """Our text without the notes at its end: from the last line "Notes" on."""
     lines = text.split("\n")
@@ -48,7 +89,7 @@ def bare_words(text):
     out = []
     text = text.replace("\u00ad", "")
     for line in unicodedata.normalize("NFC", text).replace("\r\n", "\n").split("\n"):
-        line = LABEL.sub("", line, count=1)
+        line = without_label(line)
         out.extend(line.split())
     return out
 
