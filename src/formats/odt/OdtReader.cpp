@@ -270,26 +270,56 @@ class Handler : public xml::XmlHandler {
   void startElement(int ns, std::string_view local, const XmlAttributes& a);
   void endElement(int ns, std::string_view local);
   void characters(std::string_view s);
-  /// A cell repeated across columns (table:number-columns-repeated) shows
-  /// its content in each of them: the content is kept as it is read and
-  /// read again for the other columns, within bounds.
-  struct Event {
-    enum Kind : std::uint8_t { Start, End, Text } kind;
-    int ns = -1;
-    std::string local;  ///< the element's local name, or the text
-    std::vector<std::string> attrs;
-    std::shared_ptr<const std::vector<xml::XmlBinding>> bindings;
+  /// Events kept to be read later or again: a repeated cell's content, a
+  /// table row holding a sub-table.
+  class Tape {
+   public:
+    struct Event {
+      enum Kind : std::uint8_t { Start, End, Text } kind;
+      int ns = -1;
+      std::string local;  ///< the element's local name, or the text
+      std::vector<std::string> attrs;
+      std::shared_ptr<const std::vector<xml::XmlBinding>> bindings;
+    };
+    /// False, and the event not kept, once the tape would pass `limit` bytes.
+    bool start(int ns, std::string_view local, const XmlAttributes& a, std::size_t limit);
+    bool end(int ns, std::string_view local, std::size_t limit);
+    bool text(std::string_view s, std::size_t limit);
+    void clear();
+    std::vector<Event> events;
+    std::size_t bytes = 0;
+
+   private:
+    bool add(Event e, std::size_t limit);
+    std::shared_ptr<const std::vector<xml::XmlBinding>> lastBindings_;
   };
-  void record(Event e);
+  /// Plays events [from, to) of `tape` into the cell level or the element level.
+  void play(const Tape& tape, std::size_t from, std::size_t to, bool toCells);
+
+  // A cell repeated across columns (table:number-columns-repeated) shows its
+  // content in each of them: the content is kept as it is read and read
+  // again for the other columns, within bounds.
+  void cellStart(int ns, std::string_view local, const XmlAttributes& a);
+  void cellEnd(int ns, std::string_view local);
+  void cellText(std::string_view s);
   void replayCell();
   bool recording_ = false;
   bool replaying_ = false;
   int recordDepth_ = 0;
-  int repeats_ = 0;  ///< further copies of the recorded cell
-  std::size_t recordedBytes_ = 0;
+  int repeats_ = 0;                ///< further copies of the recorded cell
   std::size_t repeatedBytes_ = 0;  ///< read again so far, in all cells
-  std::vector<Event> recorded_;
-  std::shared_ptr<const std::vector<xml::XmlBinding>> lastBindings_;
+  Tape cell_;
+
+  // A sub-table (table:is-sub-table) divides its cell of the outer row into
+  // rows of the table's grid: the outer row is kept until its end and read
+  // row of the grid by row of the grid, as the table shows it.
+  void endRow();
+  void passRow();
+  bool rowKept_ = false;     ///< the open row is being kept
+  bool rowPassing_ = false;  ///< the open row was too large to keep: read as it comes
+  int rowDepth_ = 0;
+  bool rowHasSubTable_ = false;
+  Tape row_;
 
   ParagraphSink& sink_;
   RtfRunBuilder* runs_;
@@ -925,39 +955,221 @@ constexpr int kMaxCellRepeats = 1024;
 constexpr std::size_t kMaxRecordedBytes = std::size_t{1} << 20;
 constexpr std::size_t kMaxRepeatedBytes = std::size_t{64} << 20;
 
-void Handler::record(Event e) {
-  std::size_t bytes = e.local.size() + 16;
-  for (const std::string& a : e.attrs) bytes += a.size() + 8;
-  recordedBytes_ += bytes;
-  if (recordedBytes_ > kMaxRecordedBytes) {
-    // Too large to copy: the cell is shown once.
-    recording_ = false;
-    recorded_.clear();
-    recorded_.shrink_to_fit();
-    return;
+bool Handler::Tape::add(Event e, std::size_t limit) {
+  bytes += e.local.size() + 16;
+  for (const std::string& v : e.attrs) bytes += v.size() + 8;
+  if (bytes > limit) return false;
+  events.push_back(std::move(e));
+  return true;
+}
+
+bool Handler::Tape::start(int ns, std::string_view local, const XmlAttributes& a,
+                          std::size_t limit) {
+  Event e{Event::Start, ns, std::string(local), {}, nullptr};
+  for (const char* const* p = a.raw(); *p; ++p) e.attrs.emplace_back(*p);
+  // The bindings in scope change rarely: each element shares the last copy
+  // while they are the same.
+  const auto same = [](const std::vector<xml::XmlBinding>& x,
+                       const std::vector<xml::XmlBinding>& y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const auto& l, const auto& r) {
+      return l.ns == r.ns && l.prefix == r.prefix;
+    });
+  };
+  if (lastBindings_ && same(*lastBindings_, *a.bindings()))
+    e.bindings = lastBindings_;
+  else
+    e.bindings = lastBindings_ =
+        std::make_shared<const std::vector<xml::XmlBinding>>(*a.bindings());
+  return add(std::move(e), limit);
+}
+
+bool Handler::Tape::end(int ns, std::string_view local, std::size_t limit) {
+  return add({Event::End, ns, std::string(local), {}, nullptr}, limit);
+}
+
+bool Handler::Tape::text(std::string_view s, std::size_t limit) {
+  return add({Event::Text, -1, std::string(s), {}, nullptr}, limit);
+}
+
+void Handler::Tape::clear() {
+  events.clear();
+  events.shrink_to_fit();
+  bytes = 0;
+  lastBindings_.reset();
+}
+
+void Handler::play(const Tape& tape, std::size_t from, std::size_t to, bool toCells) {
+  std::vector<const char*> attrs;
+  for (std::size_t i = from; i < to; ++i) {
+    const Tape::Event& e = tape.events[i];
+    switch (e.kind) {
+      case Tape::Event::Start: {
+        attrs.clear();
+        for (const std::string& v : e.attrs) attrs.push_back(v.c_str());
+        attrs.push_back(nullptr);
+        const XmlAttributes a(attrs.data(), e.bindings.get());
+        if (toCells)
+          cellStart(e.ns, e.local, a);
+        else
+          startElement(e.ns, e.local, a);
+        break;
+      }
+      case Tape::Event::End:
+        if (toCells)
+          cellEnd(e.ns, e.local);
+        else
+          endElement(e.ns, e.local);
+        break;
+      case Tape::Event::Text:
+        if (toCells)
+          cellText(e.local);
+        else
+          characters(e.local);
+        break;
+    }
   }
-  recorded_.push_back(std::move(e));
 }
 
 void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
+  if (rowKept_) {
+    ++rowDepth_;
+    if (ns == TABLE && local == "table" && a.value(TABLE, "is-sub-table") == "true")
+      rowHasSubTable_ = true;
+    if (row_.start(ns, local, a, kMaxRecordedBytes)) return;
+    passRow();
+  } else if (rowPassing_) {
+    ++rowDepth_;
+  } else if (ns == TABLE && local == "table-row" && inText_ && !skip_ && !recording_) {
+    rowKept_ = true;
+    rowDepth_ = 0;
+    rowHasSubTable_ = false;
+    row_.clear();
+    if (row_.start(ns, local, a, kMaxRecordedBytes)) return;
+    passRow();
+  }
+  cellStart(ns, local, a);
+}
+
+void Handler::passRow() {
+  // Too large to keep: what was kept is read, and the rest as it comes.
+  rowKept_ = false;
+  rowPassing_ = true;
+  Tape kept = std::move(row_);
+  row_.clear();
+  play(kept, 0, kept.events.size(), true);
+}
+
+void Handler::end(int ns, std::string_view local) {
+  if (rowKept_) {
+    const bool last = rowDepth_-- == 0;
+    if (row_.end(ns, local, kMaxRecordedBytes)) {
+      if (last) endRow();
+      return;
+    }
+    passRow();
+    rowPassing_ = !last;
+  } else if (rowPassing_ && rowDepth_-- == 0) {
+    rowPassing_ = false;
+  }
+  cellEnd(ns, local);
+}
+
+void Handler::text(std::string_view s) {
+  if (rowKept_) {
+    if (row_.text(s, kMaxRecordedBytes)) return;
+    passRow();
+  }
+  cellText(s);
+}
+
+void Handler::endRow() {
+  rowKept_ = false;
+  Tape row = std::move(row_);
+  row_.clear();
+  const auto& ev = row.events;
+  if (!rowHasSubTable_) return play(row, 0, ev.size(), true);
+  // The extent [begin, end] of the element starting at event i.
+  const auto extent = [&](std::size_t i) {
+    int depth = 0;
+    for (std::size_t j = i; j < ev.size(); ++j) {
+      if (ev[j].kind == Tape::Event::Start) ++depth;
+      if (ev[j].kind == Tape::Event::End && --depth == 0) return j + 1;
+    }
+    return ev.size();
+  };
+  struct Cell {
+    std::size_t begin, end;
+    std::vector<std::pair<std::size_t, std::size_t>> rows;  ///< a sub-table's rows
+    bool sub = false;
+  };
+  std::vector<Cell> cells;
+  // The row's own start and end are events 0 and size - 1; its cells between.
+  for (std::size_t i = 1; i + 1 < ev.size();) {
+    if (ev[i].kind != Tape::Event::Start) {
+      ++i;
+      continue;
+    }
+    Cell c{i, extent(i), {}, false};
+    for (std::size_t j = i + 1; j < c.end;) {
+      if (ev[j].kind != Tape::Event::Start) {
+        ++j;
+        continue;
+      }
+      const std::size_t k = extent(j);
+      if (ev[j].ns == TABLE && ev[j].local == "table") {
+        std::vector<const char*> attrs;
+        for (const std::string& v : ev[j].attrs) attrs.push_back(v.c_str());
+        attrs.push_back(nullptr);
+        if (XmlAttributes(attrs.data(), ev[j].bindings.get()).value(TABLE, "is-sub-table") ==
+            "true") {
+          c.sub = true;
+          // Its rows, also those within row groups.
+          std::vector<std::pair<std::size_t, std::size_t>> stack{{j + 1, k - 1}};
+          while (!stack.empty()) {
+            auto [from, to] = stack.back();
+            stack.pop_back();
+            std::vector<std::pair<std::size_t, std::size_t>> found;
+            for (std::size_t m = from; m < to;) {
+              if (ev[m].kind != Tape::Event::Start) {
+                ++m;
+                continue;
+              }
+              const std::size_t n = extent(m);
+              if (ev[m].ns == TABLE && ev[m].local == "table-row")
+                c.rows.emplace_back(m, n);
+              else if (ev[m].ns == TABLE && ev[m].local.ends_with("-rows"))
+                stack.emplace_back(m + 1, n - 1);
+              m = n;
+            }
+          }
+          std::sort(c.rows.begin(), c.rows.end());
+        }
+      }
+      j = k;
+    }
+    cells.push_back(std::move(c));
+    i = cells.back().end;
+  }
+  std::size_t gridRows = 1;
+  for (const Cell& c : cells) gridRows = std::max(gridRows, c.rows.size());
+  play(row, 0, 1, true);
+  for (std::size_t g = 0; g < gridRows; ++g)
+    for (const Cell& c : cells) {
+      if (c.sub && g < c.rows.size())
+        play(row, c.rows[g].first, c.rows[g].second, true);
+      else if (!c.sub && g == 0)
+        play(row, c.begin, c.end, true);
+    }
+  play(row, ev.size() - 1, ev.size(), true);
+}
+
+void Handler::cellStart(int ns, std::string_view local, const XmlAttributes& a) {
   if (recording_) {
     ++recordDepth_;
-    Event e{Event::Start, ns, std::string(local), {}, nullptr};
-    for (const char* const* p = a.raw(); *p; ++p) e.attrs.emplace_back(*p);
-    // The bindings in scope change rarely: each element shares the last copy
-    // while they are the same.
-    const auto same = [](const std::vector<xml::XmlBinding>& x,
-                         const std::vector<xml::XmlBinding>& y) {
-      return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const auto& l, const auto& r) {
-        return l.ns == r.ns && l.prefix == r.prefix;
-      });
-    };
-    if (lastBindings_ && same(*lastBindings_, *a.bindings()))
-      e.bindings = lastBindings_;
-    else
-      e.bindings = lastBindings_ =
-          std::make_shared<const std::vector<xml::XmlBinding>>(*a.bindings());
-    record(std::move(e));
+    if (!cell_.start(ns, local, a, kMaxRecordedBytes)) {
+      recording_ = false;  // too large to copy: shown once
+      cell_.clear();
+    }
   } else if (!replaying_ && ns == TABLE && local == "table-cell" && inText_ && !skip_) {
     const char* r = a.get(TABLE, "number-columns-repeated");
     const int n = r ? std::clamp(std::atoi(r), 1, kMaxCellRepeats) : 1;
@@ -965,60 +1177,43 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
       recording_ = true;
       recordDepth_ = 0;
       repeats_ = n - 1;
-      recordedBytes_ = 0;
-      recorded_.clear();
+      cell_.clear();
     }
   }
   startElement(ns, local, a);
 }
 
-void Handler::end(int ns, std::string_view local) {
+void Handler::cellEnd(int ns, std::string_view local) {
   if (recording_) {
     if (recordDepth_-- == 0) {
       recording_ = false;
       replayCell();
-    } else {
-      record({Event::End, ns, std::string(local), {}, nullptr});
+    } else if (!cell_.end(ns, local, kMaxRecordedBytes)) {
+      recording_ = false;
+      cell_.clear();
     }
   }
   endElement(ns, local);
 }
 
-void Handler::text(std::string_view s) {
-  if (recording_) record({Event::Text, -1, std::string(s), {}, nullptr});
+void Handler::cellText(std::string_view s) {
+  if (recording_ && !cell_.text(s, kMaxRecordedBytes)) {
+    recording_ = false;
+    cell_.clear();
+  }
   characters(s);
 }
 
 void Handler::replayCell() {
-  std::vector<Event> events = std::move(recorded_);
-  recorded_.clear();
-  lastBindings_.reset();
-  if (events.empty()) return;
-  const std::size_t size = std::max<std::size_t>(recordedBytes_, 1);
+  Tape tape = std::move(cell_);
+  cell_.clear();
+  if (tape.events.empty()) return;
+  const std::size_t size = std::max<std::size_t>(tape.bytes, 1);
   const int copies = static_cast<int>(std::min<std::size_t>(
       static_cast<std::size_t>(repeats_), (kMaxRepeatedBytes - repeatedBytes_) / size));
   repeatedBytes_ += static_cast<std::size_t>(copies) * size;
   replaying_ = true;
-  std::vector<const char*> attrs;
-  for (int c = 0; c < copies; ++c) {
-    for (const Event& e : events) {
-      switch (e.kind) {
-        case Event::Start: {
-          attrs.clear();
-          for (const std::string& v : e.attrs) attrs.push_back(v.c_str());
-          attrs.push_back(nullptr);
-          startElement(e.ns, e.local, XmlAttributes(attrs.data(), e.bindings.get()));
-          break;
-        }
-        case Event::End:
-          endElement(e.ns, e.local);
-          break;
-        case Event::Text:
-          characters(e.local);
-          break;
-      }
-    }
-  }
+  for (int c = 0; c < copies; ++c) play(tape, 0, tape.events.size(), false);
   replaying_ = false;
 }
 

@@ -123,6 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "ab|ab|ab|c",
                  "<style:style style:name=\"H\" style:family=\"text\"><style:text-properties "
                  "text:display=\"none\"/></style:style>"},
+        TextCase{"a sub-table divides its cell into rows of the grid, read row by row",
+                 "<table:table><table:table-row><table:table-cell><table:table "
+                 "table:is-sub-table=\"true\"><table:table-row><table:table-cell>" +
+                     p("a1") + "</table:table-cell><table:table-cell>" + p("a2") +
+                     "</table:table-cell></table:table-row><table:table-rows><table:table-row>"
+                     "<table:table-cell>" +
+                     p("b1") + "</table:table-cell><table:table-cell>" + p("b2") +
+                     "</table:table-cell></table:table-row></table:table-rows></table:table>"
+                     "</table:table-cell><table:table-cell>" +
+                     p("c") + "</table:table-cell></table:table-row></table:table>" + p("after"),
+                 "a1|a2|c|b1|b2|after"},
         TextCase{
             "headings numbered by the outline style",
             "<text:h text:outline-level=\"1\">One</text:h><text:h "
@@ -137,6 +148,24 @@ INSTANTIATE_TEST_SUITE_P(
             "<style:list-level-properties><style:list-level-label-alignment "
             "text:label-followed-by=\"space\"/>"
             "</style:list-level-properties></text:outline-level-style></text:outline-style>"}));
+
+TEST(OdtTables, ARowTooLargeToKeepIsReadAsItComes) {
+  // Two megabytes of paragraphs in one cell, a sub-table among them: every
+  // paragraph is read, in the file's order.
+  std::string cell, expected;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text = std::to_string(i) + std::string(100, 'x');
+    cell += p(text);
+    expected += (i ? "|" : "") + text;
+  }
+  OdtParts parts;
+  parts.body = "<table:table><table:table-row><table:table-cell>" + cell +
+               "<table:table table:is-sub-table=\"true\"><table:table-row><table:table-cell>" +
+               p("sub") + "</table:table-cell></table:table-row></table:table></table:table-cell>" +
+               "<table:table-cell>" + p("next") +
+               "</table:table-cell></table:table-row></table:table>" + p("after");
+  EXPECT_EQ(textOf(readParts(parts).doc), expected + "|sub|next|after");
+}
 
 TEST(OdtDetails, MetaAndTheDefaultLanguage) {
   OdtParts parts;
