@@ -89,15 +89,10 @@ void TForm1::wireEvents() {
     UpdateStatusBar();
   };
   desk = new Desk(this, reEditor, EditorRow, PopupMenu1.menu, std::move(deskHooks));
-  // The book's details, last: from the menu and by Ctrl+Shift+P anywhere in
-  // the window.
-  PopupMenu1.menu->addSeparator()->setObjectName("pmBook");
-  QAction* book = PopupMenu1.menu->addAction("Book Properties...");
-  book->setObjectName("pmBookProperties");
-  book->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-  book->setShortcutContext(Qt::WindowShortcut);
-  addAction(book);
-  connect(book, &QAction::triggered, this, [this, spelling] {
+  // The book's details: their item stays the menu's last, after the
+  // spelling's and the desk's; their key works anywhere in the window.
+  keepLast(PopupMenu1, Command::BookProperties);
+  editing_.commands->window.ShowBookProperties = [this, spelling] {
     guarded([this, spelling] {
       // The installed dictionaries' languages, as tags ("en-US").
       spelling->load();
@@ -113,6 +108,6 @@ void TForm1::wireEvents() {
       }
       reEditor->setFocus();
     });
-  });
+  };
   EditCommands::AttachPopupMenu(reEditor, PopupMenu1.menu);
 }

@@ -266,6 +266,17 @@ const CommandRow kCommands[] = {
      .release = OnRelease::Always,
      .view = true,
      .run = [](CommandTargets& t) { zoom(t, 0); }},
+    // The book's details (book/qt/BookProperties), the menu's last section.
+    // Its key opens them from anywhere in the window; the dialog's OK marks
+    // the document when it changed something.
+    {.id = Command::BookProperties,
+     .key = Qt::CTRL | Qt::SHIFT | Qt::Key_P,
+     .view = true,
+     .windowKey = true,
+     .menuItem = "pmBookProperties",
+     .menuCaption = "Book Properties...",
+     .menuGroup = 6,
+     .run = [](CommandTargets& t) { run(t.window.ShowBookProperties); }},
 };
 
 /// A row's key field holds a key (an empty QKeyCombination is Key_unknown).

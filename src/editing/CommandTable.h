@@ -20,7 +20,9 @@
 //    its menuGroup differs from the item before.
 // Keys may be any combination (Ctrl+X, F5, Ctrl+Shift+P, Ctrl+Plus). Most
 // act on their release (`release`); only the editor's own editing keys act
-// on their press (`press`), for the reason docs/architecture.md gives.
+// on their press (`press`), for the reason docs/architecture.md gives. A
+// command that only opens a window of its own may instead be the window's
+// shortcut (`windowKey`), which works wherever the keyboard is.
 #include <QKeyCombination>
 #include <QString>
 #include <functional>
@@ -69,7 +71,8 @@ enum class Command {
   ZoomOut,
   ZoomReset,
   EarlierVersions,
-  SmartPunctuationInSelection
+  SmartPunctuationInSelection,
+  BookProperties
 };
 
 /// The main window's own routines that commands and the key handler run; an
@@ -91,6 +94,8 @@ struct MainWindowRoutines {
   std::function<void()> ShowHelp;
   /// "Earlier Versions..." of the document's file.
   std::function<void()> ShowEarlierVersions;
+  /// "Book Properties...": the book's details of the document.
+  std::function<void()> ShowBookProperties;
   /// +1 larger, -1 smaller, 0 back to the document's own size.
   std::function<void(int step)> Zoom;
   std::function<void(const QString& fileName)> UpdateCaption;
@@ -153,6 +158,12 @@ struct CommandRow {
   /// A command of the view alone: neither its key nor letting go of the
   /// modifiers held for it counts as an edit.
   bool view = false;
+  /// The key is the window's shortcut, set on the menu item's action: it
+  /// acts on its press wherever the keyboard is in the window (the tool
+  /// bar's boxes, the book panel, nowhere after a dialog closed), not only
+  /// in the editor, and neither key layer of the editor runs it. For a
+  /// command that opens a dialog and changes nothing by its key itself.
+  bool windowKey = false;
   /// Its item in the editor's context menu ("pmCut", "Cut"), or nullptr.
   const char* menuItem = nullptr;
   const char* menuCaption = nullptr;

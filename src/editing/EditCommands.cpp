@@ -1,5 +1,7 @@
 #include "editing/EditCommands.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 
 #include "richedit/qt/TRichEdit.h"
@@ -51,10 +53,30 @@ EditPopupMenu buildPopupMenu(QWidget* parent, CommandTargets& commands) {
     group = row.menuGroup;
     QAction* a = menu->addAction(row.menuCaption);
     a->setObjectName(row.menuItem);
-    QObject::connect(a, &QAction::triggered, menu, [&commands, id = row.id] { commands.run(id); });
+    // The action itself is the connection's context: a menu drops every
+    // connection to itself from an action taken out of it (keepLast).
+    QObject::connect(a, &QAction::triggered, a, [&commands, id = row.id] { commands.run(id); });
+    if (row.windowKey) {
+      a->setShortcut(QKeySequence(row.key));
+      a->setShortcutContext(Qt::WindowShortcut);
+      parent->addAction(a);
+    }
     m.items[row.id] = a;
   }
   return m;
+}
+
+void keepLast(EditPopupMenu& m, Command id) {
+  QAction* item = m.items.at(id);
+  const QList<QAction*> actions = m.menu->actions();
+  const qsizetype at = actions.indexOf(item);
+  if (at > 0 && actions[at - 1]->isSeparator()) {
+    QAction* separator = actions[at - 1];
+    m.menu->removeAction(separator);
+    m.menu->addAction(separator);
+  }
+  m.menu->removeAction(item);
+  m.menu->addAction(item);
 }
 
 void EditCommands::AttachPopupMenu(TRichEdit* editor, QMenu* menu) {

@@ -30,8 +30,13 @@ struct EditPopupMenu {
 /// has one, in the table's order ("Undo", a separator, "Cut", "Copy",
 /// "Paste", "Delete", a separator, "Select All", a separator, "Earlier
 /// Versions..."), each running its command
-/// on `commands`; never disabled. Owned by `parent`.
+/// on `commands`; never disabled. Owned by `parent`. A row's window key
+/// (`windowKey`) is set on its item and the item added to `parent`, so that
+/// the key works anywhere in it.
 EditPopupMenu buildPopupMenu(QWidget* parent, CommandTargets& commands);
+/// Moves `id`'s item, with the separator before it, to the menu's end again,
+/// after the entries other parts of the window added since.
+void keepLast(EditPopupMenu& menu, Command id);
 
 class EditCommands {
  public:

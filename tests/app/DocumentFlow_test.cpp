@@ -244,10 +244,15 @@ TEST_F(DocumentFlow, BookDetailsAreOpenedEditedSavedAndDroppedWithTheDocument) {
       act(*d);
     };
     QTimer::singleShot(0, *poll);
-    // The context menu's entry; its key (real keys: tests/desktop/BookDetails).
+    // The context menu's entry, in its last section after the spelling's and
+    // the desk's; its key (real keys: tests/desktop/BookDetails).
     auto* entry = form->PopupMenu1.menu->findChild<QAction*>("pmBookProperties");
     ASSERT_NE(entry, nullptr);
+    const QList<QAction*> items = form->PopupMenu1.menu->actions();
+    EXPECT_EQ(items.back(), entry);
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
     EXPECT_EQ(entry->shortcut(), QKeySequence("Ctrl+Shift+P"));
+    EXPECT_EQ(entry->shortcutContext(), Qt::WindowShortcut);
     entry->trigger();
   };
   properties([](TBookProperties& d) {

@@ -12,11 +12,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "app/Quillet01.h"
 #include "book/qt/BookProperties.h"
+#include "desk/BookPanel.h"
+#include "desk/Desk.h"
 #include "desktop/Desktop.h"
 #include "desktop/KeyScript.h"
 #include "desktop/ProgramWindow.h"
@@ -190,5 +193,58 @@ TEST(BookDetails, FilledInByKeysAndExportedWithoutTakingTheDocumentsPlace) {
   EXPECT_TRUE(
       drawnOrNot.loadFromData(reinterpret_cast<const uchar*>(picture.data()), int(picture.size())));
   EXPECT_EQ(drawnOrNot.size(), QSize(600, 960)) << "the author's picture, not a drawn one";
+  form.State.DocumentModified = false;
+}
+
+// Ctrl+Shift+P opens Book Properties wherever the keyboard is in the window,
+// not only in the editor: from the book panel, which F5 gives the keyboard,
+// and from the editor again. Esc leaves the details and the text as they were.
+TEST(BookDetails, TheKeyOpensThemWhereverTheKeyboardIs) {
+  desktop::ProgramWindow window;
+  TForm1& form = window.form;
+  ASSERT_TRUE(window.focusEditor());
+  const QString text = form.reEditor->Text();
+  BookPanel* panel = form.desk->bookPanel();
+
+  const QStringList ctrlShiftP = {"keydown", "ctrl",  "keydown", "shift", "sleep", "0.05",  "key",
+                                  "p",       "sleep", "0.05",    "keyup", "shift", "keyup", "ctrl"};
+  auto send = [](QStringList args) { return [args] { return args; }; };
+  int opened = 0;
+  auto bookOpened = [&opened] {
+    TBookProperties* d = bookDialog();
+    if (!d || !d->isActiveWindow() || QApplication::focusWidget() != d->ebTitle) return false;
+    ++opened;
+    return true;
+  };
+  auto backInTheWindow = [&] { return !bookDialog() && form.isActiveWindow(); };
+  desktop::KeyScript script({
+      {"the editor", [&] { return form.isActiveWindow() && form.reEditor->hasFocus(); },
+       send(scriptKeys({"F5"}))},
+      {"the book panel", [&] { return panel->isVisible() && panel->list()->hasFocus(); },
+       send(ctrlShiftP)},
+      {"Book Properties from the book panel", bookOpened, send(scriptKeys({"Escape"}))},
+      {"the editor again", backInTheWindow, send(ctrlShiftP)},
+      {"Book Properties from the editor", bookOpened, send(scriptKeys({"Escape"}))},
+      {"the window at last", backInTheWindow, send({"sleep", "0.1"})},
+  });
+  QTimer watchdog;
+  QString stuck;
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    if (stuck.isEmpty()) {
+      QWidget* focus = QApplication::focusWidget();
+      stuck = "waiting for " + script.waitingFor() + " (focus: " +
+              (focus ? focus->objectName() + " " + focus->metaObject()->className() : "none") + ")";
+    }
+    watchdog.setInterval(500);
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  watchdog.start(30000);
+  const bool done = QTest::qWaitFor([&] { return script.done(); }, 40000);
+  watchdog.stop();
+  ASSERT_TRUE(stuck.isEmpty()) << stuck.toStdString();
+  ASSERT_TRUE(done) << script.waitingFor().toStdString();
+  EXPECT_EQ(opened, 2);
+  EXPECT_TRUE(form.documentFiles->bookInfo().empty());
+  EXPECT_EQ(form.reEditor->Text(), text);
   form.State.DocumentModified = false;
 }

@@ -58,6 +58,13 @@ TEST(CommandTable, EveryRowIsComplete) {
     if (row.press) {
       EXPECT_NE(row.release, OnRelease::Always);
     }
+    // A window's key is its menu item's shortcut, and only that: without an
+    // item it would be no key at all, and with a key layer it would run twice.
+    if (row.windowKey) {
+      EXPECT_NE(row.menuItem, nullptr);
+      EXPECT_EQ(row.press, nullptr);
+      EXPECT_EQ(row.release, OnRelease::Nothing);
+    }
     for (QKeyCombination k : {row.key, row.otherKey}) {
       if (k.key() != Qt::Key_unknown) {
         EXPECT_TRUE(keys.insert(k.toCombined()).second)

@@ -92,7 +92,7 @@ TEST(EditCommands, PopupMenuServesTheSameCommands) {
   }
   EXPECT_EQ(captions, QStringList({"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All",
                                    "-", "Earlier Versions...", "-", "Book Panel",
-                                   "Smart Punctuation in Selection"}));
+                                   "Smart Punctuation in Selection", "-", "Book Properties..."}));
   // Each item the menu hands back is the one of its name.
   auto item = [&](QAction* a, const char* name) {
     EXPECT_EQ(a, menu->findChild<QAction*>(name)) << name;
