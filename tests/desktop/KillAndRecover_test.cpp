@@ -1,6 +1,7 @@
 // The program killed with unsaved, formatted work, started again, and the
 // work recovered: real program, real keyboard, real window manager. A
-// document open from a file is locked again by the program started next.
+// document open from a file is locked again by the program started next,
+// and gets back the book's details it had, not those of its file.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -57,8 +58,10 @@ struct Snapshot {
   quillet::Document doc;
 };
 
-/// The snapshots in `folder` whose text is `text`, waited for.
-std::optional<Snapshot> waitForSnapshot(const QString& folder, const std::string& text) {
+/// The snapshots in `folder` whose text is `text` (and whose book title is
+/// `title`, unless that is null), waited for.
+std::optional<Snapshot> waitForSnapshot(const QString& folder, const std::string& text,
+                                        const char* title = nullptr) {
   std::optional<Snapshot> found;
   static_cast<void>(QTest::qWaitFor(
       [&] {
@@ -66,7 +69,8 @@ std::optional<Snapshot> waitForSnapshot(const QString& folder, const std::string
           const QString rtf = f.path() + "/" + f.completeBaseName() + ".rtf";
           try {
             quillet::Document doc = quillet::loadDocumentFile(rtf.toStdString());
-            if (doc.plainText() == text) found = Snapshot{f.completeBaseName(), doc};
+            if (doc.plainText() == text && (!title || doc.info.title == title))
+              found = Snapshot{f.completeBaseName(), doc};
           } catch (const std::exception&) {
           }
         }
@@ -158,7 +162,8 @@ TEST(KillAndRecover, AnOpenDocumentsLockIsTakenOverAfterSigkillAndItsWorkRecover
   env.insert("XDG_STATE_HOME", state.path());
   env.insert("XDG_CONFIG_HOME", config.path());
   const QString novel = docs.path() + "/novel.rtf";
-  quillet::writeWholeFile(novel.toStdString(), "{\\rtf1\\ansi draft\\par}");
+  const std::string saved = "{\\rtf1\\ansi{\\info{\\title The Tides}}draft\\par}";
+  quillet::writeWholeFile(novel.toStdString(), saved);
   const QString lock = QString::fromStdString(quillet::lockFilePath(novel.toStdString()));
 
   QProcess first;
@@ -170,7 +175,16 @@ TEST(KillAndRecover, AnOpenDocumentsLockIsTakenOverAfterSigkillAndItsWorkRecover
   EXPECT_TRUE(QFileInfo::exists(lock)) << "no lock while the document is open";
   keys(window, {"key", "ctrl+End"});
   keys(window, {"type", "--delay", "30", " more"});
-  ASSERT_TRUE(waitForSnapshot(folder, "draft more")) << "no snapshot of the typed text";
+  // The title changed in Book Properties (Ctrl+Shift+P, the title box first).
+  keys(window, {"keydown", "ctrl", "keydown", "shift", "sleep", "0.1", "key", "p", "sleep", "0.1",
+                "keyup", "shift", "keyup", "ctrl"});
+  const QString properties = waitForWindow("Book Properties");
+  ASSERT_FALSE(properties.isEmpty()) << "Ctrl+Shift+P showed no Book Properties";
+  keys(properties, {"key", "ctrl+a"});
+  keys(properties, {"type", "--delay", "30", "Tides Revised"});
+  keys(properties, {"key", "Return"});
+  ASSERT_TRUE(waitForSnapshot(folder, "draft more", "Tides Revised"))
+      << "no snapshot of the typed text and the changed title";
 
   ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
   ASSERT_TRUE(first.waitForFinished(10000));
@@ -190,7 +204,8 @@ TEST(KillAndRecover, AnOpenDocumentsLockIsTakenOverAfterSigkillAndItsWorkRecover
   const QString window2 = waitForWindow("novel.rtf - Quillet");
   keys(window2, {"key", "ctrl+End"});
   keys(window2, {"type", "--delay", "30", "!"});
-  ASSERT_TRUE(waitForSnapshot(folder, "draft more!")) << "the recovered text is not in the editor";
+  ASSERT_TRUE(waitForSnapshot(folder, "draft more!", "Tides Revised"))
+      << "the recovered text and title are not in the document";
 
   // The lock is the running program's: another process of the same user
   // finds it in use.
@@ -205,6 +220,5 @@ TEST(KillAndRecover, AnOpenDocumentsLockIsTakenOverAfterSigkillAndItsWorkRecover
   keys(question, {"key", "alt+n"});
   ASSERT_TRUE(second.waitForFinished(20000));
   EXPECT_FALSE(QFileInfo::exists(lock)) << "the lock outlived the program";
-  EXPECT_EQ(QString::fromStdString(quillet::readWholeFile(novel.toStdString())),
-            "{\\rtf1\\ansi draft\\par}");
+  EXPECT_EQ(quillet::readWholeFile(novel.toStdString()), saved);
 }
