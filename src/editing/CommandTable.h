@@ -159,9 +159,9 @@ struct CommandRow {
   /// modifiers held for it counts as an edit.
   bool view = false;
   /// The key is the window's shortcut, set on the menu item's action: it
-  /// acts on its press wherever the keyboard is in the window (the tool
-  /// bar's boxes, the book panel, nowhere after a dialog closed), not only
-  /// in the editor, and neither key layer of the editor runs it. For a
+  /// acts on its press wherever the keyboard is in the window (the book
+  /// panel too), not only in the editor, and in whatever order the chord's
+  /// keys are let go; neither key layer of the editor runs it. For a
   /// command that opens a dialog and changes nothing by its key itself.
   bool windowKey = false;
   /// Its item in the editor's context menu ("pmCut", "Cut"), or nullptr.
