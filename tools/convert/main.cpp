@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "book/BookDetails.h"
+#include "book/FittedCover.h"
 #include "formats/DocumentDump.h"
 #include "formats/DocumentFile.h"
 #include "formats/epub/EpubWriter.h"
@@ -368,8 +369,8 @@ epub::BookInfo bookInfo(const std::string& inputPath, const std::string& outputP
 }
 
 #ifdef QUILLET_COVERS
-/// The cover module's entry (book/qt/CoverModule.cpp): Qt's GUI module is
-/// loaded with it, only for a book that needs a cover.
+/// The drawn cover's module (book/qt/CoverModule.cpp): Qt's GUI module is
+/// loaded with it, only for a book whose cover is drawn.
 using CoverEntry = void (*)(const epub::BookInfo&, epub::CoverPicture&, std::string&);
 
 CoverEntry coverModule() {
@@ -389,12 +390,14 @@ CoverEntry coverModule() {
 }
 #endif
 
-/// The cover, once the details are complete; a detail that cannot go into
-/// a book ends the conversion before anything is written.
+/// The cover, once the details are complete: the author's picture, checked
+/// and fitted without Qt, or a drawn one. A detail that cannot go into a
+/// book ends the conversion before anything is written.
 epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o) {
   if (const auto problems = book::problemsOf(info.details); !problems.empty())
     throw FileError(problems.front().message);
   if (o.noCover) return {};
+  if (!info.details.coverImage.empty()) return book::fittedCover(info.details.coverImage);
 #ifdef QUILLET_COVERS
   const CoverEntry make = coverModule();
   if (!make) throw FileError("The cover cannot be made: quillet-cover.so is missing.");
@@ -404,7 +407,6 @@ epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o) {
   if (!error.empty()) throw FileError(error);
   return cover;
 #else
-  if (o.coverFile) throw FileError("This build of quillet-convert makes books without covers.");
   return {};
 #endif
 }

@@ -1,6 +1,7 @@
-// The cover as a module the converter opens only when a book needs one
-// (dlopen): Qt's GUI module is loaded with it, so that the converter's
-// other work keeps the memory of the Qt-free core.
+// The drawn cover as a module the converter opens only when a book needs
+// one (dlopen): Qt's GUI module is loaded with it, so that the converter's
+// other work, the author's pictures included, keeps the memory of the
+// Qt-free core.
 #include <exception>
 #include <string>
 
@@ -9,7 +10,7 @@
 extern "C" __attribute__((visibility("default"))) void quillet_cover(
     const quillet::epub::BookInfo& info, quillet::epub::CoverPicture& cover, std::string& error) {
   try {
-    cover = quillet::book::coverPicture(info);
+    cover = quillet::book::drawnCover(info);
   } catch (const std::exception& e) {
     error = e.what();
   }

@@ -1,33 +1,18 @@
 #include "book/qt/CoverPicture.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
-#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "book/BookDetails.h"
-#include "book/CoverBytes.h"
 #include "util/Errors.h"
 
 namespace quillet::book {
 
 namespace {
-
-QByteArray encoded(const QImage& image, const char* format) {
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format);
-  if (std::string_view(format) == "jpeg") writer.setQuality(90);
-  if (!writer.write(image))
-    throw FileError("The cover picture cannot be written: " + writer.errorString().toStdString());
-  return out;
-}
 
 /// A font of `points` in which `text`, wrapped, fits `box`, going down
 /// from `points` as far as `smallest`.
@@ -69,64 +54,37 @@ void ensureGuiForFonts() {
 
 }  // namespace
 
-epub::CoverPicture fittedCover(const std::string& bytes) {
-  if (const std::string problem = coverBytesProblem(bytes); !problem.empty())
-    throw FileError(problem);
-  quietWithoutWindow();
-  const bool png = pictureKindOf(bytes) == PictureKind::Png;
-  QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, png ? "png" : "jpeg");
-  const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty())
-    throw FileError("The cover picture cannot be read: " + reader.errorString().toStdString());
-  const long long pixels = (long long)size.width() * size.height();
-  if (pixels > kMaxDecodedPixels)
-    throw FileError("The cover picture is too large: " + std::to_string(size.width()) + " x " +
-                    std::to_string(size.height()) + " pixels; a cover has at most " +
-                    std::to_string(kMaxCoverPixels) + ".");
-  epub::CoverPicture out;
-  out.mediaType = png ? "image/png" : "image/jpeg";
-  if (pixels <= kMaxCoverPixels) {
-    // Decoded once, so that a picture a reader cannot show is refused here
-    // rather than in the book: a JPEG at an eighth of its size (its decoder
-    // still reads all of its data), a PNG whole only when it is small (its
-    // chunks' checksums, checked above, cover all of its data).
-    if (!png)
-      reader.setScaledSize(QSize(std::max(1, size.width() / 8), std::max(1, size.height() / 8)));
-    if ((!png || pixels <= 1'000'000) && reader.read().isNull())
-      throw FileError("The cover picture cannot be read: " + reader.errorString().toStdString());
-    out.bytes = bytes;
-    out.width = size.width();
-    out.height = size.height();
-    return out;
-  }
-  const double scale = std::sqrt(double(kMaxCoverPixels) / double(pixels));
-  QSize fitted(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
-  while ((long long)fitted.width() * fitted.height() > kMaxCoverPixels)
-    fitted = QSize(std::max(1, fitted.width() - 1), std::max(1, fitted.height() - 1));
-  reader.setScaledSize(fitted);
-  const QImage image = reader.read();
-  if (image.isNull())
-    throw FileError("The cover picture cannot be read: " + reader.errorString().toStdString());
-  const QByteArray file = encoded(image, png ? "png" : "jpeg");
-  out.bytes.assign(file.constData(), std::size_t(file.size()));
-  out.width = image.width();
-  out.height = image.height();
-  return out;
-}
+namespace {
 
-QImage drawnCoverImage(const epub::BookInfo& info) {
-  QImage image(kDrawnCoverWidth, kDrawnCoverHeight, QImage::Format_RGB32);
-  image.fill(QColor(0x24, 0x3b, 0x55));
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setRenderHint(QPainter::Antialiasing);
+const QColor kGround(0x24, 0x3b, 0x55);
+const QColor kInk(0xf6, 0xf1, 0xe4);
+/// Rows drawn and encoded at a time: 0.9 MB of canvas.
+constexpr int kBandRows = 160;
+
+/// Where the drawn cover's type and rule go, found once for all its bands.
+struct CoverLayout {
+  struct Text {
+    QFont font;
+    QRect box;
+    int flags = 0;
+    QString text;
+    QRect reach;  ///< what its glyphs may touch, the box's overflow included
+  };
+  std::vector<Text> texts;
+  QRect rule;
+};
+
+CoverLayout layoutOf(const epub::BookInfo& info, QPainter& painter) {
+  CoverLayout layout;
   const int margin = 140;
   const int width = kDrawnCoverWidth - 2 * margin;
-  const QColor ink(0xf6, 0xf1, 0xe4);
-  painter.setPen(ink);
+  const auto place = [&](const QFont& font, const QRect& box, int flags, const QString& text) {
+    painter.setFont(font);
+    const QRect drawn = painter.boundingRect(box, flags, text);
+    // Italic overhangs and antialiasing reach a little past the drawn box.
+    layout.texts.push_back({font, box, flags, text, box.united(drawn).adjusted(-40, -40, 40, 40)});
+    return drawn;
+  };
 
   const QString title = QString::fromStdString(info.title);
   const QString subtitle = QString::fromStdString(info.details.subtitle).simplified();
@@ -140,44 +98,84 @@ QImage drawnCoverImage(const epub::BookInfo& info) {
   serif.setStyleHint(QFont::Serif);
   serif.setBold(true);
   const QRect titleBox(margin, 360, width, 900);
-  const QFont titleFont = fitting(serif, 180, 60, title, titleBox);
-  painter.setFont(titleFont);
+  const int wrapped = Qt::TextWordWrap | Qt::AlignHCenter;
   const QRect titleDrawn =
-      painter.boundingRect(titleBox, Qt::TextWordWrap | Qt::AlignHCenter, title);
-  painter.drawText(titleBox, Qt::TextWordWrap | Qt::AlignHCenter, title);
+      place(fitting(serif, 180, 60, title, titleBox), titleBox, wrapped, title);
 
   int y = titleDrawn.bottom() + 60;
   // A rule between the title and what follows.
-  painter.fillRect(QRect(kDrawnCoverWidth / 2 - 160, y, 320, 6), ink);
+  layout.rule = QRect(kDrawnCoverWidth / 2 - 160, y, 320, 6);
   y += 90;
   if (!subtitle.isEmpty()) {
     QFont italic("serif");
     italic.setStyleHint(QFont::Serif);
     italic.setItalic(true);
     const QRect box(margin, y, width, 420);
-    painter.setFont(fitting(italic, 90, 40, subtitle, box));
-    painter.drawText(box, Qt::TextWordWrap | Qt::AlignHCenter, subtitle);
+    place(fitting(italic, 90, 40, subtitle, box), box, wrapped, subtitle);
   }
   if (!authors.isEmpty()) {
     QFont plain("serif");
     plain.setStyleHint(QFont::Serif);
     const QRect box(margin, kDrawnCoverHeight - 560, width, 380);
-    painter.setFont(fitting(plain, 100, 40, authors, box));
-    painter.drawText(box, Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignBottom, authors);
+    place(fitting(plain, 100, 40, authors, box), box, wrapped | Qt::AlignBottom, authors);
   }
-  painter.end();
+  return layout;
+}
+
+/// Draws the rows from `top` down of the cover onto `image`, whose first
+/// row is the cover's row `top`.
+void drawBand(QImage& image, int top, const CoverLayout& layout) {
+  image.fill(kGround);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(0, -top);
+  const QRect band(0, top, image.width(), image.height());
+  painter.setPen(kInk);
+  for (const CoverLayout::Text& t : layout.texts) {
+    if (!t.reach.intersects(band)) continue;
+    painter.setFont(t.font);
+    painter.drawText(t.box, t.flags, t.text);
+  }
+  if (layout.rule.intersects(band)) painter.fillRect(layout.rule, kInk);
+}
+
+CoverLayout layoutOn(QImage& image, const epub::BookInfo& info) {
+  QPainter painter(&image);
+  return layoutOf(info, painter);
+}
+
+}  // namespace
+
+QImage drawnCoverImage(const epub::BookInfo& info) {
+  QImage image(kDrawnCoverWidth, kDrawnCoverHeight, QImage::Format_RGB32);
+  drawBand(image, 0, layoutOn(image, info));
   return image;
 }
 
 epub::CoverPicture drawnCover(const epub::BookInfo& info) {
   ensureGuiForFonts();
-  const QImage image = drawnCoverImage(info);
-  const QByteArray file = encoded(image, "png");
+  QImage band(kDrawnCoverWidth, kBandRows, QImage::Format_RGB32);
+  const CoverLayout layout = layoutOn(band, info);
+  PngRowWriter png(kDrawnCoverWidth, kDrawnCoverHeight);
+  std::vector<unsigned char> rgb(std::size_t(kDrawnCoverWidth) * 3);
+  for (int top = 0; top < kDrawnCoverHeight; top += kBandRows) {
+    drawBand(band, top, layout);
+    for (int y = 0; y < kBandRows && top + y < kDrawnCoverHeight; ++y) {
+      const auto* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+      for (int x = 0; x < kDrawnCoverWidth; ++x) {
+        rgb[3 * x] = static_cast<unsigned char>(qRed(pixels[x]));
+        rgb[3 * x + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
+        rgb[3 * x + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
+      }
+      png.row(rgb.data());
+    }
+  }
   epub::CoverPicture out;
-  out.bytes.assign(file.constData(), std::size_t(file.size()));
+  out.bytes = png.finish();
   out.mediaType = "image/png";
-  out.width = image.width();
-  out.height = image.height();
+  out.width = kDrawnCoverWidth;
+  out.height = kDrawnCoverHeight;
   return out;
 }
 

@@ -5,19 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "book/FittedCover.h"
 #include "document/DocumentInfo.h"
 
 namespace quillet::epub {
 
-/// The picture on the book's cover, ready to go into the container: the
-/// author's (fitted when it was too large) or a drawn one.
-struct CoverPicture {
-  std::string bytes;      ///< a JPEG or PNG file; empty for a book without a cover
-  std::string mediaType;  ///< "image/jpeg" or "image/png"
-  int width = 0;
-  int height = 0;
-  bool empty() const { return bytes.empty(); }
-};
+/// The picture on the book's cover, ready to go into the container.
+using CoverPicture = book::CoverPicture;
 
 struct BookInfo {
   std::string title;     ///< UTF-8, not empty
