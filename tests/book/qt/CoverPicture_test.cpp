@@ -1,0 +1,124 @@
+// The cover as the window makes it and as the converter makes it: the
+// drawn one encoded in bands shows the cover drawn whole, and a book gets
+// the same picture file from either.
+#include "book/qt/CoverPicture.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+
+namespace quillet {
+namespace {
+
+epub::BookInfo tides() {
+  epub::BookInfo info;
+  // Long enough to wrap over several bands of rows.
+  info.title = "The Tides of the Northern Harbour and What They Brought In";
+  info.details.subtitle = "A Tale of Boats";
+  info.details.authors = {{"Ann Example", ""}, {"Bo Other", ""}};
+  return info;
+}
+
+TEST(CoverPicture, DrawnInBandsAsItIsDrawnWhole) {
+  const epub::BookInfo info = tides();
+  const epub::CoverPicture cover = book::drawnCover(info);
+  QImage banded;
+  ASSERT_TRUE(banded.loadFromData(reinterpret_cast<const uchar*>(cover.bytes.data()),
+                                  int(cover.bytes.size()), "PNG"));
+  const QImage whole = book::drawnCoverImage(info);
+  ASSERT_EQ(banded.size(), whole.size());
+  // Where a band begins, the rasterizer may round a glyph's edge by a level
+  // or two differently; nothing more (a glyph left out of a band, a seam).
+  const QImage a = banded.convertToFormat(QImage::Format_RGB32);
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = whole.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q))});
+    }
+  EXPECT_LE(worst, 4);
+}
+
+std::string fileEntry(const QString& path, const char* name) {
+  int error = 0;
+  zip_t* z = zip_open(path.toLocal8Bit().constData(), ZIP_RDONLY, &error);
+  if (!z) return "no book";
+  std::string bytes;
+  zip_stat_t st;
+  if (zip_stat(z, name, 0, &st) == 0) {
+    bytes.resize(st.size);
+    zip_file_t* f = zip_fopen(z, name, 0);
+    zip_fread(f, bytes.data(), st.size);
+    zip_fclose(f);
+  }
+  zip_close(z);
+  return bytes;
+}
+
+std::string pictureFile(int w, int h, const char* format) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  for (int y = 0; y < h; y += 7) image.setPixel(y % w, y, qRgb(250, 200, 20));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+TEST(CoverPicture, TheWindowAndTheConverterPutTheSameFileInTheBook) {
+  QTemporaryDir dir;
+  const QString rtf = dir.filePath("tides.rtf");
+  {
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const epub::BookInfo info = tides();
+    f.write(("{\\rtf1{\\info{\\title " + info.title +
+             "}{\\author Ann Example; Bo Other}}"
+             "{\\*\\userprops{\\propname Subtitle}\\proptype30{\\staticval A Tale of Boats}}"
+             "Text\\par}")
+                .c_str());
+  }
+  const struct {
+    const char* name;
+    std::string picture;  ///< none: the drawn cover
+    const char* entry;
+  } cases[] = {
+      {"drawn", "", "EPUB/cover.png"},
+      {"JPEG as it is", pictureFile(1000, 1600, "JPEG"), "EPUB/cover.jpg"},
+      {"JPEG scaled", pictureFile(2000, 3200, "JPEG"), "EPUB/cover.jpg"},
+      {"PNG scaled", pictureFile(2000, 3200, "PNG"), "EPUB/cover.png"},
+  };
+  for (const auto& c : cases) {
+    epub::BookInfo info = tides();
+    info.details.coverImage = c.picture;
+    const std::string window = book::coverPicture(info).bytes;
+
+    QString args;
+    if (!c.picture.empty()) {
+      QFile f(dir.filePath("picture"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.picture.data(), qint64(c.picture.size()));
+      args = " --cover '" + f.fileName() + "'";
+    }
+    const QString book = dir.filePath("tides.epub");
+    QFile::remove(book);
+    const QString command =
+        QString(QUILLET_CONVERT) + " --to epub" + args + " -o '" + book + "' '" + rtf + "'";
+    ASSERT_EQ(std::system(command.toLocal8Bit().constData()), 0) << c.name;
+    const std::string converter = fileEntry(book, c.entry);
+    EXPECT_FALSE(converter.empty()) << c.name;
+    EXPECT_TRUE(converter == window)
+        << c.name << ": " << converter.size() << " against " << window.size() << " bytes";
+  }
+}
+
+}  // namespace
+}  // namespace quillet
