@@ -105,16 +105,31 @@ class AreaScaler {
  private:
   /// The input row scaled across into line_, its colours weighted by alpha.
   void across(const unsigned char* in) {
-    const int c = channels_;
-    for (int x = 0; x < out_.width; ++x) {
-      float* o = &line_[std::size_t(x) * c];
-      std::fill(o, o + c, 0.0f);
+    switch (channels_) {
+      case 1:
+        return acrossAs<1, false>(in);
+      case 2:
+        return acrossAs<2, true>(in);
+      case 3:
+        return acrossAs<3, false>(in);
+      default:
+        return acrossAs<4, true>(in);
+    }
+  }
+
+  template <int C, bool Alpha>
+  void acrossAs(const unsigned char* in) {
+    float* o = line_.data();
+    for (int x = 0; x < out_.width; ++x, o += C) {
+      float sum[C] = {};
       const float* w = &weights_[std::size_t(weightAt_[x])];
-      const unsigned char* p = in + std::size_t(first_[x]) * c;
-      for (int k = 0; k < count_[x]; ++k, p += c) {
-        const float alpha = alpha_ ? p[c - 1] / 255.0f : 1.0f;
-        for (int j = 0; j < c; ++j) o[j] += w[k] * (alpha_ && j == c - 1 ? p[j] : p[j] * alpha);
+      const unsigned char* p = in + std::size_t(first_[x]) * C;
+      for (int k = 0; k < count_[x]; ++k, p += C) {
+        const float alpha = Alpha ? w[k] * (p[C - 1] / 255.0f) : w[k];
+        for (int j = 0; j < (Alpha ? C - 1 : C); ++j) sum[j] += alpha * p[j];
+        if constexpr (Alpha) sum[C - 1] += w[k] * p[C - 1];
       }
+      for (int j = 0; j < C; ++j) o[j] = sum[j];
     }
   }
 
@@ -129,7 +144,7 @@ class AreaScaler {
     const float w = weight_[0] > 0 ? weight_[0] : 1.0f;
     const std::vector<float>& a = acc_[0];
     const auto byte = [](float v) {
-      return static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L));
+      return static_cast<unsigned char>(std::clamp(v + 0.5f, 0.0f, 255.0f));
     };
     for (std::size_t i = 0; i < a.size(); i += std::size_t(c)) {
       if (alpha_) {

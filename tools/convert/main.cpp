@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -393,10 +394,13 @@ CoverEntry coverModule() {
 /// The cover, once the details are complete: the author's picture, checked
 /// and fitted without Qt, or a drawn one. A detail that cannot go into a
 /// book ends the conversion before anything is written.
-epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o) {
+/// `early` is the command line's picture, fitted while the document is read.
+epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o,
+                           std::future<epub::CoverPicture>& early) {
   if (const auto problems = book::problemsOf(info.details); !problems.empty())
     throw FileError(problems.front().message);
   if (o.noCover) return {};
+  if (early.valid()) return early.get();
   if (!info.details.coverImage.empty()) return book::fittedCover(info.details.coverImage);
 #ifdef QUILLET_COVERS
   const CoverEntry make = coverModule();
@@ -416,8 +420,14 @@ std::vector<std::string> convert(const Input& input, const Options& o, ByteSink&
                                  const epub::BookInfo& book) {
   switch (o.to) {
     case OutputFormat::Epub: {
+      // The command line's picture is the book's whatever the document
+      // says, so it is checked and fitted beside the reading.
+      std::future<epub::CoverPicture> early;
+      if (o.coverFile)
+        early = std::async(std::launch::async,
+                           [&book] { return book::fittedCover(book.details.coverImage); });
       epub::EpubWriter writer(book, out);
-      writer.coverFor = [&](const epub::BookInfo& info) { return coverOf(info, o); };
+      writer.coverFor = [&](const epub::BookInfo& info) { return coverOf(info, o, early); };
       readDocumentFile(input.path(), writer, o.from);
       return writer.warnings();
     }
