@@ -362,6 +362,10 @@ epub::BookInfo bookInfo(const std::string& inputPath, const std::string& outputP
                                          epub::modifiedNow());
   if (o.coverFile) {
     FileSource in(*o.coverFile);
+    // Held once at its size rather than grown by doubling.
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(*o.coverFile, ec); !ec)
+      book.details.coverImage.reserve(std::size_t(size));
     for (std::string_view b = in.read(); !b.empty(); b = in.read())
       book.details.coverImage.append(b);
     if (book.details.coverImage.empty()) throw FileError("The cover picture is empty.");
@@ -394,13 +398,19 @@ CoverEntry coverModule() {
 /// The cover, once the details are complete: the author's picture, checked
 /// and fitted without Qt, or a drawn one. A detail that cannot go into a
 /// book ends the conversion before anything is written.
-/// `early` is the command line's picture, fitted while the document is read.
+/// `early` is the command line's picture (`picture`), fitted while the
+/// document is read; once fitted, that copy of it is let go before the book
+/// is put together (the writer keeps its own for the book check).
 epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o,
-                           std::future<epub::CoverPicture>& early) {
+                           std::future<epub::CoverPicture>& early, std::string& picture) {
   if (const auto problems = book::problemsOf(info.details); !problems.empty())
     throw FileError(problems.front().message);
   if (o.noCover) return {};
-  if (early.valid()) return early.get();
+  if (early.valid()) {
+    epub::CoverPicture fitted = early.get();
+    std::string().swap(picture);
+    return fitted;
+  }
   if (!info.details.coverImage.empty()) return book::fittedCover(info.details.coverImage);
 #ifdef QUILLET_COVERS
   const CoverEntry make = coverModule();
@@ -417,7 +427,7 @@ epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o,
 
 /// Converts one input; returns the book check's warnings (a book only).
 std::vector<std::string> convert(const Input& input, const Options& o, ByteSink& out,
-                                 const epub::BookInfo& book) {
+                                 epub::BookInfo& book) {
   switch (o.to) {
     case OutputFormat::Epub: {
       // The command line's picture is the book's whatever the document
@@ -427,7 +437,9 @@ std::vector<std::string> convert(const Input& input, const Options& o, ByteSink&
         early = std::async(std::launch::async,
                            [&book] { return book::fittedCover(book.details.coverImage); });
       epub::EpubWriter writer(book, out);
-      writer.coverFor = [&](const epub::BookInfo& info) { return coverOf(info, o, early); };
+      writer.coverFor = [&](const epub::BookInfo& info) {
+        return coverOf(info, o, early, book.details.coverImage);
+      };
       readDocumentFile(input.path(), writer, o.from);
       return writer.warnings();
     }
@@ -527,7 +539,7 @@ struct StrictFailure : std::runtime_error {
 
 void convertOne(const std::string& inputPath, const std::string& outputPath, const Options& o) {
   const Input input(inputPath);
-  const epub::BookInfo book =
+  epub::BookInfo book =
       o.to == OutputFormat::Epub ? bookInfo(inputPath, outputPath, o) : epub::BookInfo{};
   if (outputPath == "-") {
     // A strict book waits until it has passed.
