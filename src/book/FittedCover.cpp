@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "book/CoverBytes.h"
@@ -390,7 +391,9 @@ struct PngWriter {
   std::string file;
   png_structp png = nullptr;
   png_infop info = nullptr;
-  PngWriter(Size s, int channels) {
+  /// Rows of `channels` bytes a pixel, or with a palette (RGB triples) of
+  /// one index a pixel.
+  PngWriter(Size s, int channels, const std::vector<unsigned char>& palette = {}) {
     state.written = &file;
     png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, pngFailed, pngQuiet);
     if (png) info = png_create_info_struct(png);
@@ -399,8 +402,12 @@ struct PngWriter {
                                           PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA};
     guarded(png, state, [&] {
       png_set_write_fn(png, &state, pngWrite, pngFlush);
-      png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), 8, kColourType[channels],
+      png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), 8,
+                   palette.empty() ? kColourType[channels] : PNG_COLOR_TYPE_PALETTE,
                    PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+      if (!palette.empty())
+        png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(palette.data()),
+                     int(palette.size() / 3));
       png_write_info(png, info);
     });
   }
@@ -490,13 +497,18 @@ CoverPicture fittedCover(std::string_view bytes) {
 
 struct PngRowWriter::Impl {
   PngWriter writer;
-  Impl(int width, int height) : writer({width, height}, 3) {}
+  Impl(int width, int height, const std::vector<unsigned char>& palette)
+      : writer({width, height}, 3, palette) {}
 };
 
-PngRowWriter::PngRowWriter(int width, int height) : impl_(std::make_unique<Impl>(width, height)) {}
+PngRowWriter::PngRowWriter(int width, int height, const std::vector<unsigned char>& palette)
+    : impl_(std::make_unique<Impl>(width, height, palette)) {
+  if (palette.empty() || palette.size() % 3 != 0 || palette.size() > 3 * 256)
+    throw std::invalid_argument("a PNG's palette has 1 to 256 colours");
+}
 PngRowWriter::~PngRowWriter() = default;
-void PngRowWriter::row(const unsigned char* rgb) {
-  impl_->writer.row(rgb);
+void PngRowWriter::row(const unsigned char* pixels) {
+  impl_->writer.row(pixels);
 }
 std::string PngRowWriter::finish() {
   return impl_->writer.finish();

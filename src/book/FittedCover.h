@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillet::book {
 
@@ -35,15 +36,17 @@ struct CoverPicture {
 /// damaged, or larger than kMaxDecodedPixels.
 CoverPicture fittedCover(std::string_view bytes);
 
-/// A PNG file written as its rows come, 8-bit RGB, top row first.
+/// A PNG file of a palette's colours written as its rows come, top row
+/// first: one byte a pixel, an index into the palette.
 class PngRowWriter {
  public:
-  PngRowWriter(int width, int height);
+  /// `palette`: RGB triples, 1 to 256 of them.
+  PngRowWriter(int width, int height, const std::vector<unsigned char>& palette);
   ~PngRowWriter();
   PngRowWriter(const PngRowWriter&) = delete;
   PngRowWriter& operator=(const PngRowWriter&) = delete;
-  /// One row of 3 * width bytes.
-  void row(const unsigned char* rgb);
+  /// One row of `width` indices.
+  void row(const unsigned char* pixels);
   /// The file, once every row is in.
   std::string finish();
 

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -157,18 +158,32 @@ epub::CoverPicture drawnCover(const epub::BookInfo& info) {
   ensureGuiForFonts();
   QImage band(kDrawnCoverWidth, kBandRows, QImage::Format_RGB32);
   const CoverLayout layout = layoutOn(band, info);
-  PngRowWriter png(kDrawnCoverWidth, kDrawnCoverHeight);
-  std::vector<unsigned char> rgb(std::size_t(kDrawnCoverWidth) * 3);
+  // Every pixel is the ink over the ground, partly where type is smoothed:
+  // a palette of 256 steps from one to the other holds them all, in a third
+  // of the bytes of RGB.
+  const int d[3] = {kInk.red() - kGround.red(), kInk.green() - kGround.green(),
+                    kInk.blue() - kGround.blue()};
+  const int g[3] = {kGround.red(), kGround.green(), kGround.blue()};
+  const int span = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+  std::vector<unsigned char> palette;
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c)
+      palette.push_back(
+          static_cast<unsigned char>(g[c] + (d[c] * i + (d[c] < 0 ? -127 : 127)) / 255));
+  PngRowWriter png(kDrawnCoverWidth, kDrawnCoverHeight, palette);
+  std::vector<unsigned char> indices(kDrawnCoverWidth);
   for (int top = 0; top < kDrawnCoverHeight; top += kBandRows) {
     drawBand(band, top, layout);
     for (int y = 0; y < kBandRows && top + y < kDrawnCoverHeight; ++y) {
       const auto* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y));
       for (int x = 0; x < kDrawnCoverWidth; ++x) {
-        rgb[3 * x] = static_cast<unsigned char>(qRed(pixels[x]));
-        rgb[3 * x + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
-        rgb[3 * x + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
+        const QRgb p = pixels[x];
+        const int along =
+            (qRed(p) - g[0]) * d[0] + (qGreen(p) - g[1]) * d[1] + (qBlue(p) - g[2]) * d[2];
+        indices[x] =
+            static_cast<unsigned char>(std::clamp((along * 255 + span / 2) / span, 0, 255));
       }
-      png.row(rgb.data());
+      png.row(indices.data());
     }
   }
   epub::CoverPicture out;
