@@ -1,10 +1,11 @@
 #include "book/FittedCover.h"
 
-// clang-format off: jpeglib.h needs stdio's FILE and size_t first.
-#include <jpeglib.h>
+// jpeglib.h needs stdio's FILE and size_t first.
 #include <cstddef>
 #include <cstdio>
-// clang-format on
+
+#include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
@@ -31,6 +32,11 @@ struct Size {
 [[noreturn]] void unreadable(const char* why) {
   throw FileError(std::string("The cover picture cannot be read: ") + why + ".");
 }
+
+/// Most memory a picture may take to decode where its rows cannot come one
+/// at a time: a progressive JPEG's coefficients, an interlaced PNG's pixels.
+constexpr long kMaxDecodeMemory = 64L << 20;
+constexpr const char* kNeedsTooMuch = "it would need more than 64 MB to decode";
 
 /// Refuses a picture too large to decode, by the size its header claims.
 void checkDecodable(long long width, long long height) {
@@ -201,7 +207,8 @@ void jpegQuiet(j_common_ptr) {}
 
 template <class F>
 void guarded(JpegError& e, F&& f) {
-  if (setjmp(e.jump)) unreadable(e.message);
+  if (setjmp(e.jump))
+    unreadable(e.mgr.msg_code == JERR_NO_BACKING_STORE ? kNeedsTooMuch : e.message);
   f();
 }
 
@@ -218,6 +225,9 @@ struct JpegReader {
   JpegReader() {
     d.err = jpegErrors(error);
     jpeg_create_decompress(&d);
+    // Beyond it libjpeg would need a backing store, which it has not: an
+    // error rather than the memory.
+    d.mem->max_memory_to_use = kMaxDecodeMemory;
   }
   ~JpegReader() { jpeg_destroy_decompress(&d); }
 };
@@ -465,6 +475,7 @@ CoverPicture fittedPng(std::string_view bytes) {
                     [&](const unsigned char* r) { writer.row(r); });
   if (passes > 1) {
     // An interlaced picture's rows are whole only after its last pass.
+    if (rowBytes * height > std::size_t(kMaxDecodeMemory)) unreadable(kNeedsTooMuch);
     std::vector<unsigned char> image(rowBytes * height);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = &image[rowBytes * y];

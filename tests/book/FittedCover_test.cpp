@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-// clang-format off: jpeglib.h needs stdio's FILE and size_t first.
-#include <jpeglib.h>
+// jpeglib.h needs stdio's FILE and size_t first.
 #include <cstddef>
 #include <cstdio>
-// clang-format on
+
+#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdint>
@@ -200,6 +200,22 @@ TEST(FittedCover, RefusesWhatCannotBeACover) {
   jpegBomb[sof + 7] = char(30000 >> 8);
   jpegBomb[sof + 8] = char(30000 & 0xFF);
 
+  // Within the pixels decoded at all, but with rows that do not come one at
+  // a time: a progressive JPEG's coefficients and an interlaced PNG's pixels
+  // are held whole, and these would take more than 64 MB.
+  std::string progressive = jpegFile(8, 8, Jpeg::Progressive);
+  const std::size_t sof2 = progressive.find("\xFF\xC2");
+  ASSERT_NE(sof2, std::string::npos);
+  for (std::size_t at : {sof2 + 5, sof2 + 7}) {
+    progressive[at] = char(7000 >> 8);
+    progressive[at + 1] = char(7000 & 0xFF);
+  }
+  std::string interlaced = pngFile(8, 8, Png::Rgb);
+  put32(interlaced, 16, 5000);
+  put32(interlaced, 20, 9000);
+  interlaced[28] = 1;
+  rechecksum(interlaced, 8);
+
   std::string brokenChunk = pngFile(40, 64, Png::Rgb);
   brokenChunk[brokenChunk.size() / 2] ^= 0x55;
 
@@ -222,6 +238,10 @@ TEST(FittedCover, RefusesWhatCannotBeACover) {
       {"no picture", "GIF89a not at all", "The cover is no JPEG or PNG picture."},
       {"PNG bomb", pngBomb, "The cover picture is too large: 30000 x 30000 pixels"},
       {"JPEG bomb", jpegBomb, "The cover picture is too large: 30000 x 30000 pixels"},
+      {"progressive JPEG, 7000 x 7000", progressive,
+       "The cover picture cannot be read: it would need more than 64 MB to decode."},
+      {"interlaced PNG, 5000 x 9000", interlaced,
+       "The cover picture cannot be read: it would need more than 64 MB to decode."},
       {"PNG, broken chunk", brokenChunk, "The cover picture is damaged: the chunk "},
       {"PNG, broken rows", brokenRows, "The cover picture cannot be read: "},
       {"JPEG, truncated", jpeg.substr(0, jpeg.size() / 2),

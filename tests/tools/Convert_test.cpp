@@ -223,13 +223,6 @@ TEST_F(Convert, BadDetailsWriteNothing) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(run(std::string("--to epub ") + c.args + " a.rtf"), 1) << c.args;
-#ifndef QUILLET_COVERS
-    // A build without covers refuses a picture it cannot check as such.
-    if (err_.find("makes books without covers") != std::string::npos) {
-      EXPECT_FALSE(fs::exists(dir_ / "a.epub")) << c.args;
-      continue;
-    }
-#endif
     EXPECT_NE(err_.find(c.message), std::string::npos) << c.args << ": " << err_;
     EXPECT_FALSE(fs::exists(dir_ / "a.epub")) << c.args;
   }
