@@ -232,16 +232,47 @@ struct JpegReader {
   ~JpegReader() { jpeg_destroy_decompress(&d); }
 };
 
+/// libjpeg's output appended to a string a block at a time. (libjpeg's own
+/// memory destination tells where its buffer is only once it is finished,
+/// so that a picture that fails halfway leaves a buffer nobody can free.)
+struct StringDestination {
+  jpeg_destination_mgr mgr{};
+  std::string file;
+  std::vector<unsigned char> block = std::vector<unsigned char>(65536);
+
+  static StringDestination& of(j_compress_ptr c) {
+    return *static_cast<StringDestination*>(c->client_data);
+  }
+  static void start(j_compress_ptr c) {
+    c->dest->next_output_byte = of(c).block.data();
+    c->dest->free_in_buffer = of(c).block.size();
+  }
+  static boolean full(j_compress_ptr c) {
+    StringDestination& d = of(c);
+    d.file.append(reinterpret_cast<const char*>(d.block.data()), d.block.size());
+    start(c);
+    return TRUE;
+  }
+  static void end(j_compress_ptr c) {
+    StringDestination& d = of(c);
+    d.file.append(reinterpret_cast<const char*>(d.block.data()),
+                  d.block.size() - c->dest->free_in_buffer);
+  }
+};
+
 struct JpegWriter {
   JpegError error;
   jpeg_compress_struct c{};
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
+  StringDestination out;
   JpegWriter(Size s, int components) {
     c.err = jpegErrors(error);
     jpeg_create_compress(&c);
+    out.mgr.init_destination = StringDestination::start;
+    out.mgr.empty_output_buffer = StringDestination::full;
+    out.mgr.term_destination = StringDestination::end;
+    c.dest = &out.mgr;
+    c.client_data = &out;
     guarded(error, [&] {
-      jpeg_mem_dest(&c, &buffer, &size);
       c.image_width = JDIMENSION(s.width);
       c.image_height = JDIMENSION(s.height);
       c.input_components = components;
@@ -251,10 +282,7 @@ struct JpegWriter {
       jpeg_start_compress(&c, TRUE);
     });
   }
-  ~JpegWriter() {
-    jpeg_destroy_compress(&c);
-    std::free(buffer);
-  }
+  ~JpegWriter() { jpeg_destroy_compress(&c); }
   void row(const unsigned char* r) {
     guarded(error, [&] {
       JSAMPROW rows[1] = {const_cast<JSAMPROW>(r)};
@@ -263,7 +291,7 @@ struct JpegWriter {
   }
   std::string finish() {
     guarded(error, [&] { jpeg_finish_compress(&c); });
-    return std::string(reinterpret_cast<const char*>(buffer), size);
+    return std::move(out.file);
   }
 };
 

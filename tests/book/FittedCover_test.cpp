@@ -226,6 +226,17 @@ TEST(FittedCover, RefusesWhatCannotBeACover) {
   for (std::size_t k = idat + 10; k < idat + 40; ++k) brokenRows[k] = char(0xFF);
   rechecksum(brokenRows, idat);
 
+  // Scaled, and broken halfway: a second scan where a baseline JPEG has
+  // one, once half of the fitted picture has been encoded.
+  std::string brokenHalfway = jpegFile(2000, 3200, Jpeg::Rgb);
+  {
+    const std::size_t sos = brokenHalfway.find("\xFF\xDA");
+    ASSERT_NE(sos, std::string::npos);
+    const std::size_t length =
+        std::uint8_t(brokenHalfway[sos + 2]) << 8 | std::uint8_t(brokenHalfway[sos + 3]);
+    brokenHalfway.insert(brokenHalfway.size() / 2, brokenHalfway.substr(sos, length + 2));
+  }
+
   const std::string jpeg = jpegFile(100, 160, Jpeg::Rgb);
   std::string noFrame = jpeg.substr(0, 2) + "\xFF\xD9";
 
@@ -247,6 +258,7 @@ TEST(FittedCover, RefusesWhatCannotBeACover) {
       {"JPEG, truncated", jpeg.substr(0, jpeg.size() / 2),
        "The cover picture is damaged: it ends before its last part."},
       {"JPEG without a frame", noFrame, "The cover picture cannot be read: "},
+      {"JPEG, scaled, broken halfway", brokenHalfway, "The cover picture cannot be read: "},
   };
   for (const auto& c : cases)
     EXPECT_EQ(message(c.bytes).rfind(c.message, 0), 0u) << c.name << ": " << message(c.bytes);
