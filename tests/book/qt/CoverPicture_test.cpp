@@ -4,7 +4,6 @@
 #include "book/qt/CoverPicture.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -12,6 +11,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
+
+#include "support/ZipEntries.h"
 
 namespace quillet {
 namespace {
@@ -44,22 +45,6 @@ TEST(CoverPicture, DrawnInBandsAsItIsDrawnWhole) {
                         std::abs(qBlue(p) - qBlue(q))});
     }
   EXPECT_LE(worst, 4);
-}
-
-std::string fileEntry(const QString& path, const char* name) {
-  int error = 0;
-  zip_t* z = zip_open(path.toLocal8Bit().constData(), ZIP_RDONLY, &error);
-  if (!z) return "no book";
-  std::string bytes;
-  zip_stat_t st;
-  if (zip_stat(z, name, 0, &st) == 0) {
-    bytes.resize(st.size);
-    zip_file_t* f = zip_fopen(z, name, 0);
-    zip_fread(f, bytes.data(), st.size);
-    zip_fclose(f);
-  }
-  zip_close(z);
-  return bytes;
 }
 
 std::string pictureFile(int w, int h, const char* format) {
@@ -113,7 +98,7 @@ TEST(CoverPicture, TheWindowAndTheConverterPutTheSameFileInTheBook) {
     const QString command =
         QString(QUILLET_CONVERT) + " --to epub" + args + " -o '" + book + "' '" + rtf + "'";
     ASSERT_EQ(std::system(command.toLocal8Bit().constData()), 0) << c.name;
-    const std::string converter = fileEntry(book, c.entry);
+    const std::string converter = testzip::entryOfFile(book.toStdString(), c.entry);
     EXPECT_FALSE(converter.empty()) << c.name;
     EXPECT_TRUE(converter == window)
         << c.name << ": " << converter.size() << " against " << window.size() << " bytes";
