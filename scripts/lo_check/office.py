@@ -9,13 +9,14 @@ import zipfile
 # character (a bullet, a letter), two that are no letter or digit, or
 # numbering: parts joined by "." or ")" with an optional "(" before, each part
 # a number of any length, an ordinal ("1st", "22nd"), a letter repeated (as
-# letters go on past z: "aa", "KKKK") or up to five letters and digits. A
+# letters go on past z: "aa", "KKKK") or up to five letters and digits (of
+# any alphabet: "α."). A
 # label of one part ends in "." or ")" unless it is a number of up to four
 # digits, an ordinal or a repeated letter ("1.", "iv)", "(a)", "12", "1st", "AA"; "1.2.1", "2.b.III").
 # Every other word of the line is compared.
 FIRST_TOKEN = re.compile(r"^([ \t]*)(\S+)(?=[\t ])")
-LABEL_PART = re.compile(r"\d+(?:st|nd|rd|th)?|([A-Za-z])\1+|[0-9A-Za-z]{1,5}")
-BARE_PART = re.compile(r"\d{1,4}(?:st|nd|rd|th)?|([A-Za-z])\1+")
+LABEL_PART = re.compile(r"\d+(?:st|nd|rd|th)?|([^\W\d_])\1+|[^\W_]{1,5}")
+BARE_PART = re.compile(r"\d{1,4}(?:st|nd|rd|th)?|([^\W\d_])\1+")
 
 
 def is_label(token):

@@ -372,7 +372,9 @@ std::string BodyHandler::label(int numId, int ilvl, CharFormat& format) {
       const int v = c.used[lk] ? c.value[lk] : startOf(k);
       const Level& l = levelOf(k);
       if (!l.bullet)
-        out += office::formatNumber(v, lv.legal ? office::NumberStyle::Decimal : l.number);
+        out += l.number == office::NumberStyle::Custom && !lv.legal
+                   ? office::formatCustomNumber(v, l.format)
+                   : office::formatNumber(v, lv.legal ? office::NumberStyle::Decimal : l.number);
     } else {
       out += t[i];
     }

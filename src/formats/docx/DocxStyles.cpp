@@ -78,6 +78,7 @@ office::NumberStyle numberStyleOf(std::string_view v, bool& bullet) {
   if (v == "lowerRoman") return NumberStyle::LowerRoman;
   if (v == "upperRoman") return NumberStyle::UpperRoman;
   if (v == "ordinal") return NumberStyle::Ordinal;
+  if (v == "custom") return NumberStyle::Custom;
   if (v == "none" || v == "bullet") return NumberStyle::None;
   return NumberStyle::Decimal;
 }
@@ -324,6 +325,12 @@ class NumberingHandler : public PropsHandler {
  public:
   explicit NumberingHandler(DocxStyles& s) : s_(s) {}
   void start(int ns, std::string_view local, const XmlAttributes& a) override {
+    // Alternate content: the choice (a custom number format), not the
+    // fallback for programs that know none.
+    if (fallback_ || (ns == MC && local == "Fallback")) {
+      ++fallback_;
+      return;
+    }
     if (props(ns, local, a)) return;
     if (ns != W) return;
     if (local == "abstractNum") {
@@ -361,6 +368,7 @@ class NumberingHandler : public PropsHandler {
         lvl_->start = number(a.value(W, "val")).value_or(0);
       } else if (local == "numFmt") {
         lvl_->number = numberStyleOf(a.value(W, "val"), lvl_->bullet);
+        if (lvl_->number == office::NumberStyle::Custom) lvl_->format = a.value(W, "format");
       } else if (local == "lvlText") {
         lvl_->text = a.value(W, "val");
       } else if (local == "lvlRestart") {
@@ -377,6 +385,10 @@ class NumberingHandler : public PropsHandler {
     }
   }
   void end(int ns, std::string_view local) override {
+    if (fallback_) {
+      --fallback_;
+      return;
+    }
     if (propsEnd(ns, local)) return;
     if (ns != W) return;
     if (local == "lvl") {
@@ -392,6 +404,7 @@ class NumberingHandler : public PropsHandler {
   void text(std::string_view) override {}
 
  private:
+  int fallback_ = 0;  ///< depth within mc:Fallback
   DocxStyles& s_;
   AbstractNum* abs_ = nullptr;
   Num* num_ = nullptr;

@@ -62,6 +62,7 @@ struct Level {
   int start = 0;
   office::NumberStyle number = office::NumberStyle::Decimal;
   bool bullet = false;
+  std::string format;  ///< a custom format's w:format ("001, 002, 003, ...")
   std::string text = "%1.";
   int restart = -1;  ///< lvlRestart; -1 when not given
   std::string suffix = "\t";

@@ -1,7 +1,10 @@
 #include "formats/office/OfficeText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "util/Codepage.h"
 
 namespace quillet::office {
 
@@ -55,8 +58,48 @@ std::string formatNumber(int n, NumberStyle style) {
                                        : "th";
       return std::to_string(n) + suffix;
     }
+    case NumberStyle::Custom:  // formatCustomNumber() knows its format
     case NumberStyle::Decimal:
       break;
+  }
+  return std::to_string(n);
+}
+
+std::string formatCustomNumber(int n, std::string_view format) {
+  std::string_view first = format.substr(0, format.find(','));
+  while (!first.empty() && first.front() == ' ') first.remove_prefix(1);
+  while (!first.empty() && first.back() == ' ') first.remove_suffix(1);
+  if (!first.empty() && first.size() <= 9 &&
+      std::all_of(first.begin(), first.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    std::string digits = std::to_string(n);
+    if (n >= 0 && digits.size() < first.size()) digits.insert(0, first.size() - digits.size(), '0');
+    return digits;
+  }
+  // One letter: its alphabet, from it. Greek skips its final sigma, and the
+  // code point left free among the capitals.
+  std::size_t i = 0;
+  const char32_t start = first.empty() ? 0 : nextUtf8(first, i);
+  if (i != first.size() || n < 1) return std::to_string(n);
+  struct Alphabet {
+    char32_t from, to, gap;
+  };
+  static const Alphabet kAlphabets[] = {
+      {U'\u03B1', U'\u03C9', U'\u03C2'},  // α..ω
+      {U'\u0391', U'\u03A9', U'\u03A2'},  // Α..Ω
+      {U'\u0430', U'\u044F', 0},          // а..я
+      {U'\u0410', U'\u042F', 0},          // А..Я
+  };
+  for (const Alphabet& a : kAlphabets) {
+    if (start < a.from || start > a.to) continue;
+    char32_t cp = start;
+    for (int k = 1; k < n; ++k) {
+      ++cp;
+      if (cp == a.gap) ++cp;
+      if (cp > a.to) return std::to_string(n);
+    }
+    std::string out;
+    appendUtf8(out, cp);
+    return out;
   }
   return std::to_string(n);
 }

@@ -26,12 +26,19 @@ enum class NumberStyle : unsigned char {
   LowerRoman,
   UpperRoman,
   Ordinal,  ///< 1st, 2nd, 3rd, 4th... 11th, 21st
+  Custom,   ///< a sequence named by its first items: formatCustomNumber()
   None,
 };
 
 /// n in the style; numbers a style cannot show (0 or less in letters or
 /// roman) are given in decimal.
 std::string formatNumber(int n, NumberStyle style);
+
+/// n in a custom format named by its first items, "001, 002, 003, ..." (numbers
+/// padded with zeros to the width of the first) or "α, β, γ, ..." (the
+/// letters of the first one's alphabet, in order); decimal for a format of
+/// another kind and for a number past the alphabet's end.
+std::string formatCustomNumber(int n, std::string_view format);
 
 /// A length ("2.5cm", "0.5in", "12pt", "3mm", "1pc", "720") in twips; a bare
 /// number is taken in `bareUnitTwips` twips a unit. Nothing for text that is

@@ -161,6 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
                      level(1, "lowerLetter", "%1.%2") +
                      level(2, "upperRoman", "%1.%2.%3", "<w:lvlRestart w:val=\"1\"/>") +
                      "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"},
+        TextCase{"custom number formats, chosen over the fallback for older programs",
+                 listItem(1, 0, "a") + listItem(1, 1, "b") + listItem(1, 0, "c"),
+                 "\xCE\xB1.\ta|\xCE\xB1.001\tb|\xCE\xB2.\tc",
+                 "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+                 "<mc:AlternateContent><mc:Choice Requires=\"w14\"><w:numFmt w:val=\"custom\" "
+                 "w:format=\"\xCE\xB1, \xCE\xB2, \xCE\xB3, ...\"/></mc:Choice><mc:Fallback>"
+                 "<w:numFmt w:val=\"decimal\"/></mc:Fallback></mc:AlternateContent>"
+                 "<w:lvlText w:val=\"%1.\"/></w:lvl>" +
+                     level(1, "custom\" w:format=\"001, 002, 003, ...", "%1.%2") +
+                     "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"},
         TextCase{
             "label text, suffixes, legal numbering and unnumbered paragraphs",
             listItem(1, 0, "x") + listItem(1, 1, "y") + p(r("plain")) + listItem(1, 0, "z"),
@@ -176,6 +186,27 @@ TEST(OfficeNumbers, OrdinalsTakeTheSuffixOfTheirLastDigitsAsSpoken) {
       {13, "13th"}, {21, "21st"}, {102, "102nd"}, {111, "111th"}, {0, "0th"}};
   for (const auto& [n, text] : cases)
     EXPECT_EQ(office::formatNumber(n, office::NumberStyle::Ordinal), text) << n;
+}
+
+TEST(OfficeNumbers, CustomFormatsNamedByTheirFirstItems) {
+  const struct {
+    int n;
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {7, "001, 002, 003, ...", "007"},
+      {1234, "001, 002, 003, ...", "1234"},
+      {3, "0001, 0002, 0003, ...", "0003"},
+      {17, "\xCE\xB1, \xCE\xB2, \xCE\xB3, ...", "\xCF\x81"},  // ρ
+      {18, "\xCE\xB1, \xCE\xB2, \xCE\xB3, ...", "\xCF\x83"},  // σ, past the final sigma
+      {24, "\xCE\xB1, \xCE\xB2, \xCE\xB3, ...", "\xCF\x89"},  // ω
+      {25, "\xCE\xB1, \xCE\xB2, \xCE\xB3, ...", "25"},        // past the alphabet
+      {18, "\xCE\x91, \xCE\x92, \xCE\x93, ...", "\xCE\xA3"},  // Σ
+      {2, "\xD0\xB0, \xD0\xB1, \xD0\xB2, ...", "\xD0\xB1"},   // б
+      {5, "something else", "5"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(office::formatCustomNumber(c.n, c.format), c.text) << c.n << " in " << c.format;
 }
 
 TEST(DocxToggles, BoldAndItalicOfTwoStylesTurnEachOtherOver) {
