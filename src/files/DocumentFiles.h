@@ -102,7 +102,9 @@ class DocumentFiles {
 
   void ended();
   /// Puts the kept copy `path` in the editor as unsaved text.
-  void loadVersion(const QString& path);
+  /// Loads a kept version's text; `details`, when given, gets its book's
+  /// details as well.
+  void loadVersion(const QString& path, quillet::DocumentInfo* details = nullptr);
   /// The document just read becomes a new untitled one with its text.
   void becomeUntitledCopy();
   QWidget* window_;

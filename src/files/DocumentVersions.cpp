@@ -35,12 +35,16 @@ void DocumentFiles::AdoptRecovered(const QString& path) {
   if (ownFile_.isEmpty()) guard_->adopt(path);
 }
 
-void DocumentFiles::loadVersion(const QString& path) {
+void DocumentFiles::loadVersion(const QString& path, quillet::DocumentInfo* details) {
   quillet::LineEnd ends = textLineEnds_;
   if (path.endsWith(".txt", Qt::CaseInsensitive)) {
     const std::string text = quillet::readPlainTextFile(local(path), &ends);
     reEditor_->setTextInPlainFormat(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  } else if (details) {
+    quillet::Document doc = quillet::loadDocumentFile(local(path), &ends);
+    reEditor_->loadDocument(doc);
+    *details = std::move(doc.info);
   } else {
     reEditor_->LinesLoadFromFile(path, &ends);
   }
@@ -81,7 +85,10 @@ void DocumentFiles::ShowEarlierVersions() {
     return;
   }
   if (!QuerySaveChanges()) return;
-  loadVersion(version.path);
+  // A copy of the version as it was saved: its book's details too.
+  quillet::DocumentInfo details;
+  loadVersion(version.path, &details);
+  info_ = std::move(details);
   ended();
   becomeUntitledCopy();
   refresh_();

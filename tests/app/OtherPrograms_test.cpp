@@ -314,9 +314,11 @@ TEST_F(OtherPrograms, EarlierVersionsFromTheContextMenu) {
 
   form->reEditor->Clear();
   type("second draft");
+  form->documentFiles->bookInfo().title = "Second Title";
   EXPECT_EQ(save("novel.rtf"), "");
   form->reEditor->Clear();
   type("third draft");
+  form->documentFiles->bookInfo().title = "Third Title";
   EXPECT_EQ(save("novel.rtf"), "");
 
   QList<EarlierVersion> listed;
@@ -333,6 +335,7 @@ TEST_F(OtherPrograms, EarlierVersionsFromTheContextMenu) {
   EXPECT_EQ(listed[1].size, QFileInfo(listed[1].path).size());
   EXPECT_LE(listed[1].saved, listed[0].saved);
   EXPECT_EQ(text(), "first draft");
+  EXPECT_EQ(form->documentFiles->bookInfo().title, "") << "a copy of the version, details and all";
   EXPECT_EQ(form->State.CurrentFileName, "untitled.rtf");
   EXPECT_TRUE(form->State.DocumentModified);
   EXPECT_TRUE(readBytes(path("novel.rtf")).contains("third draft")) << "the file is untouched";
@@ -349,6 +352,7 @@ TEST_F(OtherPrograms, EarlierVersionsFromTheContextMenu) {
     EXPECT_TRUE(asked[0].startsWith("Replace the text of novel.rtf with its version saved "));
   }
   EXPECT_EQ(text(), "second draft");
+  EXPECT_EQ(form->documentFiles->bookInfo().title, "Third Title") << "only the text is replaced";
   EXPECT_EQ(form->State.CurrentFileName, "novel.rtf");
   EXPECT_TRUE(form->State.DocumentModified);
 }
