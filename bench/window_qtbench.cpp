@@ -7,9 +7,11 @@
 //   window_qtbench [--runs N] [--keys N] [--desk] [SIZE_MB ...]   (sizes default to 1 4 16)
 //
 // --desk shows the book panel (F5) before the open and keeps typographic
-// punctuation on (its default): panel_show_ms is F5 on the open novel, the
-// quote keys are typed where they turn into typographic quotes, and
-// panel_refresh_longest_ms is the longest wait while the panel follows a key.
+// punctuation on (its default): open_panel_listed_ms is the open's OK until
+// the panel has listed the chapters, panel_show_ms is F5 (hidden, then shown
+// again) on the open novel, the quote keys are typed where they turn into
+// typographic quotes, and panel_refresh_longest_ms is the longest wait while
+// the panel follows a key.
 //
 // Each size runs with spelling off, then on (Enchant with en_US): with it on,
 // spell_done_ms is the time from the open's OK until every paragraph is
@@ -199,6 +201,10 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   speller->setChecking(spelling);
   double checkedAt = 0;
   QObject::connect(&speller->live(), &LiveSpelling::finished, [&] { checkedAt = nowMs(); });
+  BookPanel* panel = form.desk->bookPanel();
+  // With the desk the panel is shown before the open, as a writer who keeps
+  // it open finds it (it is remembered, so a run may start with it shown).
+  if (deskOn && panel->isHidden()) form.desk->toggleBookPanel();
   ed->setFocus();
   QCoreApplication::processEvents();
   GapMeter gaps;
@@ -211,9 +217,17 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   f["open_ms"] = untilPainted(ed, 0, [&] { form.sbOpenClick(); }) - okStamp;
   f["open_to_idle_ms"] = untilResponding(okStamp);
   gaps.start();
-  spinUntil([&] { return !ed->LayoutCatchingUp(); }, 60'000);
   const double t0 = okStamp;
+  // The panel lists the chapters meanwhile.
+  double listedAt = 0;
+  spinUntil(
+      [&] {
+        if (deskOn && listedAt == 0 && !panel->refreshing()) listedAt = nowMs();
+        return !ed->LayoutCatchingUp() && (!deskOn || listedAt > 0);
+      },
+      60'000);
   f["open_layout_done_ms"] = nowMs() - t0;
+  if (deskOn) f["open_panel_listed_ms"] = listedAt - t0;
   // With spelling on, the check runs beside the layout: the longest wait
   // covers both, until the last paragraph is checked.
   if (spelling) {
@@ -222,7 +236,10 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   }
   f["open_longest_ms"] = gaps.stop();
   if (deskOn) {
-    BookPanel* panel = form.desk->bookPanel();
+    // F5 hides the panel, and once the wider text is laid out F5 shows it
+    // again on the open novel.
+    form.desk->toggleBookPanel();
+    spinUntil([&] { return !ed->LayoutCatchingUp(); });
     // What a narrower view costs alone, as the panel makes it.
     const double narrowed = nowMs();
     form.resize(780, 700);
@@ -276,7 +293,6 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
     s = nowMs();
     f["key_middle_quote_2nd_ms"] = untilPainted(ed, s, [&] { QTest::keyClicks(ed, "\""); });
     // The panel follows once the typing rests, in slices.
-    BookPanel* panel = form.desk->bookPanel();
     gaps.start();
     s = nowMs();
     spinUntil([&] { return !panel->refreshing(); });
@@ -329,6 +345,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Every run saves over the files of the run before.
   prompts::hooks().yesNo = [](const QString&, const QString&) { return prompts::Answer::Yes; };
+  // The book check's warnings after the EPUB export (no author, no cover)
+  // would wait for an OK.
+  prompts::hooks().warning = [](const QString&, const QString&) {};
   wall.start();
   int runs = 1;
   std::vector<int> sizes;

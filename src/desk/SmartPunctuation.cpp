@@ -25,19 +25,27 @@ bool inSymbolFace(const QTextCharFormat& f) {
 
 SmartPunctuation::SmartPunctuation(TRichEdit* editor, std::function<std::string()> language)
     : QObject(editor), editor_(editor), language_(std::move(language)) {
+  // A mark that becomes another of its length is typed so at once, the
+  // key's one edit; the rest is replaced once the editor holds the typing.
+  editor_->setTypedTextRule([this](const QTextCursor& caret, const QString& text) {
+    const auto edit = editFor(caret, text, caret.charFormat());
+    if (!edit || edit->length != 1 || edit->text.size() != 1) return QString();
+    return QString::fromStdU16String(edit->text);
+  });
   connect(editor_, &TRichEdit::textTyped, this, &SmartPunctuation::typed);
 }
 
-void SmartPunctuation::typed(const QString& text) {
+std::optional<quillet::PunctuationEdit> SmartPunctuation::editFor(
+    const QTextCursor& c, const QString& text, const QTextCharFormat& format) const {
   // Characters beyond the BMP and composed text are never punctuation.
-  if (!enabled_ || text.size() != 1) return;
-  const QTextCursor c = editor_->textCursor();
-  if (c.hasSelection() || inSymbolFace(c.charFormat())) return;
+  if (!enabled_ || text.size() != 1) return std::nullopt;
+  if (c.hasSelection() || inSymbolFace(format)) return std::nullopt;
   const std::size_t wanted = quillet::punctuationContext(text.at(0).unicode());
-  if (wanted == 0) return;
-  // The paragraph before the caret, as far as the rules look.
+  if (wanted == 0) return std::nullopt;
+  // The paragraph before the caret, as far as the rules look, and the
+  // character typed there.
   const int offset = c.positionInBlock();
-  const int from = std::max(0, offset - int(wanted));
+  const int from = std::max(0, offset - int(wanted - 1));
   QString before;
   if (wanted <= 8) {
     const QTextDocument* doc = editor_->document();
@@ -46,7 +54,17 @@ void SmartPunctuation::typed(const QString& text) {
   } else {
     before = c.block().text().mid(from, offset - from);
   }
-  const auto edit = quillet::punctuationFor(utf16(before), quillet::punctuationRules(language_()));
+  before += text;
+  return quillet::punctuationFor(utf16(before), quillet::punctuationRules(language_()));
+}
+
+void SmartPunctuation::typed(const QString& text) {
+  // The editor holds the typing now: the paragraph before it.
+  QTextCursor c = editor_->textCursor();
+  const QTextCharFormat format = c.charFormat();
+  if (c.hasSelection() || text.size() != 1 || !c.movePosition(QTextCursor::PreviousCharacter))
+    return;
+  const auto edit = editFor(c, text, format);
   if (!edit) return;
   // Every edit ends at the caret.
   editor_->ReplaceBeforeCaret(int(edit->length), QString::fromStdU16String(edit->text));

@@ -71,6 +71,43 @@ TEST(SmartPunctuationInTheEditor, UndoGivesBackWhatWasTyped) {
   EXPECT_EQ(e.editor.Text(), "a -- b");
 }
 
+TEST(SmartPunctuationInTheEditor, UndoAndRedoWalkTheStepsOfQuotesTypedAsTheyShow) {
+  // A quote is typed as the typographic mark at once, and its step back to
+  // the straight one follows the typing's.
+  Editor e;
+  e.editor.SelAttributes().setFormat(fmt({.style = fsItalic}));
+  e.type("\"a\"");
+  const QString typed = QString::fromUtf16(u"\u201Ca\u201D");
+  ASSERT_EQ(e.editor.Text(), typed);
+  struct Step {
+    bool undo;
+    const char16_t* text;
+  };
+  const Step steps[] = {
+      {true, u"\u201Ca\""},
+      {true, u"\u201C"},
+      {true, u"\""},
+      {true, u""},
+      // Redoing a typing brings back what it showed: its step back follows.
+      {false, u"\u201C"},
+      {false, u"\u201Ca\u201D"},
+      {true, u"\u201Ca\""},
+      {false, u"\u201Ca\u201D"},
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(s.undo ? e.editor.Undo() : e.editor.Redo());
+    EXPECT_EQ(e.editor.Text(), QString::fromUtf16(s.text)) << (s.undo ? "undo" : "redo");
+  }
+  EXPECT_FALSE(e.editor.Redo()) << "nothing left to redo";
+  for (const quillet::Run& r : e.editor.toDocument().paragraphs[0].runs)
+    EXPECT_EQ(r.format.style, fsItalic) << "the marks keep the typing's format";
+  // Typing on after the straight mark came back keeps it, and starts anew.
+  ASSERT_TRUE(e.editor.Undo());
+  e.type("b");
+  EXPECT_EQ(e.editor.Text(), QString::fromUtf16(u"\u201Ca\"b"));
+  EXPECT_FALSE(e.editor.Redo()) << "the step back went with the redo history";
+}
+
 TEST(SmartPunctuationInTheEditor, LeavesAlonePastedTextSymbolFacesAndWhenOff) {
   Editor e;
   auto* data = new QMimeData;

@@ -451,6 +451,7 @@ bool TRichEdit::Undo() {
     // it knew, not the one set while the document stood empty.
     if (auto* mark = d->emptyMarkHere(*doc)) QTextCursor(doc).setBlockCharFormat(mark->recorded);
     undo();
+    noteTypedBackUndone();
   });
   emit undone();
   return true;
@@ -461,6 +462,7 @@ bool TRichEdit::Redo() {
   if (d->undoGroupDepth > 0 || !doc->isRedoAvailable()) return false;
   endEdit([this, doc] {
     redo();
+    redoTypedBack();
     if (auto* mark = d->emptyMarkHere(*doc)) QTextCursor(doc).setBlockCharFormat(mark->set);
   });
   emit undone();
@@ -640,10 +642,10 @@ void TRichEdit::keyPressEvent(QKeyEvent* e) {
   if ((mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) return e->accept();
   if (e->matches(QKeySequence::Redo)) return e->accept();
   const unsigned changes = d->changes;
-  const QString text = e->text();
+  QString text = e->text();
   const bool typing =
       !isReadOnly() && quillet::typesText(e) && std::none_of(text.begin(), text.end(), isBreakChar);
-  if (!editParagraphsByKey(e)) QTextEdit::keyPressEvent(e);
+  if (!(typing && typeShown(e, text)) && !editParagraphsByKey(e)) QTextEdit::keyPressEvent(e);
   if (typing && d->changes != changes) emit textTyped(text);
 }
 

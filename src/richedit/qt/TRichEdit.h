@@ -221,6 +221,15 @@ class TRichEdit : public QTextEdit {
   using BreakFormatRule =
       std::function<bool(const QTextBlock& block, int offset, QTextCharFormat& format)>;
   void setBreakFormatRule(BreakFormatRule rule);
+  /// Decides what a typed character shows as at once, with no text
+  /// selected, outside an undo group and out of overwrite mode: given the
+  /// caret (before the typing) and the text typed, returns text of the same
+  /// length to type instead, or an empty string to type it as it is. The
+  /// shown text is typed as the key's own edit, laid out once, and an undo
+  /// step of its own follows it that gives back what was typed; Undo takes
+  /// that step back first, and the typing next. Empty: no rule.
+  using TypedTextRule = std::function<QString(const QTextCursor& caret, const QString& typed)>;
+  void setTypedTextRule(TypedTextRule rule);
 
   // --- View ----------------------------------------------------------------
   /// Lays the text out for `device` instead of the screen (null: the
@@ -343,6 +352,14 @@ class TRichEdit : public QTextEdit {
   /// every break keeps its own format (TRichEditBreaks.cpp); false for
   /// every other key, which Qt handles.
   bool editParagraphsByKey(QKeyEvent* e);
+  /// Types what the typed text rule shows `typed` as, with its step back
+  /// after it, and sets `typed` to it; false (nothing done) when the rule
+  /// leaves the typing as it is.
+  bool typeShown(QKeyEvent* e, QString& typed);
+  /// After Undo: the steps back to typed text it took back note where.
+  void noteTypedBackUndone();
+  /// After Redo: a step back to typed text next follows the typing redone.
+  void redoTypedBack();
   /// Prepares for an input event before Qt handles it.
   void beforeInput(QEvent::Type type);
   /// Reports a change made by a mouse, drop or input-method event.

@@ -48,6 +48,14 @@ struct TRichEdit::Impl {
 
   /// The format of the paragraph an Enter starts (setBreakFormatRule).
   BreakFormatRule breakRule;
+  /// What typed text shows as (setTypedTextRule).
+  TypedTextRule typedRule;
+  /// The steps that give typed text back (setTypedTextRule) which Undo has
+  /// taken back, each at the number of undo steps below it: Redo of the
+  /// typing below one brings the shown text back, so that step follows
+  /// with it. An entry leaves when Qt drops its step.
+  std::shared_ptr<std::vector<std::pair<const void*, int>>> typedBackUndone =
+      std::make_shared<std::vector<std::pair<const void*, int>>>();
 
   /// Where the text is laid out for (setLayoutDevice); null: the screen,
   /// whose device Qt gave the first layout (screenDevice).

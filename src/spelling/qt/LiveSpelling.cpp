@@ -64,6 +64,7 @@ void LiveSpelling::attach() {
   connect(doc, &QTextDocument::contentsChange, this, &LiveSpelling::changed, Qt::UniqueConnection);
   typing_ = -1;
   nextCheck_ = 0;
+  edited_.clear();
   scheduleShow();
 }
 
@@ -71,18 +72,20 @@ void LiveSpelling::setEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
   nextCheck_ = 0;
+  edited_.clear();
   if (!on) sliceTimer_.stop();
   scheduleShow();
 }
 
 void LiveSpelling::restart() {
   nextCheck_ = 0;
+  edited_.clear();
   scheduleShow();
 }
 
 bool LiveSpelling::allChecked() const {
   return !enabled_ || !engine_.hasDictionary() ||
-         nextCheck_ >= editor_->document()->characterCount();
+         (edited_.empty() && nextCheck_ >= editor_->document()->characterCount());
 }
 
 bool LiveSpelling::eventFilter(QObject* watched, QEvent* e) {
@@ -90,7 +93,7 @@ bool LiveSpelling::eventFilter(QObject* watched, QEvent* e) {
   return QObject::eventFilter(watched, e);
 }
 
-void LiveSpelling::changed(int from, int, int added) {
+void LiveSpelling::changed(int from, int removed, int added) {
   QTextDocument* doc = editor_->document();
   if (sender() != doc) return;  // a document no longer shown
   const int last = doc->characterCount() - 1;
@@ -98,7 +101,22 @@ void LiveSpelling::changed(int from, int, int added) {
     if (b.position() > from + added) break;
     if (SpellingMarks* m = marksOf(b)) m->current = false;
   }
-  nextCheck_ = std::min(nextCheck_, doc->findBlock(std::min(from, last)).position());
+  // The ranges after the edit move with the text.
+  const auto moved = [&](int q) { return q <= from ? q : std::max(from, q + added - removed); };
+  for (Range& r : edited_) r = {moved(r.from), moved(r.to)};
+  if (nextCheck_ != INT_MAX) nextCheck_ = moved(nextCheck_);
+  if (from < nextCheck_) {
+    if (!edited_.empty() && edited_.back().from <= from + added && from <= edited_.back().to)
+      edited_.back() = {std::min(from, edited_.back().from),
+                        std::max(from + added, edited_.back().to)};
+    else
+      edited_.push_back({from, from + added});
+  }
+  // Edits all over the text: the pass goes over it again instead.
+  if (edited_.size() > 64) {
+    for (const Range& r : edited_) nextCheck_ = std::min(nextCheck_, r.from);
+    edited_.clear();
+  }
   typing_ = from + added;
   scheduleShow();
 }
@@ -172,8 +190,27 @@ void LiveSpelling::checkSlice() {
   if (!enabled_ || !engine_.hasDictionary()) return sliceTimer_.stop();
   QElapsedTimer clock;
   clock.start();
-  QTextBlock b = doc->findBlock(nextCheck_);
+  // The edited paragraphs behind the pass first: most are checked already,
+  // being the ones in view.
   int n = 0;
+  while (!edited_.empty()) {
+    Range& r = edited_.back();
+    const int last = doc->characterCount() - 1;
+    QTextBlock e = doc->findBlock(std::min(r.from, last));
+    for (; e.isValid() && e.position() <= r.to; e = e.next()) {
+      ensureChecked(e);
+      if (++n % 16 == 0 && clock.nsecsElapsed() > kSliceNanoseconds) {
+        e = e.next();
+        break;
+      }
+    }
+    if (e.isValid() && e.position() <= r.to) {
+      r.from = e.position();  // the rest of it in the next slice
+      return;
+    }
+    edited_.pop_back();
+  }
+  QTextBlock b = doc->findBlock(nextCheck_);
   for (; b.isValid(); b = b.next()) {
     ensureChecked(b);
     // The clock is read every few paragraphs: reading it costs more than

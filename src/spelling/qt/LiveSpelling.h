@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <string>
+#include <vector>
 
 class TRichEdit;
 
@@ -72,6 +73,12 @@ class LiveSpelling : public QObject {
   /// Qt position from which paragraphs may still be unchecked; past the end
   /// when all are checked.
   int nextCheck_ = 0;
+  /// The Qt ranges edited before nextCheck_ and not checked since: an edit
+  /// behind the pass checks its own paragraphs, not all those after it.
+  struct Range {
+    int from, to;
+  };
+  std::vector<Range> edited_;
   /// Qt position of the last edit, while the caret has stayed by it: the
   /// word there is being typed. -1 when there is none.
   int typing_ = -1;

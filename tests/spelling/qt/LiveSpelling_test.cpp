@@ -139,6 +139,40 @@ TEST_F(Spelling, AParagraphIsCheckedAgainOnlyWhenItChanges) {
   EXPECT_EQ(first.userData(), kept) << "the first paragraph was not checked again";
 }
 
+TEST_F(Spelling, EditsBehindTheBackgroundPassAreCheckedAndNothingIsSkipped) {
+  // Long enough that the pass over it takes many slices.
+  QString text;
+  for (int i = 0; i < 40000; ++i) text += "teh words of a paragraph that is checked\r\n";
+  text += "last teh";
+  editor.setText(text);
+  const quillet::Document loaded = editor.toDocument();
+  // The text put into the document shown, then a document loaded anew.
+  for (const bool load : {false, true}) {
+    SCOPED_TRACE(load ? "loaded" : "set");
+    if (load)
+      editor.loadDocument(loaded);
+    else
+      editor.setText(text);
+    // Until the pass is past the paragraphs the edits take out.
+    const QTextBlock past = editor.document()->findBlockByNumber(100);
+    for (int i = 0; i < 100'000 && !past.userData(); ++i) QApplication::processEvents();
+    ASSERT_FALSE(live().allChecked()) << "the pass is under way";
+    // Behind the pass: a word typed, and text taken out, which moves the
+    // paragraphs the pass has not reached towards the top.
+    editor.Select(0, 0);
+    editor.setSelText("recieve ");
+    editor.Select(10, 20 * 44);
+    editor.setSelText("");
+    for (int i = 0; i < 100'000 && !live().allChecked(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(live().allChecked());
+    int unchecked = 0;
+    for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next())
+      if (!b.userData()) ++unchecked;
+    EXPECT_EQ(unchecked, 0);
+    EXPECT_EQ(marked().mid(0, 2), QStringList({"recieve", "teh"}));
+  }
+}
+
 TEST_F(Spelling, TheMenuOffersSuggestionsOnAMarkedWordOnly) {
   editor.setText("Teh quick fox");
   settle();
