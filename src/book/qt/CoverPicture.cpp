@@ -29,8 +29,8 @@ QFont fitting(QFont font, int points, int smallest, const QString& text, const Q
 }
 
 /// A program without a window (the converter) has no use for Qt's notes on
-/// its session (XDG_RUNTIME_DIR) or on pictures: the cover's own failures
-/// are exceptions.
+/// its session (XDG_RUNTIME_DIR) or on fonts: the cover's own failures are
+/// exceptions.
 void quietWithoutWindow() {
   if (QCoreApplication::instance()) return;
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -52,10 +52,6 @@ void ensureGuiForFonts() {
   static QGuiApplication* app = new QGuiApplication(argc, argv);
   (void)app;
 }
-
-}  // namespace
-
-namespace {
 
 const QColor kGround(0x24, 0x3b, 0x55);
 const QColor kInk(0xf6, 0xf1, 0xe4);
