@@ -953,7 +953,7 @@ constexpr int kMaxCellRepeats = 1024;
 /// while the copies of all cells of the document stay within
 /// kMaxRepeatedBytes (a small file cannot make an endless one).
 constexpr std::size_t kMaxRecordedBytes = std::size_t{1} << 20;
-constexpr std::size_t kMaxRepeatedBytes = std::size_t{64} << 20;
+constexpr std::size_t kMaxRepeatedBytes = std::size_t{16} << 20;
 
 bool Handler::Tape::add(Event e, std::size_t limit) {
   bytes += e.local.size() + 16;

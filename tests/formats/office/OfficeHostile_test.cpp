@@ -238,13 +238,13 @@ TEST_F(OwnHostile, ZipBombsStopAtTheirLimit) {
 
 TEST_F(OwnHostile, RepeatedCellsAreReadWithinBounds) {
   // Cells that claim to repeat across a billion columns, each with 10 KB of
-  // text: read in full every time, 20 MB of markup would make terabytes.
+  // text: read in full every time, 5 MB of markup would make terabytes.
   std::string cells;
   const std::string cell =
       "<table:table-cell table:number-columns-repeated=\"1000000000\">"
       "<text:p>" +
       std::string(10000, 'x') + "</text:p></table:table-cell>";
-  for (int i = 0; i < 2000; ++i) cells += cell;
+  for (int i = 0; i < 500; ++i) cells += cell;
   const fs::path path = odtWith(
       "cells.odt", std::string("<?xml version=\"1.0\"?><office:document-content ") + test::kOdfNs +
                        "><office:body><office:text><table:table><table:table-row>" + cells +
