@@ -8,6 +8,15 @@
 // never loaded, a document type declaration that declares entities is
 // refused, entity expansion is held to expat's amplification limits, and
 // elements nest at most kMaxXmlDepth deep.
+//
+// A large part is read in a pipeline: one thread inflates it and cuts it
+// into balanced runs of elements, a few more parse those runs into recorded
+// events, and the calling thread replays the events to the handler in
+// document order, parsing what lies between the runs (the prologue, the
+// closing tags of the elements the runs sit in) itself. The handler sees
+// the same elements and text, from the calling thread, as from a parse in
+// one piece; errors are the same, at the same line.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -74,6 +83,14 @@ struct XmlNamespace {
   const char* uri;
 };
 
+/// When a part is read in a pipeline, and in runs of what size.
+struct XmlSplitting {
+  std::size_t from = std::size_t{1} << 20;    ///< parts shorter than this are parsed in one piece
+  std::size_t run = std::size_t{128} << 10;   ///< bytes a run aims for
+  std::size_t maxRun = std::size_t{2} << 20;  ///< a longer one is parsed in one piece
+  int workers = 3;                            ///< threads that parse runs; 0: never split
+};
+
 class XmlReader {
  public:
   /// `name`: the file, for messages; `part`: the part within it ("" for a
@@ -84,6 +101,8 @@ class XmlReader {
   /// thrown by the handler stops the parse and is passed on.
   void parse(ByteSource& source, XmlHandler& handler);
   void parse(std::string_view bytes, XmlHandler& handler);
+  /// For tests and benchmarks: when and how a part is split.
+  void setSplitting(const XmlSplitting& s) { splitting_ = s; }
 
   /// Splits expat's "URI local" name into the namespace id and the local name.
   int nsOf(std::string_view uri) const;
@@ -93,6 +112,7 @@ class XmlReader {
   std::vector<int> ids_;
   std::string name_;
   std::string part_;
+  XmlSplitting splitting_;
 };
 
 }  // namespace quillet::xml
