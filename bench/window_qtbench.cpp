@@ -4,7 +4,10 @@
 // or has come back to its event loop. A timer ticking every millisecond
 // meanwhile gives the longest the window left an event waiting.
 //
-//   window_qtbench [--runs N] [--keys N] [--desk] [SIZE_MB ...]   (sizes default to 1 4 16)
+//   window_qtbench [--runs N] [--keys N] [--desk] [--docx] [SIZE_MB ...]   (sizes: 1 4 16)
+//
+// --docx opens the novel as a Word document (bench/generator's, with a word
+// processor's markup) through the dialog's "Open Word" line instead of RTF.
 //
 // --desk shows the book panel (F5) before the open and keeps typographic
 // punctuation on (its default): open_panel_listed_ms is the open's OK until
@@ -186,6 +189,8 @@ using Figures = std::map<std::string, double>;
 int keysOnly = 0;
 /// --desk: the book panel shown, punctuation on.
 bool deskOn = false;
+/// --docx: the novel opened as a Word document.
+bool docxOn = false;
 
 enum SaveKind { kHtm = 0, kRtf = 2, kText = 3, kEpub = 4 };
 
@@ -213,7 +218,7 @@ Figures runOnce(const QString& folder, const QString& novelName, double textByte
   f["rss_window_mb"] = rssBefore / 1024.0;
 
   // Open through the dialog, as the user does.
-  answerFileDialog(novelName, 0);
+  answerFileDialog(novelName, docxOn ? 2 : 0);
   f["open_ms"] = untilPainted(ed, 0, [&] { form.sbOpenClick(); }) - okStamp;
   f["open_to_idle_ms"] = untilResponding(okStamp);
   gaps.start();
@@ -357,6 +362,8 @@ int main(int argc, char** argv) {
       runs = std::atoi(argv[++i]);
     else if (a == "--desk")
       deskOn = true;
+    else if (a == "--docx")
+      docxOn = true;
     else if (a == "--keys" && i + 1 < argc)
       keysOnly = std::atoi(argv[++i]);
     else
@@ -371,10 +378,11 @@ int main(int argc, char** argv) {
   qputenv("XDG_STATE_HOME", QFile::encodeName(folder + "state"));
   for (int mb : sizes) {
     const std::size_t bytes = static_cast<std::size_t>(mb) << 20;
-    const QString name = QString("novel%1.rtf").arg(mb);
+    const QString name = QString(docxOn ? "novel%1.docx" : "novel%1.rtf").arg(mb);
     double textBytes = 0, rtfBytes = 0;
     {
-      const std::string rtf = quillet::generateNovelRtf(bytes);
+      const std::string rtf =
+          docxOn ? quillet::generateNovelDocx(bytes) : quillet::generateNovelRtf(bytes);
       textBytes = static_cast<double>(quillet::generateNovel(bytes).plainText().size());
       rtfBytes = static_cast<double>(rtf.size());
       QFile out(folder + name);
@@ -388,8 +396,9 @@ int main(int argc, char** argv) {
       std::vector<Figures> all;
       for (int r = 0; r < runs; ++r) all.push_back(runOnce(folder, name, textBytes, spelling));
       std::printf(
-          "== %d MB of text (%.1f MB of text, %.1f MB of RTF), spelling %s, %d run(s), median\n",
-          mb, textBytes / 1048576.0, rtfBytes / 1048576.0, spelling ? "on" : "off", runs);
+          "== %d MB of text (%.1f MB of text, %.1f MB of %s), spelling %s, %d run(s), median\n", mb,
+          textBytes / 1048576.0, rtfBytes / 1048576.0, docxOn ? "DOCX" : "RTF",
+          spelling ? "on" : "off", runs);
       for (const auto& [key, unused] : all.front()) {
         std::vector<double> v;
         for (const Figures& f : all) v.push_back(f.at(key));
