@@ -90,7 +90,7 @@ BookPanel::BookPanel(TRichEdit* editor, QWidget* parent) : QWidget(parent), edit
   connect(list_, &QListWidget::itemDoubleClicked, this, &BookPanel::go);
   connect(list_, &QListWidget::itemClicked, this, &BookPanel::go);
   connect(editor_, &TRichEdit::documentReplaced, this, &BookPanel::documentChanged);
-  connect(editor_, &QTextEdit::textChanged, this, &BookPanel::schedule);
+  connect(editor_->document(), &QTextDocument::contentsChange, this, &BookPanel::edited);
   connect(editor_, &QTextEdit::selectionChanged, this, &BookPanel::schedule);
 }
 
@@ -115,6 +115,46 @@ void BookPanel::documentChanged() {
   baseline_ = -1;
   documentWords_n = 0;
   shown_.clear();
+  rescan_ = true;
+  edited_.clear();
+  connect(editor_->document(), &QTextDocument::contentsChange, this, &BookPanel::edited,
+          Qt::UniqueConnection);
+  schedule();
+}
+
+void BookPanel::edited(int from, int removed, int added) {
+  QTextDocument* doc = editor_->document();
+  if (sender() != doc) return;  // a document no longer shown
+  if (!rescan_ && isVisible()) {
+    const int last = doc->characterCount() - 1;
+    const QTextBlock first = doc->findBlock(std::min(from, last));
+    const int b0 = first.blockNumber();
+    const int b1 = doc->findBlock(std::min(from + added, last)).blockNumber();
+    const int grown = doc->blockCount() - blockCount_;
+    // Within one paragraph, or paragraphs made inside it (Enter): those are
+    // followed; every other change makes the list again.
+    if (grown == 0 ? b1 == b0 : removed == 0 && grown > 0 && b1 - b0 == grown) {
+      const auto known = [this](int block) {
+        return std::any_of(edited_.begin(), edited_.end(),
+                           [block](const Edited& e) { return e.block == block; });
+      };
+      const bool split = known(b0);
+      for (Edited& e : edited_)
+        if (e.block > b0) e.block += grown;
+      for (Heading& h : shown_)
+        if (h.block > b0) h.block += grown;
+      // A paragraph split off one already noted holds none of its own words
+      // yet; otherwise the count its paragraph had is still on one of them.
+      QTextBlock b = first;
+      for (int n = b0; n <= b1; ++n, b = b.next())
+        if (!known(n)) edited_.push_back({n, split && n > b0 ? 0 : std::max(0, b.userState())});
+    } else {
+      rescan_ = true;
+    }
+  } else {
+    rescan_ = true;
+  }
+  blockCount_ = doc->blockCount();
   schedule();
 }
 
@@ -153,6 +193,33 @@ void BookPanel::startScan() {
   step_.start();
 }
 
+bool BookPanel::follow() {
+  QTextDocument* doc = editor_->document();
+  for (const Edited& e : edited_) {
+    const QTextBlock b = doc->findBlockByNumber(e.block);
+    // The heading the paragraph belongs to: the last one at or before it.
+    const auto after = std::upper_bound(shown_.begin(), shown_.end(), e.block,
+                                        [](int n, const Heading& h) { return n < h.block; });
+    if (!b.isValid() || quillet::headingLevel(b) != 0 ||
+        (after != shown_.begin() && std::prev(after)->block == e.block))
+      return false;
+    const int delta = std::max(0, b.userState()) - e.words;
+    documentWords_n += delta;
+    if (after == shown_.begin()) continue;
+    const auto owner = std::prev(after);
+    owner->words += delta;
+    // A chapter's words take in its sections'.
+    if (owner->level == 2)
+      for (auto h = std::make_reverse_iterator(owner); h != shown_.rend(); ++h)
+        if (h->level == 1) {
+          h->words += delta;
+          break;
+        }
+  }
+  edited_.clear();
+  return true;
+}
+
 void BookPanel::scanStep() {
   if (scanBlock_ < 0) return;
   // First the words of the paragraphs edited since (all of a document just
@@ -160,6 +227,15 @@ void BookPanel::scanStep() {
   if (counting_) {
     if (!editor_->CountWordsFor(int(kSliceMs))) return step_.start();
     counting_ = false;
+    if (!rescan_) {
+      if (follow()) {
+        scanBlock_ = -1;
+        showCounts();
+        showList();
+        return;
+      }
+      rescan_ = true;
+    }
     documentWords_n = editor_->WordCount();  // adds up only
     if (baseline_ < 0) baseline_ = documentWords_n;
     showCounts();
@@ -193,6 +269,9 @@ void BookPanel::scanStep() {
   scanBlock_ = -1;
   shown_ = std::move(found_);
   found_.clear();
+  rescan_ = false;
+  edited_.clear();
+  blockCount_ = doc->blockCount();
   showList();
 }
 

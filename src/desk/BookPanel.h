@@ -4,10 +4,13 @@
 // words, the selection's, those written this session, and the daily goal's
 // progress ("412 of 1,000 words today").
 //
-// It follows typing at no cost per key: a change only restarts a timer, and
-// once the typing rests the list is made again from the paragraphs' word
-// counts (TRichEdit keeps them per paragraph), a slice of paragraphs at a
-// time between events. Hidden, it does nothing at all.
+// It follows typing at no cost per key: a change notes the paragraph it
+// touched and restarts a timer, and once the typing rests the edited
+// paragraphs are counted again (TRichEdit keeps the counts per paragraph)
+// and their chapters' words move by the difference. Only a change that
+// touches a heading, or joins or removes paragraphs, makes the list again
+// from all the paragraphs, a slice of them at a time between events, as a
+// document just opened does. Hidden, it does nothing at all.
 //
 // Up and Down move through the list; Enter (or a click) takes the caret to
 // the heading, scrolls it to the top of the view and gives the keyboard back
@@ -68,7 +71,12 @@ class BookPanel : public QWidget {
     int words;
   };
   void documentChanged();
+  /// Qt positions [from, from + removed) became `added` characters.
+  void edited(int from, int removed, int added);
   void schedule();
+  /// The edited paragraphs' words into the list and the counts; false when
+  /// a heading changed, and the list must be made again.
+  bool follow();
   void startScan();
   void scanStep();
   void showList();
@@ -86,6 +94,16 @@ class BookPanel : public QWidget {
   int sessionCarry_ = 0;  ///< words gained in documents closed this session
   int baseline_ = -1;     ///< the document's words when it was opened; -1 unknown
   int documentWords_n = 0;
+  /// A paragraph edited since the list was made, by its number, and the
+  /// words it had then.
+  struct Edited {
+    int block, words;
+  };
+  std::vector<Edited> edited_;
+  /// The list is to be made again from all the paragraphs (a document
+  /// opened, edits while hidden, a change of headings or paragraphs).
+  bool rescan_ = true;
+  int blockCount_ = 0;  ///< the document's paragraphs at the last change seen
   // The scan in progress.
   std::vector<Heading> found_, shown_;
   int scanBlock_ = -1;     ///< next paragraph to look at; -1 none

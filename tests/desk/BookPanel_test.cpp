@@ -99,6 +99,55 @@ TEST(BookPanel, FollowsTypingOnceItRests) {
   EXPECT_EQ(w.label("BookPanelSessionWords"), "This session: 2 words");
 }
 
+TEST(BookPanel, FollowsEditsAsAListMadeAfreshWouldShowThem) {
+  // Edits of paragraphs are followed by their words alone, others make the
+  // list again: either way the list and the counts are those of a panel
+  // that lists the document afresh.
+  struct Edit {
+    const char* what;
+    int block, offset;  ///< where the caret goes (paragraph, offset)
+    const char* keys;   ///< typed there; "\r" is Enter, "\b" Backspace
+  };
+  const Edit edits[] = {
+      {"words in a chapter's paragraph", 2, 3, " more text"},
+      {"words in a section", 4, 0, "extra "},
+      {"words before the first heading", 0, 0, "so "},
+      {"a paragraph split with words on both sides", 2, 8, "\r"},
+      {"an empty paragraph made and typed in", 9, 15, "\rnew words"},
+      {"words typed, then their paragraph split", 2, 3, "ab \rcd "},
+      {"words typed in a heading", 1, 7, "s"},
+      {"paragraphs joined", 3, 0, "\b"},
+      {"words taken out", 2, 0, "\b\b\b"},
+  };
+  Window w;
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    const QTextBlock b = w.editor->document()->findBlockByNumber(e.block);
+    w.editor->setSelStart(b.position() + e.block + e.offset);
+    for (const char* k = e.keys; *k; ++k) {
+      if (*k == '\r')
+        QTest::keyClick(w.editor, Qt::Key_Return);
+      else if (*k == '\b')
+        QTest::keyClick(w.editor, Qt::Key_Backspace);
+      else
+        QTest::keyClicks(w.editor, QString(QChar(*k)));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.panel->refreshing(); }, 3000));
+    BookPanel afresh(w.editor, nullptr);
+    afresh.show();
+    afresh.refreshNow();
+    EXPECT_EQ(w.panel->itemNames(), afresh.itemNames());
+    EXPECT_EQ(w.label("BookPanelDocumentWords"),
+              afresh.findChild<QLabel*>("BookPanelDocumentWords")->text());
+  }
+  ASSERT_TRUE(w.editor->Undo());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.panel->refreshing(); }, 3000));
+  BookPanel afresh(w.editor, nullptr);
+  afresh.show();
+  afresh.refreshNow();
+  EXPECT_EQ(w.panel->itemNames(), afresh.itemNames()) << "after an undo";
+}
+
 TEST(BookPanel, DownAndEnterTakeTheCaretToTheNextHeading) {
   Window w;
   const QString text = w.editor->Text();
