@@ -19,39 +19,55 @@ int wordsOf(const QString& text) {
 
 void WordCounts::setDocument(QTextDocument& doc) {
   doc_ = &doc;
-  dirty_.all();
+  dirty_.assign(1, ChangedRange{});
+  dirty_.front().all();
 }
 
 void WordCounts::changed(int from, int removed, int added) {
-  dirty_.edited(from, removed, added);
+  ChangedRange* joined = nullptr;
+  for (ChangedRange& r : dirty_) {
+    if (!joined && r.touches(from, removed)) {
+      r.edited(from, removed, added);
+      joined = &r;
+    } else {
+      r.shifted(from, removed, added);
+    }
+  }
+  if (!joined) {
+    dirty_.emplace_back();
+    dirty_.back().edited(from, removed, added);
+  }
+  // Edits all over the text: one stretch over all of them.
+  if (dirty_.size() > 32) {
+    ChangedRange all = dirty_.front();
+    for (const ChangedRange& r : dirty_) all = {std::min(all.from, r.from), std::max(all.to, r.to)};
+    dirty_.assign(1, all);
+  }
 }
 
 void WordCounts::update() {
-  if (!doc_ || dirty_.empty()) return;
-  const int last = doc_->characterCount() - 1;
-  for (QTextBlock b = doc_->findBlock(std::min(dirty_.from, last)); b.isValid(); b = b.next()) {
-    if (b.position() > dirty_.to) break;
-    b.setUserState(wordsOf(b.text()));
-  }
-  dirty_.clear();
+  countFor(-1);
 }
 
 bool WordCounts::countFor(int ms) {
-  if (!doc_ || dirty_.empty()) return true;
+  if (!doc_) return true;
   QElapsedTimer clock;
   clock.start();
   const int last = doc_->characterCount() - 1;
   int n = 0;
-  for (QTextBlock b = doc_->findBlock(std::min(dirty_.from, last)); b.isValid(); b = b.next()) {
-    if (b.position() > dirty_.to) break;
-    b.setUserState(wordsOf(b.text()));
-    if (++n % 64 == 0 && clock.elapsed() >= ms && b.next().isValid()) {
-      dirty_.from = b.next().position();  // the rest later
-      if (!dirty_.empty()) return false;
-      break;
+  while (!dirty_.empty()) {
+    ChangedRange& r = dirty_.back();
+    for (QTextBlock b = doc_->findBlock(std::min(r.from, last)); b.isValid(); b = b.next()) {
+      if (b.position() > r.to) break;
+      b.setUserState(wordsOf(b.text()));
+      if (ms >= 0 && ++n % 64 == 0 && clock.elapsed() >= ms && b.next().isValid() &&
+          b.next().position() <= r.to) {
+        r.from = b.next().position();  // the rest later
+        return false;
+      }
     }
+    dirty_.pop_back();
   }
-  dirty_.clear();
   return true;
 }
 

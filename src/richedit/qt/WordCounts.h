@@ -7,6 +7,8 @@
 // and the sum over the blocks wait until a count is asked for.
 #include <QTextDocument>
 
+#include <vector>
+
 #include "richedit/qt/ChangedRange.h"
 
 namespace quillet {
@@ -33,8 +35,10 @@ class WordCounts {
   void update();
 
   QTextDocument* doc_ = nullptr;
-  /// The blocks to be counted again.
-  ChangedRange dirty_;
+  /// The blocks to be counted again: a stretch for each place edited, so
+  /// that typing at the end and then in the middle counts two paragraphs,
+  /// not all those between.
+  std::vector<ChangedRange> dirty_;
 };
 
 }  // namespace quillet

@@ -22,6 +22,7 @@
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
 #include "support/CharFormats.h"
+#include "text/WordRule.h"
 #include "util/Errors.h"
 
 using namespace quillet;
@@ -674,6 +675,57 @@ TEST(TRichEdit, KeyReleaseSignalSkipsAutoRepeat) {
   QTest::mouseClick(re.viewport(), Qt::LeftButton);
   ASSERT_EQ(mouse.count(), 1);
   EXPECT_EQ(mouse[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
+}
+
+TEST(TRichEdit, WordCountsFollowEditsInSeveralPlaces) {
+  TRichEdit e;
+  QString text;
+  for (int i = 0; i < 400; ++i) text += "some words in a paragraph\r\n";
+  e.setText(text + "the end");
+  const auto byRule = [&e] {
+    const QString t = e.Text();
+    return int(quillet::countWords(
+        std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size()))));
+  };
+  ASSERT_EQ(e.WordCount(), byRule());
+  struct Edit {
+    const char* what;
+    std::function<void()> make;
+  };
+  const int middle = e.TextLength() / 2;
+  const Edit edits[] = {
+      {"words at the end, then in the middle and at the top",
+       [&] {
+         e.setSelStart(e.TextLength());
+         e.setSelText(" and more");
+         e.setSelStart(middle);
+         e.setSelText("new ");
+         e.setSelStart(0);
+         e.setSelText(QString("first ").repeated(500));  // far more than a paragraph
+       }},
+      {"a paragraph split, words taken out elsewhere",
+       [&] {
+         e.setSelStart(middle + 2);
+         QTest::keyClick(&e, Qt::Key_Return);
+         e.Select(40, 30);
+         e.ClearSelection();
+       }},
+      {"paragraphs joined",
+       [&] {
+         e.Select(100, 200);
+         e.setSelText("x");
+       }},
+      {"undone", [&] { ASSERT_TRUE(e.Undo()); }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    edit.make();
+    // Counted in slices, with edits between them, then asked for.
+    e.CountWordsFor(0);
+    e.setSelStart(e.TextLength());
+    e.setSelText(" tail");
+    EXPECT_EQ(e.WordCount(), byRule());
+  }
 }
 
 TEST(TRichEdit, LinesAndCaretFollowTheLayout) {
