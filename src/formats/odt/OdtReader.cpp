@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -276,22 +277,30 @@ class Handler : public xml::XmlHandler {
    public:
     struct Event {
       enum Kind : std::uint8_t { Start, End, Text } kind;
-      int ns = -1;
-      std::string local;  ///< the element's local name, or the text
-      std::vector<std::string> attrs;
-      std::shared_ptr<const std::vector<xml::XmlBinding>> bindings;
+      int ns;
+      std::uint32_t text, size;    ///< the local name or the text: where in the buffer
+      std::uint32_t attrs, count;  ///< its attributes' names and values: where in attrs_
+      std::uint32_t bindings;      ///< the namespace bindings in scope: which in bindings_
     };
     /// False, and the event not kept, once the tape would pass `limit` bytes.
     bool start(int ns, std::string_view local, const XmlAttributes& a, std::size_t limit);
     bool end(int ns, std::string_view local, std::size_t limit);
     bool text(std::string_view s, std::size_t limit);
     void clear();
+    std::size_t bytes() const {
+      return buffer_.size() + events.size() * sizeof(Event) + attrs_.size() * 4;
+    }
+    std::string_view local(const Event& e) const { return {buffer_.data() + e.text, e.size}; }
+    /// The attributes of a start event, their pointers held in `hold`.
+    XmlAttributes attributes(const Event& e, std::vector<const char*>& hold) const;
     std::vector<Event> events;
-    std::size_t bytes = 0;
 
    private:
-    bool add(Event e, std::size_t limit);
-    std::shared_ptr<const std::vector<xml::XmlBinding>> lastBindings_;
+    bool add(Event::Kind kind, int ns, std::string_view text, std::size_t limit);
+    std::uint32_t keep(std::string_view s);
+    std::string buffer_;  ///< every string, each ended by a NUL
+    std::vector<std::uint32_t> attrs_;
+    std::vector<std::shared_ptr<const std::vector<xml::XmlBinding>>> bindings_;
   };
   /// Plays events [from, to) of `tape` into the cell level or the element level.
   void play(const Tape& tape, std::size_t from, std::size_t to, bool toCells);
@@ -955,76 +964,91 @@ constexpr int kMaxCellRepeats = 1024;
 constexpr std::size_t kMaxRecordedBytes = std::size_t{1} << 20;
 constexpr std::size_t kMaxRepeatedBytes = std::size_t{16} << 20;
 
-bool Handler::Tape::add(Event e, std::size_t limit) {
-  bytes += e.local.size() + 16;
-  for (const std::string& v : e.attrs) bytes += v.size() + 8;
-  if (bytes > limit) return false;
-  events.push_back(std::move(e));
+std::uint32_t Handler::Tape::keep(std::string_view s) {
+  const auto at = static_cast<std::uint32_t>(buffer_.size());
+  buffer_.append(s);
+  buffer_.push_back('\0');
+  return at;
+}
+
+bool Handler::Tape::add(Event::Kind kind, int ns, std::string_view text, std::size_t limit) {
+  if (bytes() + text.size() + 1 + sizeof(Event) > limit) return false;
+  const std::uint32_t at = keep(text);
+  events.push_back({kind, ns, at, static_cast<std::uint32_t>(text.size()),
+                    static_cast<std::uint32_t>(attrs_.size()), 0,
+                    static_cast<std::uint32_t>(bindings_.empty() ? 0 : bindings_.size() - 1)});
   return true;
 }
 
 bool Handler::Tape::start(int ns, std::string_view local, const XmlAttributes& a,
                           std::size_t limit) {
-  Event e{Event::Start, ns, std::string(local), {}, nullptr};
-  for (const char* const* p = a.raw(); *p; ++p) e.attrs.emplace_back(*p);
-  // The bindings in scope change rarely: each element shares the last copy
-  // while they are the same.
-  const auto same = [](const std::vector<xml::XmlBinding>& x,
-                       const std::vector<xml::XmlBinding>& y) {
-    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const auto& l, const auto& r) {
-      return l.ns == r.ns && l.prefix == r.prefix;
-    });
-  };
-  if (lastBindings_ && same(*lastBindings_, *a.bindings()))
-    e.bindings = lastBindings_;
-  else
-    e.bindings = lastBindings_ =
-        std::make_shared<const std::vector<xml::XmlBinding>>(*a.bindings());
-  return add(std::move(e), limit);
+  std::size_t extra = 0, count = 0;
+  for (const char* const* p = a.raw(); *p; ++p, ++count) extra += std::strlen(*p) + 1 + 4;
+  if (bytes() + extra > limit) return false;
+  // The bindings in scope change rarely: the last copy serves while they are
+  // the same.
+  const std::vector<xml::XmlBinding>& in = *a.bindings();
+  const bool same =
+      !bindings_.empty() &&
+      std::equal(in.begin(), in.end(), bindings_.back()->begin(), bindings_.back()->end(),
+                 [](const auto& l, const auto& r) { return l.ns == r.ns && l.prefix == r.prefix; });
+  if (!same) bindings_.push_back(std::make_shared<const std::vector<xml::XmlBinding>>(in));
+  if (!add(Event::Start, ns, local, limit - extra)) return false;
+  events.back().count = static_cast<std::uint32_t>(count);
+  for (const char* const* p = a.raw(); *p; ++p) attrs_.push_back(keep(*p));
+  return true;
 }
 
 bool Handler::Tape::end(int ns, std::string_view local, std::size_t limit) {
-  return add({Event::End, ns, std::string(local), {}, nullptr}, limit);
+  return add(Event::End, ns, local, limit);
 }
 
 bool Handler::Tape::text(std::string_view s, std::size_t limit) {
-  return add({Event::Text, -1, std::string(s), {}, nullptr}, limit);
+  return add(Event::Text, -1, s, limit);
 }
 
 void Handler::Tape::clear() {
   events.clear();
   events.shrink_to_fit();
-  bytes = 0;
-  lastBindings_.reset();
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  attrs_.clear();
+  attrs_.shrink_to_fit();
+  bindings_.clear();
+}
+
+XmlAttributes Handler::Tape::attributes(const Event& e, std::vector<const char*>& hold) const {
+  hold.clear();
+  for (std::uint32_t k = 0; k < e.count; ++k) hold.push_back(buffer_.data() + attrs_[e.attrs + k]);
+  hold.push_back(nullptr);
+  return XmlAttributes(hold.data(), bindings_[e.bindings].get());
 }
 
 void Handler::play(const Tape& tape, std::size_t from, std::size_t to, bool toCells) {
-  std::vector<const char*> attrs;
+  std::vector<const char*> hold;
   for (std::size_t i = from; i < to; ++i) {
     const Tape::Event& e = tape.events[i];
+    const std::string_view local = tape.local(e);
     switch (e.kind) {
       case Tape::Event::Start: {
-        attrs.clear();
-        for (const std::string& v : e.attrs) attrs.push_back(v.c_str());
-        attrs.push_back(nullptr);
-        const XmlAttributes a(attrs.data(), e.bindings.get());
+        const XmlAttributes a = tape.attributes(e, hold);
         if (toCells)
-          cellStart(e.ns, e.local, a);
+          cellStart(e.ns, local, a);
         else
-          startElement(e.ns, e.local, a);
+          startElement(e.ns, local, a);
         break;
       }
       case Tape::Event::End:
         if (toCells)
-          cellEnd(e.ns, e.local);
+          cellEnd(e.ns, local);
         else
-          endElement(e.ns, e.local);
+          endElement(e.ns, local);
         break;
       case Tape::Event::Text:
         if (toCells)
-          cellText(e.local);
+          cellText(local);
         else
-          characters(e.local);
+          characters(local);
         break;
     }
   }
@@ -1116,34 +1140,29 @@ void Handler::endRow() {
         continue;
       }
       const std::size_t k = extent(j);
-      if (ev[j].ns == TABLE && ev[j].local == "table") {
-        std::vector<const char*> attrs;
-        for (const std::string& v : ev[j].attrs) attrs.push_back(v.c_str());
-        attrs.push_back(nullptr);
-        if (XmlAttributes(attrs.data(), ev[j].bindings.get()).value(TABLE, "is-sub-table") ==
-            "true") {
-          c.sub = true;
-          // Its rows, also those within row groups.
-          std::vector<std::pair<std::size_t, std::size_t>> stack{{j + 1, k - 1}};
-          while (!stack.empty()) {
-            auto [from, to] = stack.back();
-            stack.pop_back();
-            std::vector<std::pair<std::size_t, std::size_t>> found;
-            for (std::size_t m = from; m < to;) {
-              if (ev[m].kind != Tape::Event::Start) {
-                ++m;
-                continue;
-              }
-              const std::size_t n = extent(m);
-              if (ev[m].ns == TABLE && ev[m].local == "table-row")
-                c.rows.emplace_back(m, n);
-              else if (ev[m].ns == TABLE && ev[m].local.ends_with("-rows"))
-                stack.emplace_back(m + 1, n - 1);
-              m = n;
+      std::vector<const char*> hold;
+      if (ev[j].ns == TABLE && row.local(ev[j]) == "table" &&
+          row.attributes(ev[j], hold).value(TABLE, "is-sub-table") == "true") {
+        c.sub = true;
+        // Its rows, also those within row groups.
+        std::vector<std::pair<std::size_t, std::size_t>> stack{{j + 1, k - 1}};
+        while (!stack.empty()) {
+          auto [from, to] = stack.back();
+          stack.pop_back();
+          for (std::size_t m = from; m < to;) {
+            if (ev[m].kind != Tape::Event::Start) {
+              ++m;
+              continue;
             }
+            const std::size_t n = extent(m);
+            if (ev[m].ns == TABLE && row.local(ev[m]) == "table-row")
+              c.rows.emplace_back(m, n);
+            else if (ev[m].ns == TABLE && row.local(ev[m]).ends_with("-rows"))
+              stack.emplace_back(m + 1, n - 1);
+            m = n;
           }
-          std::sort(c.rows.begin(), c.rows.end());
         }
+        std::sort(c.rows.begin(), c.rows.end());
       }
       j = k;
     }
@@ -1208,7 +1227,7 @@ void Handler::replayCell() {
   Tape tape = std::move(cell_);
   cell_.clear();
   if (tape.events.empty()) return;
-  const std::size_t size = std::max<std::size_t>(tape.bytes, 1);
+  const std::size_t size = std::max<std::size_t>(tape.bytes(), 1);
   const int copies = static_cast<int>(std::min<std::size_t>(
       static_cast<std::size_t>(repeats_), (kMaxRepeatedBytes - repeatedBytes_) / size));
   repeatedBytes_ += static_cast<std::size_t>(copies) * size;
