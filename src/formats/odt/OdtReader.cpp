@@ -320,14 +320,17 @@ class Handler : public xml::XmlHandler {
   Tape cell_;
 
   // A sub-table (table:is-sub-table) divides its cell of the outer row into
-  // rows of the table's grid: the outer row is kept until its end and read
-  // row of the grid by row of the grid, as the table shows it.
+  // rows of the table's grid: from the sub-table on, the outer row is kept
+  // until its end and read row of the grid by row of the grid, as the table
+  // shows it. (The cells before the sub-table are in the grid's first row,
+  // read already.)
   void endRow();
   void passRow();
-  bool rowKept_ = false;     ///< the open row is being kept
-  bool rowPassing_ = false;  ///< the open row was too large to keep: read as it comes
-  int rowDepth_ = 0;
-  bool rowHasSubTable_ = false;
+  int depth_ = 0;               ///< elements open
+  std::vector<int> rowDepths_;  ///< depth_ outside each table row open
+  bool rowKept_ = false;        ///< the open row is being kept
+  int keptRow_ = 0;             ///< the depth of the row kept
+  int passedRow_ = -1;          ///< the depth of a row too large to keep
   Tape row_;
 
   ParagraphSink& sink_;
@@ -1055,18 +1058,17 @@ void Handler::play(const Tape& tape, std::size_t from, std::size_t to, bool toCe
 }
 
 void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
+  const int depth = depth_++;
+  if (ns == TABLE && local == "table-row") rowDepths_.push_back(depth);
   if (rowKept_) {
-    ++rowDepth_;
-    if (ns == TABLE && local == "table" && a.value(TABLE, "is-sub-table") == "true")
-      rowHasSubTable_ = true;
     if (row_.start(ns, local, a, kMaxRecordedBytes)) return;
     passRow();
-  } else if (rowPassing_) {
-    ++rowDepth_;
-  } else if (ns == TABLE && local == "table-row" && inText_ && !skip_ && !recording_) {
+  } else if (ns == TABLE && local == "table" && rowDepths_.size() >= 1 &&
+             rowDepths_.back() == depth - 2 && passedRow_ != rowDepths_.back() && inText_ &&
+             !skip_ && !recording_ && !replaying_ && a.value(TABLE, "is-sub-table") == "true") {
+    // A sub-table directly in a cell of a row.
     rowKept_ = true;
-    rowDepth_ = 0;
-    rowHasSubTable_ = false;
+    keptRow_ = rowDepths_.back();
     row_.clear();
     if (row_.start(ns, local, a, kMaxRecordedBytes)) return;
     passRow();
@@ -1075,25 +1077,30 @@ void Handler::start(int ns, std::string_view local, const XmlAttributes& a) {
 }
 
 void Handler::passRow() {
-  // Too large to keep: what was kept is read, and the rest as it comes.
+  // Too large to keep: what was kept is read, and the rest of the row as it
+  // comes.
   rowKept_ = false;
-  rowPassing_ = true;
+  passedRow_ = rowDepths_.empty() ? -1 : rowDepths_.back();
   Tape kept = std::move(row_);
   row_.clear();
   play(kept, 0, kept.events.size(), true);
 }
 
 void Handler::end(int ns, std::string_view local) {
+  const int depth = --depth_;
+  const bool rowEnds = !rowDepths_.empty() && rowDepths_.back() == depth;
+  if (rowEnds) {
+    rowDepths_.pop_back();
+    if (passedRow_ == depth) passedRow_ = -1;
+  }
   if (rowKept_) {
-    const bool last = rowDepth_-- == 0;
+    const bool keptEnds = rowEnds && depth == keptRow_;
     if (row_.end(ns, local, kMaxRecordedBytes)) {
-      if (last) endRow();
+      if (keptEnds) endRow();
       return;
     }
     passRow();
-    rowPassing_ = !last;
-  } else if (rowPassing_ && rowDepth_-- == 0) {
-    rowPassing_ = false;
+    if (keptEnds) passedRow_ = -1;
   }
   cellEnd(ns, local);
 }
@@ -1111,8 +1118,7 @@ void Handler::endRow() {
   Tape row = std::move(row_);
   row_.clear();
   const auto& ev = row.events;
-  if (!rowHasSubTable_) return play(row, 0, ev.size(), true);
-  // The extent [begin, end] of the element starting at event i.
+  // The extent [i, end) of the element starting at event i.
   const auto extent = [&](std::size_t i) {
     int depth = 0;
     for (std::size_t j = i; j < ev.size(); ++j) {
@@ -1121,65 +1127,87 @@ void Handler::endRow() {
     }
     return ev.size();
   };
+  // The rows of the sub-table starting at event i, also those within row groups.
+  const auto rowsOf = [&](std::size_t i) {
+    std::vector<std::pair<std::size_t, std::size_t>> rows, stack{{i + 1, extent(i) - 1}};
+    while (!stack.empty()) {
+      const auto [from, to] = stack.back();
+      stack.pop_back();
+      for (std::size_t m = from; m < to;) {
+        if (ev[m].kind != Tape::Event::Start) {
+          ++m;
+          continue;
+        }
+        const std::size_t n = extent(m);
+        if (ev[m].ns == TABLE && row.local(ev[m]) == "table-row")
+          rows.emplace_back(m, n);
+        else if (ev[m].ns == TABLE && row.local(ev[m]).ends_with("-rows"))
+          stack.emplace_back(m + 1, n - 1);
+        m = n;
+      }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  // The events are the sub-table, the rest of its cell, the cell's end, the
+  // row's other cells and the row's end.
   struct Cell {
-    std::size_t begin, end;
-    std::vector<std::pair<std::size_t, std::size_t>> rows;  ///< a sub-table's rows
-    bool sub = false;
+    std::size_t begin, end;  ///< the cell (the first: what follows its sub-table)
+    std::vector<std::pair<std::size_t, std::size_t>> rows;
+    std::size_t subBegin = 0, subEnd = 0;  ///< a later cell's sub-table
   };
   std::vector<Cell> cells;
-  // The row's own start and end are events 0 and size - 1; its cells between.
-  for (std::size_t i = 1; i + 1 < ev.size();) {
-    if (ev[i].kind != Tape::Event::Start) {
-      ++i;
+  std::size_t i = extent(0), first = 0;
+  cells.push_back({i, i, rowsOf(0)});
+  // The rest of the first cell, to its end.
+  for (int depth = 0; i < ev.size(); ++i) {
+    if (ev[i].kind == Tape::Event::Start) ++depth;
+    if (ev[i].kind == Tape::Event::End && --depth < 0) break;
+  }
+  cells.back().end = i;
+  first = i;  // the first cell's end
+  std::vector<const char*> hold;
+  for (std::size_t j = first + 1; j + 1 < ev.size();) {
+    if (ev[j].kind != Tape::Event::Start) {
+      ++j;
       continue;
     }
-    Cell c{i, extent(i), {}, false};
-    for (std::size_t j = i + 1; j < c.end;) {
-      if (ev[j].kind != Tape::Event::Start) {
-        ++j;
+    Cell c{j, extent(j), {}};
+    // A sub-table directly in the cell divides it.
+    for (std::size_t k = j + 1; k + 1 < c.end;) {
+      if (ev[k].kind != Tape::Event::Start) {
+        ++k;
         continue;
       }
-      const std::size_t k = extent(j);
-      std::vector<const char*> hold;
-      if (ev[j].ns == TABLE && row.local(ev[j]) == "table" &&
-          row.attributes(ev[j], hold).value(TABLE, "is-sub-table") == "true") {
-        c.sub = true;
-        // Its rows, also those within row groups.
-        std::vector<std::pair<std::size_t, std::size_t>> stack{{j + 1, k - 1}};
-        while (!stack.empty()) {
-          auto [from, to] = stack.back();
-          stack.pop_back();
-          for (std::size_t m = from; m < to;) {
-            if (ev[m].kind != Tape::Event::Start) {
-              ++m;
-              continue;
-            }
-            const std::size_t n = extent(m);
-            if (ev[m].ns == TABLE && row.local(ev[m]) == "table-row")
-              c.rows.emplace_back(m, n);
-            else if (ev[m].ns == TABLE && row.local(ev[m]).ends_with("-rows"))
-              stack.emplace_back(m + 1, n - 1);
-            m = n;
-          }
-        }
-        std::sort(c.rows.begin(), c.rows.end());
+      if (ev[k].ns == TABLE && row.local(ev[k]) == "table" &&
+          row.attributes(ev[k], hold).value(TABLE, "is-sub-table") == "true") {
+        c.rows = rowsOf(k);
+        c.subBegin = k;
+        c.subEnd = extent(k);
+        break;
       }
-      j = k;
+      k = extent(k);
     }
+    j = c.end;
     cells.push_back(std::move(c));
-    i = cells.back().end;
   }
   std::size_t gridRows = 1;
   for (const Cell& c : cells) gridRows = std::max(gridRows, c.rows.size());
-  play(row, 0, 1, true);
   for (std::size_t g = 0; g < gridRows; ++g)
-    for (const Cell& c : cells) {
-      if (c.sub && g < c.rows.size())
-        play(row, c.rows[g].first, c.rows[g].second, true);
-      else if (!c.sub && g == 0)
+    for (std::size_t n = 0; n < cells.size(); ++n) {
+      const Cell& c = cells[n];
+      if (g < c.rows.size()) play(row, c.rows[g].first, c.rows[g].second, true);
+      if (g == 0 && n == 0) {
+        play(row, c.begin, c.end + 1, true);  // the rest of the first cell, and its end
+      } else if (g == 0 && c.rows.empty()) {
         play(row, c.begin, c.end, true);
+      } else if (g == 0) {
+        // What the cell holds besides its sub-table, in the grid's first row.
+        play(row, c.begin + 1, c.subBegin, true);
+        play(row, c.subEnd, c.end - 1, true);
+      }
     }
-  play(row, ev.size() - 1, ev.size(), true);
+  play(row, ev.size() - 1, ev.size(), true);  // the row's end
 }
 
 void Handler::cellStart(int ns, std::string_view local, const XmlAttributes& a) {

@@ -124,16 +124,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "<style:style style:name=\"H\" style:family=\"text\"><style:text-properties "
                  "text:display=\"none\"/></style:style>"},
         TextCase{"a sub-table divides its cell into rows of the grid, read row by row",
-                 "<table:table><table:table-row><table:table-cell><table:table "
-                 "table:is-sub-table=\"true\"><table:table-row><table:table-cell>" +
+                 "<table:table><table:table-row><table:table-cell>" + p("before") +
+                     "</table:table-cell><table:table-cell><table:table "
+                     "table:is-sub-table=\"true\"><table:table-row><table:table-cell>" +
                      p("a1") + "</table:table-cell><table:table-cell>" + p("a2") +
                      "</table:table-cell></table:table-row><table:table-rows><table:table-row>"
                      "<table:table-cell>" +
                      p("b1") + "</table:table-cell><table:table-cell>" + p("b2") +
                      "</table:table-cell></table:table-row></table:table-rows></table:table>"
                      "</table:table-cell><table:table-cell>" +
-                     p("c") + "</table:table-cell></table:table-row></table:table>" + p("after"),
-                 "a1|a2|c|b1|b2|after"},
+                     p("c") +
+                     "</table:table-cell><table:table-cell><table:table "
+                     "table:is-sub-table=\"true\"><table:table-row><table:table-cell>" +
+                     p("x") +
+                     "</table:table-cell></table:table-row><table:table-row>"
+                     "<table:table-cell>" +
+                     p("y") +
+                     "</table:table-cell></table:table-row>"
+                     "<table:table-row><table:table-cell>" +
+                     p("z") + "</table:table-cell></table:table-row></table:table>" + p("beside") +
+                     "</table:table-cell></table:table-row></table:table>" + p("after"),
+                 "before|a1|a2|c|x|beside|b1|b2|y|z|after"},
         TextCase{
             "headings numbered by the outline style",
             "<text:h text:outline-level=\"1\">One</text:h><text:h "
@@ -150,21 +161,23 @@ INSTANTIATE_TEST_SUITE_P(
             "</style:list-level-properties></text:outline-level-style></text:outline-style>"}));
 
 TEST(OdtTables, ARowTooLargeToKeepIsReadAsItComes) {
-  // Two megabytes of paragraphs in one cell, a sub-table among them: every
-  // paragraph is read, in the file's order.
+  // Two megabytes of paragraphs in the cell beside a sub-table: the row is
+  // read in the file's order, every paragraph of it.
   std::string cell, expected;
   for (int i = 0; i < 20000; ++i) {
     const std::string text = std::to_string(i) + std::string(100, 'x');
     cell += p(text);
-    expected += (i ? "|" : "") + text;
+    expected += "|" + text;
   }
   OdtParts parts;
-  parts.body = "<table:table><table:table-row><table:table-cell>" + cell +
-               "<table:table table:is-sub-table=\"true\"><table:table-row><table:table-cell>" +
-               p("sub") + "</table:table-cell></table:table-row></table:table></table:table-cell>" +
-               "<table:table-cell>" + p("next") +
-               "</table:table-cell></table:table-row></table:table>" + p("after");
-  EXPECT_EQ(textOf(readParts(parts).doc), expected + "|sub|next|after");
+  parts.body =
+      "<table:table><table:table-row><table:table-cell><table:table "
+      "table:is-sub-table=\"true\"><table:table-row><table:table-cell>" +
+      p("sub1") + "</table:table-cell></table:table-row><table:table-row><table:table-cell>" +
+      p("sub2") + "</table:table-cell></table:table-row></table:table></table:table-cell>" +
+      "<table:table-cell>" + cell + "</table:table-cell><table:table-cell>" + p("next") +
+      "</table:table-cell></table:table-row></table:table>" + p("after");
+  EXPECT_EQ(textOf(readParts(parts).doc), "sub1|sub2" + expected + "|next|after");
 }
 
 TEST(OdtDetails, MetaAndTheDefaultLanguage) {
