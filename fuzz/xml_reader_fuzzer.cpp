@@ -1,8 +1,11 @@
 // libFuzzer target: the XML reader's split parse against its parse in one
 // piece. The first two bytes choose the run size, the longest run and the
 // block size; the rest is the part. Both must hand the handler the same
-// elements, attributes and text and end with the same error, or the target
-// aborts.
+// elements, attributes and text, and fail or not alike, at the same line,
+// or the target aborts. (Expat's reason for the same fault may depend on
+// where its input was cut into blocks: junk after the root element is
+// "junk after document element" or "not well-formed" as it comes, so the
+// reason is not compared.)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -67,8 +70,11 @@ std::string parse(std::string_view doc, const XmlSplitting& s, std::size_t block
   try {
     r.parse(src, log);
   } catch (const FileError& e) {
+    // "Cannot open f.docx: it is damaged (p.xml: line N: why)" up to N.
+    const std::string what = e.what();
+    const std::size_t line = what.find("line ");
     log.out += "\nerror: ";
-    log.out += e.what();
+    log.out += what.substr(0, what.find(':', line == std::string::npos ? 0 : line));
   }
   return log.out;
 }

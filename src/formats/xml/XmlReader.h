@@ -15,7 +15,8 @@
 // document order, parsing what lies between the runs (the prologue, the
 // closing tags of the elements the runs sit in) itself. The handler sees
 // the same elements and text, from the calling thread, as from a parse in
-// one piece; errors are the same, at the same line.
+// one piece; an error names the same line (expat may word a fault after
+// the root element by how its input came in blocks, either way).
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
