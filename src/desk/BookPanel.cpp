@@ -119,7 +119,10 @@ void BookPanel::documentChanged() {
   edited_.clear();
   connect(editor_->document(), &QTextDocument::contentsChange, this, &BookPanel::edited,
           Qt::UniqueConnection);
-  schedule();
+  // No typing to wait for: the list is made from the start, between events.
+  if (!isVisible()) return;
+  rest_.stop();
+  startScan();
 }
 
 void BookPanel::edited(int from, int removed, int added) {
