@@ -35,8 +35,11 @@ struct Size {
 
 /// Most memory a picture may take to decode where its rows cannot come one
 /// at a time: a progressive JPEG's coefficients, an interlaced PNG's pixels.
-constexpr long kMaxDecodeMemory = 64L << 20;
-constexpr const char* kNeedsTooMuch = "it would need more than 64 MB to decode";
+/// Enough for a camera's progressive JPEG of 40 million pixels (colour
+/// sampled at half, 3 bytes a pixel), well below what a hostile file may
+/// make the program take.
+constexpr long kMaxDecodeMemory = 128L << 20;
+constexpr const char* kNeedsTooMuch = "it would need more than 128 MB to decode";
 
 /// Refuses a picture too large to decode, by the size its header claims.
 void checkDecodable(long long width, long long height) {

@@ -202,7 +202,8 @@ TEST(FittedCover, RefusesWhatCannotBeACover) {
 
   // Within the pixels decoded at all, but with rows that do not come one at
   // a time: a progressive JPEG's coefficients and an interlaced PNG's pixels
-  // are held whole, and these would take more than 64 MB.
+  // are held whole, and these would take more than 128 MB: 49 million
+  // pixels with colour at full resolution, or with transparency.
   std::string progressive = jpegFile(8, 8, Jpeg::Progressive);
   const std::size_t sof2 = progressive.find("\xFF\xC2");
   ASSERT_NE(sof2, std::string::npos);
@@ -210,9 +211,11 @@ TEST(FittedCover, RefusesWhatCannotBeACover) {
     progressive[at] = char(7000 >> 8);
     progressive[at + 1] = char(7000 & 0xFF);
   }
+  progressive[sof2 + 11] = char(0x11);  // the first component not subsampled either
   std::string interlaced = pngFile(8, 8, Png::Rgb);
-  put32(interlaced, 16, 5000);
-  put32(interlaced, 20, 9000);
+  put32(interlaced, 16, 7000);
+  put32(interlaced, 20, 7000);
+  interlaced[25] = 6;
   interlaced[28] = 1;
   rechecksum(interlaced, 8);
 
@@ -250,9 +253,9 @@ TEST(FittedCover, RefusesWhatCannotBeACover) {
       {"PNG bomb", pngBomb, "The cover picture is too large: 30000 x 30000 pixels"},
       {"JPEG bomb", jpegBomb, "The cover picture is too large: 30000 x 30000 pixels"},
       {"progressive JPEG, 7000 x 7000", progressive,
-       "The cover picture cannot be read: it would need more than 64 MB to decode."},
-      {"interlaced PNG, 5000 x 9000", interlaced,
-       "The cover picture cannot be read: it would need more than 64 MB to decode."},
+       "The cover picture cannot be read: it would need more than 128 MB to decode."},
+      {"interlaced PNG, 7000 x 7000", interlaced,
+       "The cover picture cannot be read: it would need more than 128 MB to decode."},
       {"PNG, broken chunk", brokenChunk, "The cover picture is damaged: the chunk "},
       {"PNG, broken rows", brokenRows, "The cover picture cannot be read: "},
       {"JPEG, truncated", jpeg.substr(0, jpeg.size() / 2),
@@ -296,6 +299,9 @@ TEST(FittedCover, BeyondTheLimitScaledWithItsColours) {
     int tolerance;
   } cases[] = {
       {"progressive JPEG", jpegFile(2000, 3200, Jpeg::Progressive), "image/jpeg", red, blue, 6},
+      // A camera's 26 million pixels, whose coefficients take some 77 MB.
+      {"progressive JPEG, 4000 x 6400", jpegFile(4000, 6400, Jpeg::Progressive), "image/jpeg", red,
+       blue, 6},
       {"CMYK JPEG",
        jpegFile(2000, 3200, Jpeg::Cmyk),
        "image/jpeg",
