@@ -1,11 +1,12 @@
 // libFuzzer target: the XML reader's split parse against its parse in one
 // piece. The first two bytes choose the run size, the longest run and the
 // block size; the rest is the part. Both must hand the handler the same
-// elements, attributes and text, and fail or not alike, at the same line,
-// or the target aborts. (Expat's reason for the same fault may depend on
-// where its input was cut into blocks: junk after the root element is
-// "junk after document element" or "not well-formed" as it comes, so the
-// reason is not compared.)
+// elements, attributes and text, or fail alike at the same line, or the
+// target aborts. What expat makes of a damaged part before it fails, and
+// the words it finds for the fault, depend on where its input was cut into
+// blocks (text before a bad byte comes in one piece or two; junk after the
+// root element is "junk after document element" or "not well-formed"), so
+// for a failure only the line is compared; the document is dropped anyway.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -73,8 +74,7 @@ std::string parse(std::string_view doc, const XmlSplitting& s, std::size_t block
     // "Cannot open f.docx: it is damaged (p.xml: line N: why)" up to N.
     const std::string what = e.what();
     const std::size_t line = what.find("line ");
-    log.out += "\nerror: ";
-    log.out += what.substr(0, what.find(':', line == std::string::npos ? 0 : line));
+    log.out = "error: " + what.substr(0, what.find(':', line == std::string::npos ? 0 : line));
   }
   return log.out;
 }
