@@ -1,6 +1,5 @@
-// The cover as the window makes it and as the converter makes it: the
-// drawn one encoded in bands shows the cover drawn whole, and a book gets
-// the same picture file from either.
+// The cover as the window makes it and as the converter makes it: a book
+// gets the same picture file from either, drawn or the author's.
 #include "book/qt/CoverPicture.h"
 
 #include <gtest/gtest.h>
@@ -19,32 +18,11 @@ namespace {
 
 epub::BookInfo tides() {
   epub::BookInfo info;
-  // Long enough to wrap over several bands of rows.
+  // Long enough to wrap to several lines.
   info.title = "The Tides of the Northern Harbour and What They Brought In";
   info.details.subtitle = "A Tale of Boats";
   info.details.authors = {{"Ann Example", ""}, {"Bo Other", ""}};
   return info;
-}
-
-TEST(CoverPicture, DrawnInBandsAsItIsDrawnWhole) {
-  const epub::BookInfo info = tides();
-  const epub::CoverPicture cover = book::drawnCover(info);
-  QImage banded;
-  ASSERT_TRUE(banded.loadFromData(reinterpret_cast<const uchar*>(cover.bytes.data()),
-                                  int(cover.bytes.size()), "PNG"));
-  const QImage whole = book::drawnCoverImage(info);
-  ASSERT_EQ(banded.size(), whole.size());
-  // Where a band begins, the rasterizer may round a glyph's edge by a level
-  // or two differently; nothing more (a glyph left out of a band, a seam).
-  const QImage a = banded.convertToFormat(QImage::Format_RGB32);
-  int worst = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = whole.pixel(x, y);
-      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                        std::abs(qBlue(p) - qBlue(q))});
-    }
-  EXPECT_LE(worst, 4);
 }
 
 std::string pictureFile(int w, int h, const char* format) {
