@@ -14,6 +14,7 @@ DESTDIR=$tmp/root cmake --install "$build" --prefix /usr/local >/dev/null
 cd "$tmp/root"
 expected="./usr/local/bin/quillet
 ./usr/local/bin/quillet-convert
+./usr/local/lib/quillet/modules/quillet-cover.so
 ./usr/local/share/applications/$id.desktop
 ./usr/local/share/doc/quillet/changelog.gz
 ./usr/local/share/doc/quillet/copyright

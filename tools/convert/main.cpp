@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "book/BookDetails.h"
-#include "book/DrawnCover.h"
 #include "book/FittedCover.h"
 #include "formats/DocumentDump.h"
 #include "formats/DocumentFile.h"
@@ -34,6 +33,8 @@
 #include "util/Codepage.h"
 #include "util/Errors.h"
 #include "util/SafeFile.h"
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -370,6 +371,27 @@ epub::BookInfo bookInfo(const std::string& inputPath, const std::string& outputP
   return book;
 }
 
+/// The drawn cover's module (book/drawn/module/CoverModule.cpp): the type's
+/// libraries are loaded with it, only for a book whose cover is drawn.
+using CoverEntry = void (*)(const std::string&, const DocumentInfo&, epub::CoverPicture&,
+                            std::string&);
+
+CoverEntry coverModule() {
+  static const CoverEntry entry = []() -> CoverEntry {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return nullptr;
+    for (const std::filesystem::path& path :
+         {self.parent_path() / "quillet-cover.so",
+          self.parent_path().parent_path() / QUILLET_MODULE_DIR / "quillet-cover.so"}) {
+      if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+        return reinterpret_cast<CoverEntry>(dlsym(module, "quillet_cover"));
+    }
+    return nullptr;
+  }();
+  return entry;
+}
+
 /// The cover, once the details are complete: the author's picture, checked
 /// and fitted without Qt, or a drawn one. A detail that cannot go into a
 /// book ends the conversion before anything is written.
@@ -387,7 +409,13 @@ epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o,
     return fitted;
   }
   if (!info.details.coverImage.empty()) return book::fittedCover(info.details.coverImage);
-  return book::drawnCover(info.title, info.details);
+  const CoverEntry make = coverModule();
+  if (!make) throw FileError("The cover cannot be made: quillet-cover.so is missing.");
+  epub::CoverPicture cover;
+  std::string error;
+  make(info.title, info.details, cover, error);
+  if (!error.empty()) throw FileError(error);
+  return cover;
 }
 
 /// Converts one input; returns the book check's warnings (a book only).

@@ -6,7 +6,7 @@
 // same file from either; here the window reads the drawn one into a QImage.
 #include <QImage>
 
-#include "book/DrawnCover.h"
+#include "book/drawn/DrawnCover.h"
 #include "book/FittedCover.h"
 #include "formats/epub/BookInfo.h"
 

@@ -1,6 +1,6 @@
 // The drawn cover read back as pixels: where its type goes, that a band of
 // rows joins the next without a seam, and that titles in any spelling draw.
-#include "book/DrawnCover.h"
+#include "book/drawn/DrawnCover.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
