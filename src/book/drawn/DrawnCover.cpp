@@ -1,4 +1,4 @@
-#include "book/DrawnCover.h"
+#include "book/drawn/DrawnCover.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
