@@ -1,7 +1,7 @@
 #pragma once
 // The cover a book gets: the author's picture, checked and fitted by the
 // Qt-free core (book/FittedCover.h), or, without one, the cover the core
-// draws from the title, subtitle and authors (book/DrawnCover.h). The window
+// draws from the title, subtitle and authors (book/drawn/DrawnCover.h). The window
 // and the converter both take their covers from the core, so a book gets the
 // same file from either; here the window reads the drawn one into a QImage.
 #include <QImage>
