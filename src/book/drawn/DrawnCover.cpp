@@ -199,6 +199,12 @@ Shaped shape(FontChoice& fonts, const std::u32string& word, int pixels) {
 bool isSpace(char32_t c) {
   return c == ' ' || c == '\t' || c == 0xa0 || c == 0x3000;
 }
+bool breaksAround(char32_t c) {
+  return (c >= 0x2e80 && c <= 0x2fff) || (c >= 0x3040 && c <= 0x30ff) ||
+         (c >= 0x3400 && c <= 0x4dbf) || (c >= 0x4e00 && c <= 0x9fff) ||
+         (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xff60) ||
+         (c >= 0x20000 && c <= 0x3ffff);
+}
 bool isBreak(char32_t c) {
   return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
 }
@@ -241,7 +247,11 @@ Wrapped wrap(FontChoice& fonts, const std::u32string& text, int pixels, int widt
         continue;
       }
       std::size_t end = i;
-      while (end < text.size() && !isSpace(text[end]) && !isBreak(text[end])) ++end;
+      // Chinese and Japanese are written without spaces: a line may break
+      // before or after any of their characters.
+      while (end < text.size() && !isSpace(text[end]) && !isBreak(text[end]) &&
+             !(end > i && (breaksAround(text[end]) || breaksAround(text[end - 1]))))
+        ++end;
       Shaped word = shape(fonts, text.substr(i, end - i), pixels);
       i = end;
       if (lineHasWord && line.advance64 + pendingSpace + word.advance64 > width64) {

@@ -141,6 +141,15 @@ TEST(DrawnCover, TitlesInAnySpelling) {
     const Coverage got = drawn(c.title, "", {});
     EXPECT_GT(got.inked(360, 1260), 2000) << c.name;
   }
+
+  // Japanese has no spaces, yet wraps within the margins.
+  std::string japanese;
+  for (int i = 0; i < 12; ++i) japanese += "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e";  // 日本語
+  const Coverage wrapped = drawn(japanese, "", {});
+  const auto [top, bottom] = wrapped.rows(0, 1260);
+  EXPECT_GT(bottom - top, 400) << "several lines";
+  EXPECT_EQ(wrapped.inked(0, wrapped.height, 0, 100), 0);
+  EXPECT_EQ(wrapped.inked(0, wrapped.height, 1300, 1400), 0);
 }
 
 }  // namespace
