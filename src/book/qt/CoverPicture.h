@@ -6,8 +6,8 @@
 // same file from either; here the window reads the drawn one into a QImage.
 #include <QImage>
 
-#include "book/drawn/DrawnCover.h"
 #include "book/FittedCover.h"
+#include "book/drawn/DrawnCover.h"
 #include "formats/epub/BookInfo.h"
 
 namespace quillet::book {
