@@ -376,21 +376,39 @@ epub::BookInfo bookInfo(const std::string& inputPath, const std::string& outputP
 using CoverEntry = void (*)(const std::string&, const DocumentInfo&, epub::CoverPicture&,
                             std::string&);
 
-CoverEntry coverModule() {
-  static const CoverEntry entry = []() -> CoverEntry {
+/// The module, loaded while a cover is drawn and let go after it, so that
+/// its libraries, fonts and caches take no memory while the book is put
+/// together.
+class CoverModule {
+ public:
+  CoverModule() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return nullptr;
+    if (ec) return;
     for (const std::filesystem::path& path :
          {self.parent_path() / "quillet-cover.so",
           self.parent_path().parent_path() / QUILLET_MODULE_DIR / "quillet-cover.so"}) {
-      if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
-        return reinterpret_cast<CoverEntry>(dlsym(module, "quillet_cover"));
+      if ((handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))) {
+        entry = reinterpret_cast<CoverEntry>(dlsym(handle_, "quillet_cover"));
+        return;
+      }
     }
-    return nullptr;
-  }();
-  return entry;
-}
+  }
+  ~CoverModule() {
+#if !defined(__SANITIZE_ADDRESS__)
+    // (Kept under AddressSanitizer, whose leak report must name the
+    // libraries that made what they keep.)
+    if (handle_) dlclose(handle_);
+#endif
+  }
+  CoverModule(const CoverModule&) = delete;
+  CoverModule& operator=(const CoverModule&) = delete;
+
+  CoverEntry entry = nullptr;
+
+ private:
+  void* handle_ = nullptr;
+};
 
 /// The cover, once the details are complete: the author's picture, checked
 /// and fitted without Qt, or a drawn one. A detail that cannot go into a
@@ -409,11 +427,12 @@ epub::CoverPicture coverOf(const epub::BookInfo& info, const Options& o,
     return fitted;
   }
   if (!info.details.coverImage.empty()) return book::fittedCover(info.details.coverImage);
-  const CoverEntry make = coverModule();
-  if (!make) throw FileError("The cover cannot be made: quillet-cover.so is missing.");
+  const CoverModule module;
+  if (!module.entry) throw FileError("The cover cannot be made: quillet-cover.so is missing.");
   epub::CoverPicture cover;
   std::string error;
-  make(info.title, info.details, cover, error);
+  module.entry(info.title, info.details, cover, error);
+
   if (!error.empty()) throw FileError(error);
   return cover;
 }

@@ -1,5 +1,8 @@
 #include "formats/epub/EpubWriter.h"
 
+#include <optional>
+#include <string_view>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -41,6 +44,10 @@ struct EpubWriter::Impl {
   BookInfo info;
   ByteSink& out;
   std::function<CoverPicture(const BookInfo&)> coverFor;
+  /// The cover made at the first paragraph, while little else is held, and
+  /// what it was made from.
+  std::optional<CoverPicture> early;
+  std::string earlyFrom;
   Spool spool;
   ChapterCompressor compressor{spool};
   Chapters chapters{info, compressor};
@@ -75,7 +82,28 @@ struct EpubWriter::Impl {
     chapters.retitle();
   }
 
-  void paragraph(const Paragraph& p) { chapters.paragraph(p); }
+  /// What the cover is made from: the title, subtitle and authors drawn,
+  /// or the author's picture.
+  std::string coverSource() const {
+    const DocumentInfo& d = info.details;
+    std::string s = info.title + '\n' + d.title + '\n' + d.subtitle + '\n';
+    for (const Author& a : d.authors) s += a.name + '\t' + a.sortAs + '\n';
+    s += std::to_string(d.coverImage.size()) + ':' +
+         std::to_string(std::hash<std::string_view>{}(d.coverImage));
+    return s;
+  }
+
+  void paragraph(const Paragraph& p) {
+    // The details come before the text: the cover is made now rather than
+    // beside the compressed chapters at the end, so that its drawing does
+    // not add to the book's largest memory.
+    if (coverFor && !early) {
+      settleBookInfo(info);
+      early = coverFor(info);
+      earlyFrom = coverSource();
+    }
+    chapters.paragraph(p);
+  }
 
   void finish(const Paragraph& last) {
     chapters.paragraph(last);
@@ -84,7 +112,11 @@ struct EpubWriter::Impl {
     const std::vector<ChapterFile>& files = chapters.files();
     const std::vector<NavPoint> toc = chapters.toc();
     settleBookInfo(info);
-    if (coverFor) info.cover = coverFor(info);
+    if (early && earlyFrom == coverSource())
+      info.cover = std::move(*early);
+    else if (coverFor)
+      info.cover = coverFor(info);
+    early.reset();
     const BookFindings& findings = chapters.findings();
     warnings = bookWarnings(info.details, info.language, findings);
     AccessibilityFacts facts;
@@ -126,6 +158,7 @@ EpubWriter::EpubWriter(BookInfo info, ByteSink& out)
 EpubWriter::~EpubWriter() = default;
 
 void EpubWriter::paragraph(Paragraph& p) {
+  if (!impl_->early && coverFor && !impl_->coverFor) impl_->coverFor = coverFor;
   impl_->paragraph(p);
 }
 
