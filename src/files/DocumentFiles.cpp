@@ -10,6 +10,7 @@
 #include "files/BackgroundSave.h"
 #include "files/DocumentGuard.h"
 #include "files/FileKinds.h"
+#include "files/ReadWhileFilling.h"
 #include "files/SaveTarget.h"
 #include "formats/ContentKind.h"
 #include "formats/DocumentFile.h"
@@ -200,12 +201,18 @@ void DocumentFiles::openAs(const QString& path, int kind) {
     const std::string file = QFile::encodeName(path).toStdString();
     quillet::InputFormat format = quillet::detectInputFormat(file);
     if (kind == okHtml && format == quillet::InputFormat::Text) format = quillet::InputFormat::Html;
-    quillet::DocumentBuilder builder;
-    quillet::readDocumentFile(file, builder, format, {}, quillet::plainTextFormat(),
-                              [&](quillet::LineEnd e) { ends = e; });
-    quillet::Document& doc = builder.document();
-    info = std::move(doc.info);
-    reEditor_->loadDocument(doc);
+    if (format == quillet::InputFormat::Docx || format == quillet::InputFormat::Odt) {
+      // A package takes as long to read as the editor to fill: read on a
+      // thread of its own while the editor fills with what is read.
+      info = readWhileFilling(*reEditor_, file, format);
+    } else {
+      quillet::DocumentBuilder builder;
+      quillet::readDocumentFile(file, builder, format, {}, quillet::plainTextFormat(),
+                                [&](quillet::LineEnd e) { ends = e; });
+      quillet::Document& doc = builder.document();
+      info = std::move(doc.info);
+      reEditor_->loadDocument(doc);
+    }
   }
   textLineEnds_ = ends;
   info_ = std::move(info);

@@ -23,6 +23,7 @@
 #include "files/BackgroundSave.h"
 #include "files/DocumentFiles.h"
 #include "formats/DocumentFile.h"
+#include "formats/office/OfficeFiles.h"
 #include "html/qt/Properties01.h"
 #include "platform/Prompts.h"
 #include "recovery/qt/DocumentRecovery.h"
@@ -437,6 +438,62 @@ TEST_F(DocumentFlow, OpenReadsByContentAndRefusesOtherKindsWithTheDocumentKept) 
   EXPECT_EQ(form->State.CurrentFileName, "notes.htm");
   EXPECT_EQ(HTMLTitle, "My Book");
   HTMLTitle = savedTitle;
+}
+
+TEST_F(DocumentFlow, APackageIsReadWhileTheEditorFillsAndReplacesTheDocumentOnlyWhole) {
+  // Enough paragraphs for the reading to hand them over in several batches
+  // before it ends, well or badly.
+  std::string words, ownWords;
+  for (int k = 1; k <= 3000; ++k) {
+    words += "<w:p><w:r><w:t>Line " + std::to_string(k) + "</w:t></w:r></w:p>";
+    ownWords += "<text:p>Row " + std::to_string(k) + "</text:p>";
+  }
+  quillet::test::DocxParts whole;
+  whole.body = words;
+  whole.core = "<dc:title>Read Whole</dc:title>";
+  quillet::test::writeZip(QFile::encodeName(folder() + "whole.docx").toStdString(),
+                          quillet::test::docxParts(whole));
+  quillet::test::DocxParts broken;
+  broken.body = words + "<w:p><w:r><w:t>cut</w:r></w:p>";
+  quillet::test::writeZip(QFile::encodeName(folder() + "broken.docx").toStdString(),
+                          quillet::test::docxParts(broken));
+  quillet::test::OdtParts odt;
+  odt.body = ownWords;
+  quillet::test::writeZip(QFile::encodeName(folder() + "own.odt").toStdString(),
+                          quillet::test::odtParts(odt));
+
+  const auto open = [&](const char* name, int kind) {
+    answerFileDialog(name, kind);
+    try {
+      form->sbOpenClick();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("opened");
+  };
+  ASSERT_EQ(open("whole.docx", kOpenWord), "opened");
+  const QStringList lines = form->reEditor->Text().split("\r\n");
+  ASSERT_EQ(lines.size(), 3000);
+  EXPECT_EQ(lines.front(), "Line 1");
+  EXPECT_EQ(lines.back(), "Line 3000");
+  EXPECT_EQ(form->documentFiles->bookInfo().title, "Read Whole");
+  EXPECT_EQ(form->State.CurrentFileName, "whole.docx");
+  EXPECT_FALSE(form->State.DocumentModified);
+  EXPECT_FALSE(form->reEditor->document()->isUndoAvailable());
+  EXPECT_EQ(form->reEditor->SelStart(), 0);
+
+  // A file that fails after thousands of its paragraphs: the error, and the
+  // document before it as it was.
+  const std::string failed = open("broken.docx", kOpenWord);
+  EXPECT_NE(failed, "opened");
+  EXPECT_NE(failed.find("broken.docx"), std::string::npos) << failed;
+  EXPECT_EQ(form->reEditor->Text().split("\r\n").size(), 3000);
+  EXPECT_EQ(form->State.CurrentFileName, "whole.docx");
+  EXPECT_EQ(form->documentFiles->bookInfo().title, "Read Whole");
+
+  ASSERT_EQ(open("own.odt", kOpenOdt), "opened");
+  EXPECT_EQ(form->reEditor->Text().split("\r\n").back(), "Row 3000");
+  EXPECT_TRUE(form->documentFiles->bookInfo().title.empty());
 }
 
 TEST_F(DocumentFlow, YesThenCancelledSaveStopsNewAndKeepsTheWork) {

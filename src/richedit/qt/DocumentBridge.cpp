@@ -325,28 +325,57 @@ ParaFormat fromQt(const QTextBlockFormat& f) {
   return p;
 }
 
-void fillDocument(QTextDocument& doc, const Document& model) {
+struct DocumentFiller::Impl {
+  explicit Impl(QTextDocument& doc) : c(&doc) {}
   ToQtCache cache;
-  QTextCursor c(&doc);
+  QTextCursor c;
+  std::size_t added = 0;
+  bool open = true;  // the edit block
+  QTextBlockFormat firstFormat;
+  QTextCharFormat firstMark;
+};
+
+DocumentFiller::DocumentFiller(QTextDocument& doc) : d_(std::make_unique<Impl>(doc)) {
   // Emptied inside the edit block, the document reports the whole fill as
   // one insertion into an empty document, which Qt lays out lazily.
-  c.beginEditBlock();
+  d_->c.beginEditBlock();
   doc.clear();
-  for (std::size_t i = 0; i < model.paragraphs.size(); ++i) {
-    const Paragraph& p = model.paragraphs[i];
-    if (i > 0) c.insertBlock(cache.block(p.format), cache.chars(p.mark));
-    for (const Run& r : p.runs) {
-      QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
-      removeDroppedCharacters(text);
-      mapGlyphForms(text, r.format.name);
-      c.insertText(text, cache.chars(r.format));
-    }
+}
+
+DocumentFiller::~DocumentFiller() {
+  if (d_->open && !d_->c.isNull()) d_->c.endEditBlock();
+}
+
+void DocumentFiller::add(const Paragraph& p) {
+  ToQtCache& cache = d_->cache;
+  QTextCursor& c = d_->c;
+  if (d_->added++ > 0) {
+    c.insertBlock(cache.block(p.format), cache.chars(p.mark));
+  } else {
+    d_->firstFormat = cache.block(p.format);
+    d_->firstMark = cache.chars(p.mark);
   }
-  const Paragraph& first = model.paragraphs.front();
+  for (const Run& r : p.runs) {
+    QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
+    removeDroppedCharacters(text);
+    mapGlyphForms(text, r.format.name);
+    c.insertText(text, cache.chars(r.format));
+  }
+}
+
+void DocumentFiller::finish() {
+  QTextCursor& c = d_->c;
   c.setPosition(0);
-  c.setBlockFormat(cache.block(first.format));
-  c.setBlockCharFormat(cache.chars(first.mark));
+  c.setBlockFormat(d_->firstFormat);
+  c.setBlockCharFormat(d_->firstMark);
   c.endEditBlock();
+  d_->open = false;
+}
+
+void fillDocument(QTextDocument& doc, const Document& model) {
+  DocumentFiller filler(doc);
+  for (const Paragraph& p : model.paragraphs) filler.add(p);
+  filler.finish();
 }
 
 void insertDocument(QTextCursor& c, const Document& model) {

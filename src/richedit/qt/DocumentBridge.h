@@ -11,6 +11,7 @@
 // is empty) is the block's char format.
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,22 @@ void setParaFormat(QTextBlockFormat& f, const ParaFormat& p);
 /// Replaces the content of `doc` with `model`. Not recorded for undo (the
 /// caller switches undo off around it). Linear in the size of the model.
 void fillDocument(QTextDocument& doc, const Document& model);
+
+/// fillDocument a paragraph at a time, for paragraphs that arrive as a file
+/// is read: add() each in order, at least one, then finish().
+class DocumentFiller {
+ public:
+  explicit DocumentFiller(QTextDocument& doc);
+  ~DocumentFiller();
+  DocumentFiller(const DocumentFiller&) = delete;
+  DocumentFiller& operator=(const DocumentFiller&) = delete;
+  void add(const Paragraph& p);
+  void finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
 
 /// Inserts `model` at the cursor as ordinary (undoable) edits, replacing the
 /// selection (joined as removeSelection in ParagraphBreaks.h joins). Its first paragraph joins the

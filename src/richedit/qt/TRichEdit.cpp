@@ -529,6 +529,12 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   // The model goes into a document of its own that no layout watches yet,
   // which then replaces the shown one: the control starts afresh with the
   // caret at the start and lays the text out lazily, and there is no history.
+  QTextDocument* doc = newLoadDocument();
+  quillet::fillDocument(*doc, model);
+  showLoadedDocument(doc);
+}
+
+QTextDocument* TRichEdit::newLoadDocument() {
   auto* doc = new QTextDocument(this);
   doc->setDefaultFont(font());
   // Every paragraph runs left to right, as the exported HTML shows it (its
@@ -540,7 +546,10 @@ void TRichEdit::loadDocument(const quillet::Document& model) {
   direction.setTextDirection(Qt::LeftToRight);
   doc->setDefaultTextOption(direction);
   doc->setUndoRedoEnabled(false);
-  quillet::fillDocument(*doc, model);
+  return doc;
+}
+
+void TRichEdit::showLoadedDocument(QTextDocument* doc) {
   doc->setUndoRedoEnabled(true);
 
   const bool grouped = d->undoGroupDepth > 0;

@@ -202,6 +202,12 @@ class TRichEdit : public QTextEdit {
   /// history; caret at the start. A long document is laid out in the
   /// background afterwards (LayoutCatchingUp).
   void loadDocument(const quillet::Document& doc);
+  /// loadDocument in two steps, for a document filled as its file is read
+  /// (DocumentFiller): an empty document set up as loadDocument's, not yet
+  /// shown, owned by the control until it shows it or it is deleted...
+  QTextDocument* newLoadDocument();
+  /// ...and the filled one shown in place of the current one.
+  void showLoadedDocument(QTextDocument* doc);
 
   /// Replaces the document with a file read as RTF (a file that is not RTF
   /// is read as plain text, in the plain-text format, and then sets
