@@ -94,10 +94,11 @@ struct EpubWriter::Impl {
   }
 
   void paragraph(const Paragraph& p) {
-    // The details come before the text: the cover is made now rather than
-    // beside the compressed chapters at the end, so that its drawing does
-    // not add to the book's largest memory.
-    if (coverFor && !early) {
+    // The details come before the text: a cover to draw is made now rather
+    // than beside the compressed chapters at the end, so that its drawing
+    // does not add to the book's largest memory. The author's picture is
+    // left to the end, which gives the caller the reading's time to fit it.
+    if (coverFor && !early && info.details.coverImage.empty()) {
       settleBookInfo(info);
       early = coverFor(info);
       earlyFrom = coverSource();
@@ -119,6 +120,8 @@ struct EpubWriter::Impl {
     early.reset();
     const BookFindings& findings = chapters.findings();
     warnings = bookWarnings(info.details, info.language, findings);
+    // The author's picture as given is checked; the book takes the cover.
+    std::string().swap(info.details.coverImage);
     AccessibilityFacts facts;
     facts.cover = !info.cover.empty();
     facts.coverDescribed = facts.cover;  // the cover page describes it (FrontMatter)
