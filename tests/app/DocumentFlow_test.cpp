@@ -109,6 +109,17 @@ struct DocumentFlow : ::testing::Test {
   void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(form->reEditor, k, m);
   }
+  /// Open through the dialog's line `kind` with `name` chosen: "opened", or
+  /// the message of the failure.
+  std::string openThroughDialog(const char* name, int kind) {
+    answerFileDialog(name, kind);
+    try {
+      form->sbOpenClick();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("opened");
+  }
   /// Types a size name into the size box, its old text selected.
   void chooseSize(const char* name) {
     form->controls().format.cbFontSize->lineEdit()->selectAll();
@@ -385,20 +396,12 @@ TEST_F(DocumentFlow, OpenReadsByContentAndRefusesOtherKindsWithTheDocumentKept) 
                          "Open HTML|HTML Documents (*.htm;*.html)|*.htm;*.html"}));
   type("precious");
   form->State.DocumentModified = false;
-  const auto failedOpen = [&](const char* name, int kind) {
-    answerFileDialog(name, kind);
-    try {
-      form->sbOpenClick();
-    } catch (const std::exception& e) {
-      return std::string(e.what());
-    }
-    return std::string("opened");
-  };
   // A PDF named as RTF, on either line that reads by content.
   writeBytes(folder() + "book.rtf", "%PDF-1.5\n%\xE2\xE3\n1 0 obj");
-  EXPECT_EQ(failedOpen("book.rtf", kOpenRtf), "Cannot open book.rtf: it is a PDF document");
+  EXPECT_EQ(openThroughDialog("book.rtf", kOpenRtf), "Cannot open book.rtf: it is a PDF document");
   writeBytes(folder() + "book.docx", "%PDF-1.5\n");
-  EXPECT_EQ(failedOpen("book.docx", kOpenWord), "Cannot open book.docx: it is a PDF document");
+  EXPECT_EQ(openThroughDialog("book.docx", kOpenWord),
+            "Cannot open book.docx: it is a PDF document");
   EXPECT_EQ(form->reEditor->Text(), "precious");
   EXPECT_EQ(form->State.CurrentFileName, "untitled.rtf");
   EXPECT_EQ(form->windowTitle(), "untitled.rtf - Quillet");
@@ -411,7 +414,7 @@ TEST_F(DocumentFlow, OpenReadsByContentAndRefusesOtherKindsWithTheDocumentKept) 
     question = text;
     return prompts::Answer::No;
   };
-  EXPECT_EQ(failedOpen("photo.txt", kOpenText), "opened");
+  EXPECT_EQ(openThroughDialog("photo.txt", kOpenText), "opened");
   EXPECT_EQ(question, "photo.txt does not look like text. Open it as text anyway?");
   EXPECT_EQ(form->reEditor->Text(), "precious");
   EXPECT_EQ(form->State.CurrentFileName, "untitled.rtf");
@@ -420,7 +423,7 @@ TEST_F(DocumentFlow, OpenReadsByContentAndRefusesOtherKindsWithTheDocumentKept) 
   // becomes the document as any opened file does.
   prompts::hooks().yesNo = failOnQuestion;
   writeBytes(folder() + "draft.docx", "{\\rtf1\\ansi {\\b bold} words\\par}");
-  EXPECT_EQ(failedOpen("draft.docx", kOpenWord), "opened");
+  EXPECT_EQ(openThroughDialog("draft.docx", kOpenWord), "opened");
   EXPECT_EQ(form->reEditor->Text(), "bold words");
   EXPECT_EQ(form->State.CurrentFileName, "draft.docx");
   EXPECT_EQ(form->windowTitle(), "draft.docx - Quillet");
@@ -431,9 +434,9 @@ TEST_F(DocumentFlow, OpenReadsByContentAndRefusesOtherKindsWithTheDocumentKept) 
   const QString savedTitle = HTMLTitle;
   HTMLTitle = "My Book";
   writeBytes(folder() + "notes.htm", "<p><b>bold</b> words</p>");
-  EXPECT_EQ(failedOpen("notes.htm", kOpenRtf), "opened");
+  EXPECT_EQ(openThroughDialog("notes.htm", kOpenRtf), "opened");
   EXPECT_EQ(form->reEditor->Text(), "<p><b>bold</b> words</p>");
-  EXPECT_EQ(failedOpen("notes.htm", kOpenHtml), "opened");
+  EXPECT_EQ(openThroughDialog("notes.htm", kOpenHtml), "opened");
   EXPECT_EQ(form->reEditor->Text(), "bold words");
   EXPECT_EQ(form->State.CurrentFileName, "notes.htm");
   EXPECT_EQ(HTMLTitle, "My Book");
@@ -462,16 +465,7 @@ TEST_F(DocumentFlow, APackageIsReadWhileTheEditorFillsAndReplacesTheDocumentOnly
   quillet::test::writeZip(QFile::encodeName(folder() + "own.odt").toStdString(),
                           quillet::test::odtParts(odt));
 
-  const auto open = [&](const char* name, int kind) {
-    answerFileDialog(name, kind);
-    try {
-      form->sbOpenClick();
-    } catch (const std::exception& e) {
-      return std::string(e.what());
-    }
-    return std::string("opened");
-  };
-  ASSERT_EQ(open("whole.docx", kOpenWord), "opened");
+  ASSERT_EQ(openThroughDialog("whole.docx", kOpenWord), "opened");
   const QStringList lines = form->reEditor->Text().split("\r\n");
   ASSERT_EQ(lines.size(), 3000);
   EXPECT_EQ(lines.front(), "Line 1");
@@ -484,14 +478,14 @@ TEST_F(DocumentFlow, APackageIsReadWhileTheEditorFillsAndReplacesTheDocumentOnly
 
   // A file that fails after thousands of its paragraphs: the error, and the
   // document before it as it was.
-  const std::string failed = open("broken.docx", kOpenWord);
+  const std::string failed = openThroughDialog("broken.docx", kOpenWord);
   EXPECT_NE(failed, "opened");
   EXPECT_NE(failed.find("broken.docx"), std::string::npos) << failed;
   EXPECT_EQ(form->reEditor->Text().split("\r\n").size(), 3000);
   EXPECT_EQ(form->State.CurrentFileName, "whole.docx");
   EXPECT_EQ(form->documentFiles->bookInfo().title, "Read Whole");
 
-  ASSERT_EQ(open("own.odt", kOpenOdt), "opened");
+  ASSERT_EQ(openThroughDialog("own.odt", kOpenOdt), "opened");
   EXPECT_EQ(form->reEditor->Text().split("\r\n").back(), "Row 3000");
   EXPECT_TRUE(form->documentFiles->bookInfo().title.empty());
 }

@@ -325,6 +325,20 @@ ParaFormat fromQt(const QTextBlockFormat& f) {
   return p;
 }
 
+namespace {
+
+/// The paragraph's runs at the cursor, as the editor shows them.
+void insertRuns(QTextCursor& c, ToQtCache& cache, const Paragraph& p) {
+  for (const Run& r : p.runs) {
+    QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
+    removeDroppedCharacters(text);
+    mapGlyphForms(text, r.format.name);
+    c.insertText(text, cache.chars(r.format));
+  }
+}
+
+}  // namespace
+
 struct DocumentFiller::Impl {
   explicit Impl(QTextDocument& doc) : c(&doc) {}
   ToQtCache cache;
@@ -355,12 +369,7 @@ void DocumentFiller::add(const Paragraph& p) {
     d_->firstFormat = cache.block(p.format);
     d_->firstMark = cache.chars(p.mark);
   }
-  for (const Run& r : p.runs) {
-    QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
-    removeDroppedCharacters(text);
-    mapGlyphForms(text, r.format.name);
-    c.insertText(text, cache.chars(r.format));
-  }
+  insertRuns(c, cache, p);
 }
 
 void DocumentFiller::finish() {
@@ -392,12 +401,7 @@ void insertDocument(QTextCursor& c, const Document& model) {
   const bool lastKeepsItsFormat = last > 0 && c.atBlockEnd();
   for (std::size_t i = 0; i <= last; ++i) {
     const Paragraph& p = model.paragraphs[i];
-    for (const Run& r : p.runs) {
-      QString text = QString::fromUtf8(r.text.data(), qsizetype(r.text.size()));
-      removeDroppedCharacters(text);
-      mapGlyphForms(text, r.format.name);
-      c.insertText(text, cache.chars(r.format));
-    }
+    insertRuns(c, cache, p);
     if (i < last) {
       // The pasted break ends this paragraph and brings its format and
       // mark; the rest of the host paragraph keeps the host's.
